@@ -1,0 +1,24 @@
+#pragma once
+// Typefaces by the names the designs use. "ＭＳ ゴシック", "ＭＳ 明朝" and
+// "ＭＳ Ｐゴシック" are served by the IPA fonts; the seven-segment faces
+// "R_DegitA", "R_DegitB" and "R_DegitC" are our own files among the resources.
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+inline const QString kMsGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString kMsMincho = QStringLiteral("ＭＳ 明朝");
+inline const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Registers the substitutions and loads the application's own font files.
+// Safe to call more than once.
+void installFonts();
+
+// Pixels for a size in points on a 96 dpi screen, whatever the real screen.
+int ptToPx(double pt);
+
+// A font of the given design name at a point size, sized in pixels at 96 dpi.
+QFont designFont(const QString& family, double pt, bool bold = false);
+
+}  // namespace platform

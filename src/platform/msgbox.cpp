@@ -1,0 +1,53 @@
+#include "platform/msgbox.h"
+
+#include <QMessageBox>
+#include <QQueue>
+
+namespace platform {
+namespace {
+QQueue<MsgResult>& answers() {
+    static QQueue<MsgResult> q;
+    return q;
+}
+}  // namespace
+
+void MsgBoxSeam::setNextAnswer(MsgResult answer) { answers().enqueue(answer); }
+bool MsgBoxSeam::hasQueuedAnswers() { return !answers().isEmpty(); }
+QList<ShownMessage>& MsgBoxSeam::shown() {
+    static QList<ShownMessage> list;
+    return list;
+}
+void MsgBoxSeam::reset() {
+    answers().clear();
+    shown().clear();
+}
+
+MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind, const QString& title) {
+    if (!answers().isEmpty()) {
+        MsgBoxSeam::shown().append({text, title, kind});
+        return answers().dequeue();
+    }
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (kind) {
+    case MsgKind::Ok:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgKind::OkError:
+        box.setIcon(QMessageBox::Critical);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgKind::YesNoQuestion:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    const int r = box.exec();
+    if (kind == MsgKind::YesNoQuestion) return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+    return MsgResult::Ok;
+}
+
+}  // namespace platform

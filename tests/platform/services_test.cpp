@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/appinfo.h"
+#include "platform/color.h"
+#include "platform/events.h"
+#include "platform/fonts.h"
+#include "platform/msgbox.h"
+#include "platform/propertybag.h"
+#include "testsupport.h"
+
+using namespace platform;
+
+TEST(AppInfo, VersionAndNames) {
+    const AppVersion v = appVersion();
+    EXPECT_EQ(v.major, 4);
+    EXPECT_EQ(v.minor, 0);
+    EXPECT_EQ(v.revision, 0);
+    EXPECT_EQ(exeBaseName(), QStringLiteral("platform_tests"));
+    EXPECT_FALSE(exeFolder().endsWith('/'));
+    EXPECT_EQ(kAppTitle, QStringLiteral("ミルテカVer4"));
+}
+
+TEST(Color, BgrOrderHasRedInLowByte) {
+    EXPECT_EQ(fromBgr(0x0080FF), QColor(255, 128, 0));
+    EXPECT_EQ(toBgr(QColor(248, 210, 114)), 0x72D2F8u);
+}
+
+TEST(Fonts, PointsToPixelsAt96Dpi) {
+    EXPECT_EQ(ptToPx(14.25), 19);
+    EXPECT_EQ(ptToPx(14), 19);
+    EXPECT_EQ(ptToPx(12), 16);
+    EXPECT_EQ(ptToPx(18), 24);
+    EXPECT_EQ(ptToPx(27), 36);
+}
+
+TEST(Fonts, DesignNamesResolveToIpaFonts) {
+    EXPECT_EQ(QFontInfo(designFont(kMsGothic, 14.25)).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(designFont(kMsMincho, 14)).family(), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(QFontInfo(designFont(kMsPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
+}
+
+TEST(MessageBoxSeam, QueuedAnswersAreReturnedAndRecorded) {
+    testsupport::ScopedMessageBoxes boxes;
+    boxes.answer(MsgResult::No);
+    boxes.answer(MsgResult::Ok);
+    EXPECT_EQ(msgBox(nullptr, "q?", MsgKind::YesNoQuestion, "t"), MsgResult::No);
+    EXPECT_EQ(msgBox(nullptr, "info"), MsgResult::Ok);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, "t");
+    EXPECT_EQ(boxes.shown()[0].kind, MsgKind::YesNoQuestion);
+    EXPECT_EQ(boxes.shown()[1].title, kAppTitle);
+    EXPECT_EQ(boxes.shown()[1].kind, MsgKind::Ok);
+}
+
+TEST(Pause, WaitsTheTimeAndKeepsPainting) {
+    QWidget w;
+    w.resize(50, 50);
+    w.show();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    pauseMs(200);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, 199);
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_GT(ticks, 3);  // non-input events, timers and paints, go on
+}
+
+TEST(Pause, HookReplacesTheWait) {
+    testsupport::ScopedNoPause noPause;
+    QElapsedTimer clock;
+    clock.start();
+    pauseMs(3000);
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(noPause.pauses(), QList<int>{3000});
+}
+
+TEST(PropertyBag, DefaultsAreNotWrittenAndReadBack) {
+    PropertyBag bag;
+    bag.write("Keta", 4, 4);
+    bag.write("Shift", 2, 0);
+    bag.write("BackColor", 0x404040u, 0x808080u);
+    EXPECT_EQ(bag.names(), (QStringList{"Shift", "BackColor"}));
+    EXPECT_EQ(bag.read("Keta", 4).toInt(), 4);
+    EXPECT_EQ(bag.read("Shift", 0).toInt(), 2);
+    bag.write("Shift", 0, 0);
+    EXPECT_FALSE(bag.contains("Shift"));
+}
