@@ -1,0 +1,143 @@
+// The hy3 command-line tool, run as a route maker runs it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "operation/Hy3Format.h"
+#include "platform/cp932.h"
+#include "testsupport.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ToolRun hy3(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(K72_BINARY_DIR "/hy3"), args);
+    ToolRun r;
+    if (!p.waitForFinished(10000)) {
+        ADD_FAILURE() << "hy3 did not run: " << p.errorString().toStdString();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Hy3Tool, PacksByteExactAndDumpsBack) {
+    testsupport::TempDir dir;
+    QByteArray wide = "終点,9";
+    for (int i = 1; i <= 150; ++i) wide += "," + QByteArray::number(i == 150 ? -32768 : i);
+    const QString csv = dir.write("r.csv", "\xEF\xBB\xBF"
+                                           "市役所前,1,150,,-1\r\n"
+                                           "\r\n"
+                                           "\"駅前, 北口\",2,\"180\"\n"
+                                           "\"He said \"\"hi\"\"\",3\n"
+                                           "\"two\nlines\",32767\n"
+                                           ",-32768\n" +
+                                               wide + "\n");
+    const QString hy3File = dir.path() + "/r.hy3";
+    const ToolRun packed = hy3({"pack", csv, hy3File});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+
+    QList<hy3::Record> expected(6);
+    const char* names[] = {"市役所前", "駅前, 北口", "He said \"hi\"", "two\nlines", "", "終点"};
+    const qint16 tickets[] = {1, 2, 3, 32767, -32768, 9};
+    for (int r = 0; r < 6; ++r) {
+        expected[r].name = platform::toCp932(QString::fromUtf8(names[r]));
+        expected[r].ticketNo = tickets[r];
+    }
+    expected[0].cols[0] = 150;
+    expected[0].cols[2] = -1;
+    expected[1].cols[0] = 180;
+    for (int i = 0; i < 150; ++i) expected[5].cols[i] = qint16(i == 149 ? -32768 : i + 1);
+    EXPECT_EQ(readAll(hy3File), hy3::encodeFile(expected));
+
+    const ToolRun dumped = hy3({"dump", hy3File});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+    EXPECT_TRUE(dumped.out.startsWith("市役所前,1,150,0,-1\n\"駅前, 北口\",2,180\n\"He said \"\"hi\"\"\",3\n"))
+        << dumped.out.toStdString();
+    const QString again = dir.write("again.csv", dumped.out);
+    ASSERT_EQ(hy3({"pack", again, dir.path() + "/again.hy3"}).exitCode, 0);
+    EXPECT_EQ(readAll(dir.path() + "/again.hy3"), readAll(hy3File));
+}
+
+TEST(Hy3Tool, RefusesBadCsvWithLineAndColumnAndWritesNothing) {
+    QByteArray tooManyRows;
+    for (int r = 1; r <= 302; ++r) tooManyRows += "停" + QByteArray::number(r) + "," + QByteArray::number(r) + "\n";
+    QByteArray tooManyColumns = "a,1";
+    for (int i = 1; i <= 151; ++i) tooManyColumns += ",0";
+    const struct {
+        const char* what;
+        QByteArray csv;
+        const char* message;
+    } cases[] = {
+        {"name without CP932 form", "駅前,1\n한국,2\n", "line 2, column 1: the stop name \"한국\" holds \"한\" (U+D55C)"},
+        {"ticket not a number", "駅前,1\n市役所前,x\n", "line 2, column 2: ticket number \"x\" is not a whole number"},
+        {"value above 16 bits", "駅前,1,150,32768\n", "line 1, column 4: value 32768 is outside -32768..32767"},
+        {"value below 16 bits", "駅前,1,-32769\n", "line 1, column 3: value -32769 is outside"},
+        {"fraction", "駅前,1,1.5\n", "line 1, column 3: value \"1.5\" is not a whole number"},
+        {"more than 301 rows", tooManyRows, "line 302: more than 301 rows"},
+        {"more than 150 data columns", tooManyColumns, "line 1, column 153: more than 150 data columns"},
+        {"quote not closed", "駅前,1\n\"市役所前,2\n", "line 2, column 1: the quoted field is not closed"},
+        {"text after a quote", "\"駅前\"x,1\n", "line 1, column 1: text after the closing quote"},
+        {"not UTF-8", "駅前,1\n\x8E\x9F,2\n", "line 2: the text is not valid UTF-8"},
+    };
+    testsupport::TempDir dir;
+    const QString out = dir.write("out.hy3", "previous");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = hy3({"pack", dir.write("in.csv", c.csv), out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(readAll(out), "previous");
+    }
+    EXPECT_EQ(hy3({"pack", dir.write("in.csv", "駅前,1,x\n"), dir.path() + "/new.hy3"}).exitCode, 1);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/new.hy3"));
+}
+
+TEST(Hy3Tool, DumpRefusesDamagedFiles) {
+    hy3::Record rec;
+    rec.name = platform::toCp932("駅前");
+    QByteArray truncated = hy3::encodeCount(2) + hy3::encodeRecord(rec) + hy3::encodeRecord(rec);
+    truncated.chop(1);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"truncated", truncated, "record 2 of 2 is incomplete"},
+        {"huge name length", hy3::encodeCount(1) + QByteArray("\xFF\xFF", 2), "record 1 of 1 is incomplete"},
+        {"negative count", hy3::encodeCount(-1), "the record count is -1"},
+        {"count cut off", QByteArray("\x01", 1), "the record count is cut off"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = hy3({"dump", dir.write("d.hy3", c.bytes)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(hy3({"dump", dir.path() + "/missing.hy3"}).exitCode, 1);
+}
+
+TEST(Hy3Tool, BadArgumentsShowUsage) {
+    for (const QStringList& args : {QStringList{}, QStringList{"pack", "a.csv"}, QStringList{"unpack", "a"}}) {
+        const ToolRun r = hy3(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("usage: hy3 pack IN.csv OUT.hy3")) << r.err.toStdString();
+    }
+}
+
+}  // namespace
