@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include "operation/AppState.h"
+#include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
 #include "testsupport.h"
@@ -137,6 +139,33 @@ TEST(Hy3Tool, BadArgumentsShowUsage) {
         const ToolRun r = hy3(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains("usage: hy3 pack IN.csv OUT.hy3")) << r.err.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SampleRoute, BinaryMatchesItsCsvAndReads) {
+    testsupport::TempDir dir;
+    const QString samples = QStringLiteral(K72_SOURCE_DIR "/samples");
+    ASSERT_EQ(hy3({"pack", samples + "/1.csv", dir.path() + "/1.hy3"}).exitCode, 0);
+    EXPECT_EQ(readAll(dir.path() + "/1.hy3"), readAll(samples + "/1.hy3")) << "run samples/regenerate.sh";
+
+    appState().reset();
+    appState().SectionNo = 1;
+    ASSERT_EQ(DataIo::ReadFareFile(samples, "001").status, DataIo::ReadResult::Status::Ok);
+    EXPECT_EQ(appState().RowCount, 15);
+    const auto& t = DataIo::fareTable();
+    EXPECT_EQ(t.row(7).StopName, "県立総合運動公園入口");
+    for (int r = 2; r <= 15; ++r) {
+        EXPECT_EQ(t.row(r).TicketNo, r);
+        EXPECT_EQ(t.row(r).Col(2), -1);
+        EXPECT_GE(t.row(r).Col(51), 1);
+        EXPECT_LE(t.row(r).Col(51), 3);
+        // Fares grow with the distance: the earlier the boarding stop, the higher the fare.
+        for (int i = 3; i <= r; ++i) EXPECT_GT(t.row(r).Col(i - 1 == 2 ? 1 : i - 1), t.row(r).Col(i)) << r << "/" << i;
+        EXPECT_EQ(t.row(r).Col(r + 1), 0);
     }
 }
 
