@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <optional>
 #include <variant>
 
@@ -87,7 +88,7 @@ TEST_F(FareFileTest, RefusalsKeepThePreviousTable) {
         {"truncated record", truncated, 1, Status::Error, std::nullopt},
         {"name length beyond the file", hugeName, 1, Status::Error, std::nullopt},
         {"count cut in half", QByteArray("\x05", 1), 1, Status::Error, std::nullopt},
-        {"more than 301 records", hy3::encodeCount(302) + hy3::encodeFile(tooMany).mid(2), 1, Status::Error,
+        {"more than 301 records", hy3::encodeFile(tooMany), 1, Status::Error,
          std::nullopt},
     };
     for (const auto& c : cases) {
