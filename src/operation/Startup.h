@@ -1,5 +1,62 @@
 #pragma once
+// Start-up and shutdown of the program: the three windows in their order,
+// placement and shapes, and the steps that the other subsystems add.
+#include <functional>
+#include <memory>
+
 class QApplication;
+class Form1;
+class frmCtl;
+class frmOption;
+
+namespace k72 {
+
+// Start-up steps owned by other subsystems, run at their place in the
+// sequence when set.
+struct StartupHooks {
+    std::function<void()> CloseAllSounds;      // step 1: close the four sound channels
+    std::function<void()> ResetFareDigits;     // step 2: value 0 into Degit(1)..Degit(50)
+    std::function<void()> ApplyModelDefaults;  // step 3: model defaults, SetProp
+    std::function<void()> InitSpeech;          // step 5.3: speech, announcement group
+    std::function<void()> ReadSettingsFile;    // step 11: read and apply the .in4 file
+};
+
+// Shutdown steps after the operator confirmed, in this order.
+struct ShutdownHooks {
+    std::function<void()> ClearStopName;      // step 2: SetChimei with an empty text
+    std::function<void()> CloseAllSounds;     // step 3
+    std::function<void()> ReleaseSpeech;      // step 4
+    std::function<void()> WriteSettingsFile;  // step 5
+};
+
+// The program's windows and their life.
+class Program {
+public:
+    Program();
+    ~Program();
+
+    StartupHooks startup;
+    ShutdownHooks shutdown;
+    // Step 6 of shutdown: ends the program. By default it hides every window
+    // and leaves the event loop; tests replace it.
+    std::function<void()> endProgram;
+
+    // Runs the start-up sequence; afterwards both windows are shown.
+    void start();
+    // Shutdown steps 2 to 6 (the close question has been answered Yes).
+    void runShutdown();
+
+    Form1* display() const { return form1_.get(); }
+    frmCtl* panel() const { return ctl_.get(); }
+    frmOption* options() const { return option_.get(); }
+
+private:
+    std::unique_ptr<Form1> form1_;
+    std::unique_ptr<frmOption> option_;
+    std::unique_ptr<frmCtl> ctl_;
+};
+
+}  // namespace k72
 
 // Creates the windows in start-up order, runs the program and returns its exit code.
 int runK72(QApplication& app);

@@ -1,0 +1,23 @@
+#pragma once
+// A push button drawn as the panel's classic raised button: a solid face of
+// its own colour, a 3-D bevel that sinks while pressed or checked, and a
+// centred caption that wraps onto a second line when it is too wide.
+#include <QPushButton>
+
+class PanelButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PanelButton(const QString& caption, QWidget* parent = nullptr);
+
+    void setFaceColor(const QColor& c);
+    void setTextColor(const QColor& c);
+    QColor faceColor() const { return face_; }
+    QColor textColor() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor face_;
+    QColor text_;
+};

@@ -1,0 +1,502 @@
+#include "operation/frmCtl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "operation/Form1.h"
+#include "operation/KeypadEntry.h"
+#include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
+#include "operation/WindowShape.h"
+#include "platform/appinfo.h"
+#include "platform/color.h"
+#include "platform/fonts.h"
+#include "platform/msgbox.h"
+
+using platform::designFont;
+using platform::fromBgr;
+using platform::kMsGothic;
+using platform::kMsPGothic;
+
+namespace {
+
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kKeyGrey = 0xE0E0E0;
+constexpr uint32_t kReadoutOrange = 0x0080FF;
+constexpr uint32_t kScrollReadout = 0x80C0FF;
+
+const QString kChannelS1 = QStringLiteral("S1");
+
+// Sound file boxes of the options dialog the panel plays.
+constexpr int kRouteSetSound = 0;  // "系統設定時のサウンド"
+constexpr int kResetSound = 1;     // "リセット時のサウンド"
+
+void setColors(QWidget* w, uint32_t text, uint32_t back, bool opaque = true) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, fromBgr(text));
+    pal.setColor(QPalette::Text, fromBgr(text));
+    pal.setColor(QPalette::ButtonText, fromBgr(text));
+    pal.setColor(QPalette::Window, fromBgr(back));
+    pal.setColor(QPalette::Base, fromBgr(back));
+    w->setPalette(pal);
+    w->setAutoFillBackground(opaque);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geo,
+                  uint32_t text, uint32_t back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setGeometry(geo);
+    l->setAlignment(align);
+    setColors(l, text, back);
+    return l;
+}
+
+PanelButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geo,
+                        uint32_t face = 0xF0F0F0, uint32_t text = kBlack) {
+    auto* b = new PanelButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geo);
+    b->setFaceColor(fromBgr(face));
+    b->setTextColor(fromBgr(text));
+    return b;
+}
+
+// A frame of the panel: black, with the etched outline of a frame without caption.
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect geo) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setGeometry(geo);
+    f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    setColors(f, kWhite, kBlack);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Light, Qt::white);
+    f->setPalette(pal);
+    return f;
+}
+
+QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geo,
+                     uint32_t back, uint32_t captionColor) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    g->setGeometry(geo);
+    g->setFlat(true);
+    const QColor bg = fromBgr(back);
+    const QColor fg = fromBgr(captionColor);
+    g->setStyleSheet(QStringLiteral(
+                         "QGroupBox#%1 { background-color: %2; border: 1px solid #808080;"
+                         " margin-top: 6px; }"
+                         "QGroupBox#%1::title { color: %3; subcontrol-origin: margin;"
+                         " left: 6px; padding: 0 2px; }")
+                         .arg(name, bg.name(), fg.name()));
+    return g;
+}
+
+// A one-line digit list "0".."9": one item shows at a time; the wheel moves
+// through the digits and a click selects the digit shown.
+QListWidget* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setGeometry(geo);
+    l->setFont(designFont(kMsGothic, 12.75));
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setUniformItemSizes(true);
+    l->setTextElideMode(Qt::ElideNone);
+    for (int d = 0; d <= 9; ++d) {
+        auto* item = new QListWidgetItem(QString::number(d), l);
+        item->setSizeHint(QSize(geo.width() - 2, geo.height() - 2));
+    }
+    setColors(l, kBlack, kWhite);
+    return l;
+}
+
+}  // namespace
+
+frmCtl::frmCtl(Form1* display, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      display_(display) {
+    setObjectName(QStringLiteral("frmCtl"));
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setFont(designFont(kMsPGothic, 9));
+    setColors(this, kWhite, kBlack);
+    setFixedSize(kOuterWidth, kClientHeight);
+
+    // Created in this order the keypad frame lies in front: EntryMode 0.
+    buildListFrame();
+    buildKeypadFrame();
+    buildCommands();
+}
+
+void frmCtl::buildListFrame() {
+    QFrame* f = Frame1[0] = makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175});
+    f->installEventFilter(this);
+
+    Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
+                       kWhite, kBlack, Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setFont(designFont(kMsPGothic, 14.25));
+    Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite,
+                       kBlack, Qt::AlignHCenter | Qt::AlignTop);
+    Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite,
+                       kBlack);
+
+    // Each route list overlaps the next; the later one lies on top.
+    for (int i = 0; i < 5; ++i) {
+        List2[i] = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
+        connect(List2[i], &QListWidget::itemClicked, this,
+                [this] { requestSound(kResetSound, kChannelS1); });
+    }
+    Picture1 = new QWidget(f);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(71, 55, 11, 31);
+    setColors(Picture1, kBlack, kBlack);
+    for (int i = 0; i < 3; ++i) {
+        List3[i] = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
+        connect(List3[i], &QListWidget::itemClicked, this,
+                [this] { requestSound(kRouteSetSound, kChannelS1); });
+    }
+    Command1[0] = makeButton(f, QStringLiteral("Command1_0"), QStringLiteral("リセット"), {7, 97, 123, 21});
+    connect(Command1[0], &QPushButton::clicked, this, [this] { emit setRouteRequested(0); });
+}
+
+void frmCtl::buildKeypadFrame() {
+    QFrame* f = Frame1[1] = makeFrame(this, QStringLiteral("Frame1_1"), {2, -4, 133, 175});
+    f->installEventFilter(this);
+
+    Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
+    Label9->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    const QFont readout = designFont(kMsGothic, 14.25);
+    const QRect readouts[3] = {{15, 12, 54, 21}, {75, 12, 10, 10}, {86, 12, 31, 18}};
+    const QString texts[3] = {QString(), QStringLiteral("-"), QString()};
+    for (int i = 0; i < 3; ++i) {
+        // Transparent, so that the sunken border of Label9 shows around them.
+        Label2[i] = makeLabel(f, QStringLiteral("Label2_%1").arg(i), texts[i], readouts[i],
+                              kReadoutOrange, kBlack, Qt::AlignRight | Qt::AlignTop);
+        Label2[i]->setAutoFillBackground(false);
+        Label2[i]->setFont(readout);
+    }
+
+    // Key layout: rows 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
+    const int lefts[3] = {22, 54, 86};
+    const int tops[4] = {38, 65, 93, 121};
+    const int keys[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, k72::kKeyRoute, k72::kKeySection}};
+    const QFont digitFont = designFont(kMsPGothic, 15.75, true);
+    const QFont wordFont = designFont(kMsPGothic, 8.25);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int k = keys[r][c];
+            const bool digit = k <= 9;
+            const QString caption = digit                 ? QString::number(k)
+                                    : k == k72::kKeyRoute ? QStringLiteral("系統")
+                                                          : QStringLiteral("区間");
+            const int h = k == 0 ? 27 : 26;
+            PanelButton* b = makeButton(f, QStringLiteral("CommandButton1_%1").arg(k), caption,
+                                        {lefts[c], tops[r], 30, h}, digit ? kKeyGrey : kYellow);
+            b->setFont(digit ? digitFont : wordFont);
+            connect(b, &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
+            CommandButton1[k] = b;
+        }
+    }
+    Command1[1] = makeButton(f, QStringLiteral("Command1_1"), QStringLiteral("リセット"), {22, 150, 92, 21});
+    connect(Command1[1], &QPushButton::clicked, this, [this] { emit setRouteRequested(1); });
+}
+
+void frmCtl::buildCommands() {
+    Command2[0] = makeButton(this, QStringLiteral("Command2_0"), QStringLiteral("データ戻し"),
+                             {138, 33, 43, 50}, kYellow);
+    Command2[1] = makeButton(this, QStringLiteral("Command2_1"), QStringLiteral("データ送り"),
+                             {182, 33, 46, 50}, kYellow);
+    for (int i = 0; i < 2; ++i) {
+        Command2[i]->setEnabled(false);  // until the first route setting
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { emit stepRequested(i); });
+    }
+
+    Check1 = makeButton(this, QStringLiteral("Check1"), QStringLiteral("表示消去"), {142, 5, 85, 25});
+    Check1->setCheckable(true);
+    Check1->setEnabled(false);
+    connect(Check1, &QPushButton::toggled, this, &frmCtl::displayClearToggled);
+
+    // Backlight: OFF chosen at start; the states come with the panel pictures.
+    Frame2 = makeGroup(this, QStringLiteral("Frame2"), QStringLiteral("バックライト"), {231, 4, 113, 48},
+                       kBlack, kWhite);
+    const QString lights[3] = {QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2")};
+    const uint32_t lightText[3] = {kBlack, 0x0000FF, 0xFF0000};
+    const int lightLeft[3] = {5, 41, 76};
+    for (int i = 0; i < 3; ++i) {
+        Option4[i] = makeButton(Frame2, QStringLiteral("Option4_%1").arg(i), lights[i],
+                                {lightLeft[i], 22, 34, 22}, 0xF0F0F0, lightText[i]);
+        Option4[i]->setCheckable(true);
+        Option4[i]->setAutoExclusive(true);
+    }
+    Option4[0]->setChecked(true);
+
+    // Scroll settings and the late-night switch.
+    Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94});
+    const QString scrollNames[2] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
+    const QRect captionGeo[2] = {{4, 10, 65, 14}, {4, 43, 64, 14}};
+    const QRect readoutGeo[2] = {{70, 9, 38, 16}, {70, 41, 38, 16}};
+    const QRect barGeo[2] = {{8, 27, 96, 12}, {9, 60, 94, 12}};
+    // Left end and right end of each bar: the values fall to the right.
+    const int leftEnd[2] = {2000, 3000};
+    const int rightEnd[2] = {1, 0};
+    for (int i = 0; i < 2; ++i) {
+        Label3[i] = makeLabel(Frame6, QStringLiteral("Label3_%1").arg(i), scrollNames[i], captionGeo[i],
+                              kWhite, kBlack);
+        Label1[i] = makeLabel(Frame6, QStringLiteral("Label1_%1").arg(i), QString(), readoutGeo[i],
+                              kScrollReadout, kBlack, Qt::AlignRight | Qt::AlignVCenter);
+        Label1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        auto* bar = HScroll1[i] = new QScrollBar(Qt::Horizontal, Frame6);
+        bar->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
+        bar->setGeometry(barGeo[i]);
+        bar->setRange(rightEnd[i], leftEnd[i]);
+        // Right-to-left puts the maximum at the left end, with the arrows and
+        // the track pages following (inverted appearance moves only the thumb).
+        bar->setLayoutDirection(Qt::RightToLeft);
+        bar->setSingleStep(1);
+        bar->setPageStep(100);
+        bar->setValue(rightEnd[i]);
+        Label1[i]->setText(QString::number(bar->value()));
+        connect(bar, &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    }
+    Check2 = new QCheckBox(QStringLiteral("深夜料金"), Frame6);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setGeometry(7, 75, 101, 18);
+    setColors(Check2, 0xC0FFFF, 0x800000);
+    {
+        // A button fills its background with the Button role; the box itself stays white.
+        QPalette pal = Check2->palette();
+        pal.setColor(QPalette::Button, fromBgr(0x800000));
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        Check2->setPalette(pal);
+    }
+
+    // Announcement group: "音合使用不可" and disabled until speech is ready.
+    grpR_Tape = makeGroup(this, QStringLiteral("grpR_Tape"), QStringLiteral("音合使用不可"),
+                          {139, 84, 86, 85}, 0x969696, kYellow);
+    cmdTapeBack = makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 18, 37, 30});
+    cmdTapeNext = makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 18, 37, 30});
+    cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 51, 37, 30});
+    cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 51, 37, 30});
+    grpR_Tape->setEnabled(false);
+
+    Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
+    connect(Command4, &QPushButton::clicked, this, &frmCtl::settingsRequested);
+    Command8 = makeButton(this, QStringLiteral("Command8"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), {286, 150, 58, 20});
+    connect(Command8, &QPushButton::clicked, this, &frmCtl::versionRequested);
+
+    Check4 = makeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"), {329, 3, 22, 20});
+    Check4->setCheckable(true);
+    Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
+
+    // Ticket preview area, right of the designed client width.
+    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"), {358, 9, 90, 15},
+                       kWhite, kBlack);
+    Label4->setAutoFillBackground(false);
+    picSeirikenPrev = new PictureBox(this);
+    picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
+    picSeirikenPrev->setGeometry(361, 26, 220, 93);
+    picSeirikenPrev->clear();
+    picSeirikenPrev->installEventFilter(this);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(362, 144, 200, 21);
+
+    MnuHide = new QMenu(this);
+    MnuHide->setObjectName(QStringLiteral("MnuHide"));
+    MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
+    MnuHideCopy->setObjectName(QStringLiteral("MnuHideCopy"));
+    connect(MnuHideCopy, &QAction::triggered, this, [this] {
+        QClipboard* cb = QGuiApplication::clipboard();
+        cb->clear();
+        cb->setImage(picSeirikenPrev->image());
+    });
+}
+
+void frmCtl::requestSound(int box, const QString& channel) {
+    if (sound_) sound_(box, channel, false);
+}
+
+void frmCtl::CommandButton1_Click(int i) {
+    // The key sound plays for every key, also one that is then ignored.
+    requestSound(kResetSound, kChannelS1);
+    k72::KeypadEntry entry{KeypadTarget, Label2[0]->text(), Label2[2]->text()};
+    if (!k72::applyKeypadKey(entry, i)) return;
+    KeypadTarget = entry.target;
+    Label2[0]->setText(entry.route);
+    Label2[2]->setText(entry.section);
+}
+
+void frmCtl::Frame1_DblClick(int i) {
+    if (i != 0 && i != 1) return;
+    Frame1[i]->lower();
+    EntryMode = int16_t(i);
+}
+
+void frmCtl::Check4_Click() {
+    if (Check4->isChecked()) {
+        setOuterWidth(kOuterWidthWide);
+        Check4->setText(QStringLiteral("<<"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
+    } else {
+        setOuterWidth(kOuterWidth);
+        Check4->setText(QStringLiteral(">>"));
+        Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    }
+}
+
+void frmCtl::HScroll1_Change(int i) {
+    Label1[i]->setText(QString::number(HScroll1[i]->value()));
+    emit scrollSettingsChanged(HScroll1[0]->value(), HScroll1[1]->value());
+}
+
+int frmCtl::frameExtraWidth() const {
+    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
+    return frameGeometry().width() - geometry().width();
+}
+
+void frmCtl::setOuterWidth(int w) {
+    outerWidth_ = w;
+    knownFrameExtra_ = frameExtraWidth();
+    setFixedSize(std::max(1, w - knownFrameExtra_), kClientHeight);
+}
+
+void frmCtl::placeBottomRight() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height());
+    anchored_ = true;
+}
+
+void frmCtl::movePanel(const QPoint& pos) {
+    anchored_ = false;
+    move(pos);
+}
+
+// The window manager frames the panel some time after it is shown. When the
+// frame becomes known (or changes) the client width is set again so that the
+// outer width stays, and a panel placed at the corner is placed again.
+void frmCtl::followFrame() {
+    const int extra = frameExtraWidth();
+    if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
+    setOuterWidth(outerWidth_);
+    if (anchored_) placeBottomRight();
+}
+
+bool frmCtl::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        followFrame();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void frmCtl::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    // Some window managers report the frame only after the first events.
+    for (int ms : {50, 250, 1000})
+        QTimer::singleShot(ms, this, [this] { followFrame(); });
+}
+
+void frmCtl::Form_Load() {
+    if (display_)
+        display_->setWindowTitle(QStringLiteral("ミルテカ - 型番:") + platform::exeBaseName());
+    // Rounded key faces: (2, 2)-(28, 25) with a 2 x 2 corner ellipse.
+    for (int i = 0; i < 12; ++i) {
+        KeyRgn[i] = k72::roundRectRegion(2, 2, 28, 25, 2, 2);
+        CommandButton1[i]->setMask(KeyRgn[i]);
+        CommandButton1[i]->update();
+    }
+    if (loadHook_) loadHook_();
+}
+
+bool frmCtl::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Frame1[i]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+        }
+    }
+    if (watched == picSeirikenPrev && e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::RightButton) MnuHide->popup(me->globalPosition().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void frmCtl::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (asking_) return;  // the question is already open
+    asking_ = true;
+    const platform::MsgResult answer =
+        platform::msgBox(this, QStringLiteral("ミルテカを終了しますか？"),
+                         platform::MsgKind::YesNoQuestion, QStringLiteral("ミルテカの終了確認"));
+    asking_ = false;
+    if (answer != platform::MsgResult::Yes) return;
+    e->accept();
+    if (shutdown_)
+        shutdown_();
+    else
+        QCoreApplication::exit(0);
+}
+
+void frmCtl::GetCtrlDataInfo(k72::CtrlDataInfo& info) const {
+    info.PanelLeft = k72::pxToTwips(pos().x());
+    info.PanelTop = k72::pxToTwips(pos().y());
+    info.ScrollSpeed = HScroll1[0]->value();
+    info.ScrollInterval = HScroll1[1]->value();
+    info.EntryMode = EntryMode;
+    info.PreviewOpen = Check4->isChecked() ? 1 : 0;
+    info.LateNight = Check2->isChecked() ? 1 : 0;
+}
+
+void frmCtl::SetCtrlDataInfo(const k72::CtrlDataInfo& info) {
+    movePanel({k72::twipsToPx(info.PanelLeft), k72::twipsToPx(info.PanelTop)});
+    // Values outside a bar's range are brought to its nearer end.
+    HScroll1[0]->setValue(info.ScrollSpeed);
+    HScroll1[1]->setValue(info.ScrollInterval);
+    // Only 1 names the list frame; anything else is taken as the keypad.
+    EntryMode = info.EntryMode == 1 ? 1 : 0;
+    Check4->setChecked(info.PreviewOpen != 0);
+    Check2->setChecked(info.LateNight != 0);
+    Frame1_DblClick(EntryMode);
+}
