@@ -65,7 +65,7 @@ def pointed_segments(left, right, t, gap):
 
 def face_a():
     """Thin upright bars with square ends and open corners."""
-    left, right, t, gap = 70, 460, 62, 10
+    left, right, t, gap = 70, 460, 84, 20
     ym = (BOTTOM + TOP) / 2.0
     h = t / 2.0
     return {
@@ -81,7 +81,7 @@ def face_a():
 
 def face_b():
     """Bold segments with pointed ends: the fare cells' look."""
-    return pointed_segments(62, 468, 104, 12)
+    return pointed_segments(60, 470, 110, 32)
 
 
 def face_c():
@@ -121,7 +121,10 @@ def build(family, segments, path):
     for c, lit in CHARS.items():
         glyphs[NAMES[c]] = glyph(segments, lit)
     fb.setupGlyf(glyphs)
-    fb.setupHorizontalMetrics({name: (ADVANCE, 0) for name in order})
+    # The left side bearing must equal each glyph's xMin: renderers place the
+    # outline by it, and a wrong one would move the segments within the cell.
+    glyf = fb.font["glyf"]
+    fb.setupHorizontalMetrics({name: (ADVANCE, getattr(glyf[name], "xMin", 0)) for name in order})
     fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT)
     fb.setupNameTable({
         "familyName": family,
