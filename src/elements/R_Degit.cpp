@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +30,52 @@ struct Face {
     QFont font;
     QFontMetricsF metrics{QFont()};
     qreal baseline = 0;  // text cell top at y -1
+    // The face's own glyphs for ASCII, with their advances including the
+    // spacing: texts made only of these skip the general text layout.
+    QRawFont raw;
+    std::array<quint32, 128> glyph{};
+    std::array<qreal, 128> advance{};
+
+    // text as a run of the face's glyphs and its width; false when a
+    // character is not in the face (the general layout then finds a font).
+    bool layout(const QString& text, QGlyphRun& run, qreal& width) const {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(text.size());
+        positions.reserve(text.size());
+        qreal x = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= 128 || glyph[u] == 0) return false;
+            indexes.append(glyph[u]);
+            positions.append(QPointF(x, 0));
+            x += advance[u];
+        }
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        width = x;
+        return true;
+    }
+
+    // Writes text with its left end at x and returns its measured width.
+    qreal write(QPainter& p, qreal x, const QString& text) const {
+        QGlyphRun run;
+        qreal width = 0;
+        if (layout(text, run, width)) {
+            p.drawGlyphRun(QPointF(x, baseline), run);
+        } else {
+            p.setFont(font);
+            p.drawText(QPointF(x, baseline), text);
+        }
+        return width;
+    }
+
+    qreal measure(const QString& text) const {
+        QGlyphRun run;
+        qreal width = 0;
+        return layout(text, run, width) ? width : metrics.horizontalAdvance(text);
+    }
 };
 
 const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
@@ -39,10 +88,21 @@ const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
     f.font = platform::designFont(R_Degit::faceName(style), R_Degit::pointSize(size), bold);
     f.font.setHintingPreference(QFont::PreferNoHinting);
     f.font.setKerning(false);
-    const qreal advance = QFontMetricsF(f.font).horizontalAdvance(QLatin1Char('8'));
-    f.font.setLetterSpacing(QFont::AbsoluteSpacing, R_Degit::digitWidth(size) - advance + charExtra);
+    const qreal eight = QFontMetricsF(f.font).horizontalAdvance(QLatin1Char('8'));
+    const qreal spacing = R_Degit::digitWidth(size) - eight + charExtra;
+    f.font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     f.metrics = QFontMetricsF(f.font);
     f.baseline = -1 + QFontMetrics(f.font).ascent();
+    f.raw = QRawFont::fromFont(f.font);
+    if (f.raw.isValid() && f.raw.familyName() == f.font.family()) {
+        for (char16_t u = 32; u < 127; ++u) {
+            if (!f.raw.supportsCharacter(QChar(u))) continue;
+            const QList<quint32> g = f.raw.glyphIndexesForString(QString(QChar(u)));
+            if (g.size() != 1 || g[0] == 0) continue;
+            f.glyph[u] = g[0];
+            f.advance[u] = f.raw.advancesForGlyphIndexes(g).value(0).x() + spacing;
+        }
+    }
     return *cache.insert(key, f);
 }
 
@@ -83,10 +143,10 @@ void makeDlg100Sample(QRB4Res::Dlg100& dlg, QWidget* owner) {
     const auto* model = qobject_cast<const R_Degit*>(owner);
     auto* grid = new QGridLayout;
     const std::pair<QString, DegitValue> rows[] = {
-        {QStringLiteral("0"), DegitValue(int16_t(0))},
-        {QStringLiteral("-1"), DegitValue(int16_t(-1))},
-        {QStringLiteral("空欄"), DegitValue(QString())},
-        {QStringLiteral("5"), DegitValue(int16_t(5))},
+        {QStringLiteral("0 のとき:"), DegitValue(int16_t(0))},
+        {QStringLiteral("-1 のとき:"), DegitValue(int16_t(-1))},
+        {QStringLiteral("空欄のとき:"), DegitValue(QString())},
+        {QStringLiteral("5 のとき:"), DegitValue(int16_t(5))},
     };
     int row = 0;
     for (const auto& [caption, value] : rows) {
@@ -109,7 +169,7 @@ void makeDlg100Sample(QRB4Res::Dlg100& dlg, QWidget* owner) {
         };
         apply(dlg.zeroMode(), dlg.shift(), dlg.fillZero());
         QObject::connect(&dlg, &QRB4Res::Dlg100::settingsChanged, sample, apply);
-        grid->addWidget(new QLabel(QStringLiteral("%1 の値:").arg(caption), dlg.sampleArea()), row, 0);
+        grid->addWidget(new QLabel(caption, dlg.sampleArea()), row, 0);
         grid->addWidget(sample, row, 1, Qt::AlignLeft);
         ++row;
     }
@@ -292,18 +352,17 @@ void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, cons
     image_.fill(platform::fromBgr(backColor_));
     if (!image_.isNull()) {
         QPainter p(&image_);
-        p.setFont(face.font);
-        const int w = int(std::nearbyint(face.metrics.horizontalAdvance(text)));
+        const int w = int(std::nearbyint(face.measure(text)));
         // The unlit run: Keta "8"s from the left edge (no more than fit).
         const int cell = digitWidth(degitSize_);
         const int run = std::clamp<int>(keta_, 0, image_.width() / cell + 1);
         if (run > 0) {
             p.setPen(platform::fromBgr(baseColor));
-            p.drawText(QPointF(0, face.baseline), QString(run, u'8'));
+            face.write(p, 0, QString(run, u'8'));
         }
         if (!text.isEmpty()) {
             p.setPen(platform::fromBgr(litColor));
-            p.drawText(QPointF(image_.width() - w, face.baseline), text);
+            face.write(p, image_.width() - w, text);
         }
     }
     update();

@@ -141,6 +141,15 @@ TEST(DegitRendering, BackColorChangeRepaintsBothLayers) {
     EXPECT_GT(countColor(d.image(), 0xFFFF0000), 0);
 }
 
+TEST(DegitRendering, TextsOutsideTheFaceStillShow) {
+    R_Degit d;
+    d.ResetDegit(false);
+    const QImage unlit = d.image().copy();
+    d.setValue(QStringLiteral("AB"));  // drawn by a fallback face
+    EXPECT_NE(d.image(), unlit);
+    EXPECT_EQ(d.image().size(), unlit.size());
+}
+
 TEST(DegitRendering, FormatSettersWaitForTheNextRedraw) {
     R_Degit d;
     d.setValue(int16_t(0));
