@@ -1,0 +1,106 @@
+#pragma once
+// The seven-segment digit element: every position always shows all segments,
+// unlit ones in BaseForeColor and the lit ones of the shown text, right-aligned,
+// in DegitForeColor. Drawing goes to a retained image; paint events only copy it.
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+#include "elements/DegitFormat.h"
+#include "platform/propertybag.h"
+
+class R_Degit : public QWidget {
+    Q_OBJECT
+public:
+    explicit R_Degit(QWidget* parent = nullptr);
+
+    // Per-digit width and element height by DegitSize (other values: row 0).
+    static int digitWidth(int16_t degitSize);
+    static int digitHeight(int16_t degitSize);
+    // Type size in points by DegitSize, and face name by DegitStyle.
+    static int pointSize(int16_t degitSize);
+    static QString faceName(int16_t degitStyle);
+
+    const DegitValue& Value() const { return value_; }
+    void setValue(const DegitValue& value);
+    int16_t Keta() const { return keta_; }
+    void setKeta(int16_t keta);
+    int16_t Shift() const { return shift_; }
+    void setShift(int16_t shift);
+    int16_t FillZero() const { return fillZero_; }
+    void setFillZero(int16_t fillZero);
+    int16_t ZeroMode() const { return zeroMode_; }
+    void setZeroMode(int16_t zeroMode);
+    int16_t DegitSize() const { return degitSize_; }
+    void setDegitSize(int16_t degitSize);
+    int16_t DegitStyle() const { return degitStyle_; }
+    void setDegitStyle(int16_t degitStyle);
+    uint32_t BaseForeColor() const { return baseForeColor_; }
+    void setBaseForeColor(uint32_t color);
+    uint32_t DegitForeColor() const { return degitForeColor_; }
+    void setDegitForeColor(uint32_t color);
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t color);
+    bool UserSet() const { return userSet_; }
+    void setUserSet(bool userSet);
+
+    // The formatting properties as they stand.
+    DegitFormat format() const { return {keta_, shift_, fillZero_, zeroMode_}; }
+
+    // True lights every segment of every position, false shows all unlit.
+    // Shift, ZeroMode and FillZero are left as they were.
+    void ResetDegit(bool flag);
+
+    // Opens the digit settings dialog and copies its three values back,
+    // confirmed or not; returns the dialog's result (1 confirmed).
+    int32_t ShowSetDlg();
+
+    // The persisted property set. Reading applies the values as stored
+    // (no bounds) and sizes the element, but does not redraw.
+    void readProperties(const platform::PropertyBag& bag);
+    void writeProperties(platform::PropertyBag& bag) const;
+    // Whether a property setter ran since creation or the last read/clear.
+    bool propertiesChanged() const { return propertiesChanged_; }
+    void clearPropertiesChanged() { propertiesChanged_ = false; }
+
+    // The retained image that paint events copy.
+    const QImage& image() const { return image_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor);
+    void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
+    void applySize();
+    // Keeps the retained image at the element's size: new area in BackColor.
+    void matchImageToSize();
+    void changed() { propertiesChanged_ = true; }
+
+    // Fixed at creation by the platform version; this platform takes the
+    // modern row: no extra spacing, bold glyphs.
+    int32_t charExtra_ = 0;
+    bool degitBold_ = true;
+
+    DegitValue value_;
+    int16_t keta_ = 4;
+    int16_t shift_ = 0;
+    int16_t fillZero_ = 0;
+    int16_t zeroMode_ = 0;
+    int16_t degitSize_ = 0;
+    int16_t degitStyle_ = 0;
+    uint32_t baseForeColor_ = 0x969696;
+    uint32_t degitForeColor_ = 0x72D2F8;
+    uint32_t backColor_ = 0x808080;
+    bool userSet_ = true;
+    bool propertiesChanged_ = false;
+
+    QImage image_;
+};
