@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QUrl>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/fonts.h"
@@ -221,6 +222,18 @@ frmOption::frmOption(QWidget* parent)
         accept();
     });
     connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
+
+    // Each frame's option buttons form a group of their own. Explicit groups,
+    // since Qt's automatic ones would also take in the buttons of nested frames.
+    const std::vector<std::vector<QRadioButton*>> groups = {
+        {Option3[0], Option3[1]}, {Option3[7], Option3[6]}, {Option3[3], Option3[2]}, {Option3[4], Option3[5]},
+        {Option6[0], Option6[1]}, {Option7[0], Option7[1]}, {Option2[0], Option2[1]}, {Option2[2], Option2[3]},
+        {Option4[0], Option4[1], Option4[2]},
+    };
+    for (const auto& members : groups) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* b : members) group->addButton(b);
+    }
 
     load();
     showPage(0);
