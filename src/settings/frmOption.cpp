@@ -242,18 +242,24 @@ frmOption::frmOption(QWidget* parent)
 }
 
 void frmOption::buildPage0(QWidget* page) {
-    Label3[0] = label(page, indexed("Label3", 0), QRect(18, 33, 190, 20),
-                      QStringLiteral("運賃データ(*.hy3)のあるフォルダー："));
-    Text2[0] = textBox(page, indexed("Text2", 0), QRect(31, 53, 443, 21));
-    Command3[0] = button(page, indexed("Command3", 0), QRect(476, 52, 49, 24), kDotDotDot);
-    Command10[0] = button(page, indexed("Command10", 0), QRect(33, 80, 295, 26),
-                          QStringLiteral("上記運賃データの場所をエクスプローラで開く"));
-    Label3[1] = label(page, indexed("Label3", 1), QRect(19, 125, 251, 20),
-                      QStringLiteral("放送用データ(*****Tp.csv)のあるフォルダー："));
-    Text2[1] = textBox(page, indexed("Text2", 1), QRect(32, 142, 443, 21));
-    Command3[1] = button(page, indexed("Command3", 1), QRect(477, 141, 49, 24), kDotDotDot);
-    Command10[1] = button(page, indexed("Command10", 1), QRect(35, 169, 295, 26),
-                          QStringLiteral("上記放送用データの場所をエクスプローラで開く"));
+    struct FolderRow {
+        QRect label, text, picker, open;
+        const char16_t* caption;
+        const char16_t* openCaption;
+    };
+    static const FolderRow kRows[2] = {
+        {{18, 33, 190, 20}, {31, 53, 443, 21}, {476, 52, 49, 24}, {33, 80, 295, 26},
+         u"運賃データ(*.hy3)のあるフォルダー：", u"上記運賃データの場所をエクスプローラで開く"},
+        {{19, 125, 251, 20}, {32, 142, 443, 21}, {477, 141, 49, 24}, {35, 169, 295, 26},
+         u"放送用データ(*****Tp.csv)のあるフォルダー：", u"上記放送用データの場所をエクスプローラで開く"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const FolderRow& r = kRows[i];
+        Label3[i] = label(page, indexed("Label3", i), r.label, QString::fromUtf16(r.caption));
+        Text2[i] = textBox(page, indexed("Text2", i), r.text);
+        Command3[i] = button(page, indexed("Command3", i), r.picker, kDotDotDot);
+        Command10[i] = button(page, indexed("Command10", i), r.open, QString::fromUtf16(r.openCaption));
+    }
     // Show the folder in the desktop's file browser; every failure is ignored.
     for (int i = 0; i < 2; ++i) {
         connect(Command10[i], &QPushButton::clicked, this, [this, i] {
