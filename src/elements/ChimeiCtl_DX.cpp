@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <algorithm>
+#include <limits>
 
 #include "platform/color.h"
 #include "platform/cp932.h"
@@ -33,8 +35,10 @@ namespace {
 constexpr int kScratchSize = 18;
 constexpr int kDots = 18;
 constexpr int kPitch = 3;
-constexpr int kFrameMs = 16;  // the screen's pace: the strip moves at most once a frame
+constexpr int kFrameMs = 16;        // the screen's pace: the strip moves at most once a frame
+constexpr int64_t kMaxBacklogMs = 100;
 constexpr int kFrameHeight = 58;
+constexpr qsizetype kMaxMasks = 4096;
 
 // Names and read defaults of the persisted set, in the order written.
 constexpr uint32_t kReadBackColor = 0x808080;
@@ -72,8 +76,8 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     applyBackColor(backColor_);
     scratch_.fill(Qt::white);
     elapsed_.start();
-    stepTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&stepTimer_, &QTimer::timeout, this, [this] { onStepTimer(); });
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { onFrameTimer(); });
 }
 
 ChimeiCtl_DX::~ChimeiCtl_DX() = default;
@@ -199,6 +203,7 @@ const ChimeiCtl_DX::Mask& ChimeiCtl_DX::glyphMask(const QString& text) {
                         QString::number(scratchY_);
     auto it = masks_.constFind(key);
     if (it != masks_.constEnd()) return *it;
+    if (masks_.size() >= kMaxMasks) masks_.clear();  // bounds the memory a stream of new glyphs takes
 
     scratch_.fill(Qt::white);
     {
@@ -286,7 +291,7 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
     // This name ends any scroll: stop it before drawing so that no step moves the new strip.
     StopScroll_ = true;
     driver_.cancel();
-    stepTimer_.stop();
+    frameTimer_.stop();
 
     const chimei::Layout layout = chimei::layoutName(name, tsugiwaMode_);
     if (strip_->width() != layout.stripWidth) {
@@ -313,45 +318,56 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
 void ChimeiCtl_DX::startScroll() {
     strip_->update();
     frame_->update();
-    const int next = driver_.start();
-    if (timersEnabled_) stepTimer_.start(next);
+    nextStepMs_ = now() + driver_.start();
+    if (timersEnabled_) frameTimer_.start(kFrameMs);
 }
 
-void ChimeiCtl_DX::onStepTimer() {
-    const int next = driver_.tick(now());
-    if (next < 0) {
-        stepTimer_.stop();
+void ChimeiCtl_DX::runDueSteps(int64_t t) {
+    // Steps are 1 ms apart on the clock; a frame runs the steps that have fallen due
+    // since the last one. After the thread was held up the scroll goes on from where
+    // it stood instead of rushing to catch up.
+    if (nextStepMs_ < t - kMaxBacklogMs) nextStepMs_ = t - kMaxBacklogMs;
+    while (driver_.running() && nextStepMs_ <= t) {
+        const int next = driver_.tick(nextStepMs_);
+        if (next < 0) break;
+        nextStepMs_ += next;
+    }
+}
+
+void ChimeiCtl_DX::onFrameTimer() {
+    const int64_t t = now();
+    runDueSteps(t);
+    if (!driver_.running()) {
+        frameTimer_.stop();
         return;
     }
-    flushStrip(false);
-    if (stepTimer_.interval() != next) stepTimer_.start(next);
+    flushStrip();
+    // Through a pause the timer sleeps until the next pass instead of waking each frame.
+    const int wait = int(std::clamp<int64_t>(nextStepMs_ - t, kFrameMs, std::numeric_limits<int>::max()));
+    if (frameTimer_.interval() != wait) frameTimer_.start(wait);
 }
 
-void ChimeiCtl_DX::scrollTick() {
-    const int next = driver_.tick(now());
-    if (next < 0) stepTimer_.stop();
-}
+void ChimeiCtl_DX::scrollTick() { driver_.tick(now()); }
+
+void ChimeiCtl_DX::scrollCatchUp() { runDueSteps(now()); }
 
 void ChimeiCtl_DX::placeStrip(int x, bool immediate) {
     placedX_ = x;
-    flushStrip(immediate || !timersEnabled_);
+    if (immediate || !timersEnabled_) flushStrip();
 }
 
-void ChimeiCtl_DX::flushStrip(bool force) {
-    if (strip_->x() == placedX_) return;
-    const int64_t t = now();
-    if (!force && t - lastFrameMs_ < kFrameMs) return;
-    lastFrameMs_ = t;
-    strip_->move(placedX_, -1);
+void ChimeiCtl_DX::flushStrip() {
+    if (strip_->x() != placedX_) strip_->move(placedX_, -1);
 }
 
 void ChimeiCtl_DX::setScrollTimersEnabled(bool enabled) {
     timersEnabled_ = enabled;
     if (!enabled) {
-        stepTimer_.stop();
-        flushStrip(true);
+        frameTimer_.stop();
+        flushStrip();
     } else if (driver_.running()) {
-        stepTimer_.start(1);
+        nextStepMs_ = now();
+        frameTimer_.start(kFrameMs);
     }
 }
 

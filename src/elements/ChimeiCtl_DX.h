@@ -99,11 +99,13 @@ public:
     double scratchPointSize() const { return scratchPt_; }
     bool scratchBold() const { return scratchBold_; }
 
-    // Test seams: with the timers off nothing steps by itself; scrollTick() runs one
-    // timer tick at the time the clock gives, and every step places the strip at once.
+    // Test seams: with the timers off nothing steps by itself and every step places
+    // the strip at once; scrollTick() runs one step (or pause check) at the time the
+    // clock gives, scrollCatchUp() the steps a frame would run at that time.
     void setScrollTimersEnabled(bool enabled);
     void setScrollClock(std::function<int64_t()> clockMs);
     void scrollTick();
+    void scrollCatchUp();
 
 private:
     // ScrollHost
@@ -121,8 +123,9 @@ private:
     void clearStrip();
     void applyBackColor(uint32_t color);
     void startScroll();
-    void onStepTimer();
-    void flushStrip(bool force);
+    void runDueSteps(int64_t t);
+    void onFrameTimer();
+    void flushStrip();
     int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
 
     chimei::Surface* frame_;
@@ -150,11 +153,11 @@ private:
 
     bool StopScroll_ = false;
     chimei::ScrollDriver driver_;
-    QTimer stepTimer_;
+    QTimer frameTimer_;  // wakes at the screen's pace and runs the steps due
     bool timersEnabled_ = true;
     std::function<int64_t()> clock_;
     QElapsedTimer elapsed_;
     int placedX_ = 0;
-    int64_t lastFrameMs_ = -1000;
+    int64_t nextStepMs_ = 0;
     uint64_t setChimeiCalls_ = 0;
 };

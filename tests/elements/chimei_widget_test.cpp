@@ -332,6 +332,36 @@ TEST(ChimeiElement, LongNameScrollsStepByStep) {
     EXPECT_EQ(e.w.stripX(), 430);
 }
 
+TEST(ChimeiElement, FrameRunsTheStepsDueOnTheClock) {
+    ManualElement e;
+    e.w.setSpeed(200);
+    e.w.SetChimei(kTen);
+    e.clock += 16;
+    e.w.scrollCatchUp();
+    EXPECT_EQ(e.w.scrollSteps(), 16);
+    EXPECT_EQ(e.w.stripX(), 433 - 2 * 16);
+    // A thread held up for a second does not make the strip rush: at most 100 steps.
+    e.clock += 1000;
+    e.w.scrollCatchUp();
+    EXPECT_EQ(e.w.scrollSteps(), 16 + 101);
+    // The pause between passes lasts ScrollStartWait on the same clock.
+    e.w.setScrollStartWait(500);
+    while (!e.w.scrollPausing()) {
+        e.clock += 16;
+        e.w.scrollCatchUp();
+    }
+    const int64_t steps = e.w.scrollSteps();
+    EXPECT_EQ(steps, 487);
+    e.clock += 400;
+    e.w.scrollCatchUp();
+    EXPECT_TRUE(e.w.scrollPausing());
+    EXPECT_EQ(e.w.scrollSteps(), steps);
+    e.clock += 200;
+    e.w.scrollCatchUp();
+    EXPECT_FALSE(e.w.scrollPausing());
+    EXPECT_GT(e.w.scrollSteps(), steps);
+}
+
 TEST(ChimeiElement, SpeedZeroBecomesOneWhenAScrollStarts) {
     ManualElement e;
     e.w.setSpeed(0);
@@ -420,7 +450,7 @@ TEST(ChimeiElement, ScrollRunsOnATimerAndPaintsAtTheScreensPace) {
         loop.exec();
     }
     const int64_t steps = w.scrollSteps();
-    EXPECT_GT(steps, 60);   // a step about every millisecond
+    EXPECT_GT(steps, 150);  // a step every millisecond of the clock, give or take a late frame
     EXPECT_LE(steps, 301);
     EXPECT_LE(paints, 30);  // far fewer repaints than steps
     EXPECT_GT(paints, 3);
