@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
 #include <QEvent>
 #include <QEventLoop>
@@ -476,7 +477,8 @@ TEST(ChimeiElement, NameSetInsideTheEventProcessingWins) {
 
 TEST(ChimeiElement, ElementDeletedInsideTheEventProcessingIsLeftAlone) {
     auto* w = new ChimeiCtl_DX;
+    QPointer<ChimeiCtl_DX> watch(w);
     QTimer::singleShot(0, w, [w] { delete w; });
-    w->SetChimei(kTen);  // must neither draw into nor scroll a deleted element
-    SUCCEED();
+    w->SetChimei(kTen);  // must neither draw into nor scroll the deleted element
+    EXPECT_TRUE(watch.isNull());
 }
