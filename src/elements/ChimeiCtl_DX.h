@@ -1,0 +1,163 @@
+#pragma once
+// The stop-name element: the name of the next stop as LED dot-matrix text,
+// optionally after the prefix "次は", on a strip that scrolls through a fixed
+// frame when the name is longer than eight cells.
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "elements/ChimeiCtl_DXScroll.h"
+#include "elements/ChimeiLayout.h"
+#include "platform/propertybag.h"
+
+namespace chimei {
+
+// A drawing surface with a retained image (the strip) or only a background (the frame).
+class Surface : public QWidget {
+public:
+    explicit Surface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    QImage image;   // null for the frame
+    QColor back;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace chimei
+
+class ChimeiCtl_DX : public QWidget, private chimei::ScrollHost {
+public:
+    static constexpr int kWidth = 432;
+    static constexpr int kHeight = 56;
+
+    explicit ChimeiCtl_DX(QWidget* parent = nullptr);
+    ~ChimeiCtl_DX() override;
+
+    // Properties. Colours are 0x00BBGGRR.
+    uint32_t BackColor() const { return backColor_; }
+    void setBackColor(uint32_t color);
+    uint32_t ForeColor() const { return foreColor_; }
+    void setForeColor(uint32_t color);
+    int16_t Speed() const { return speed_; }
+    void setSpeed(int16_t speed);
+    int32_t ScrollStartWait() const { return scrollStartWait_; }
+    void setScrollStartWait(int32_t ms);
+    int16_t Mode() const { return mode_; }
+    void setMode(int16_t mode);
+    int16_t Appearance() const { return appearance_; }
+    void setAppearance(int16_t appearance);
+    int16_t FontMode() const { return fontMode_; }
+    void setFontMode(int16_t mode);
+    bool FontBold() const { return fontBold_; }
+    void setFontBold(bool bold);
+    int16_t TsugiwaMode() const { return tsugiwaMode_; }
+    void setTsugiwaMode(int16_t mode);
+    uint32_t TsugiwaColor() const { return tsugiwaColor_; }
+    void setTsugiwaColor(uint32_t color);
+    int16_t TsugiwaFontMode() const { return tsugiwaFontMode_; }
+    void setTsugiwaFontMode(int16_t mode);
+    bool TsugiwaBold() const { return tsugiwaBold_; }
+    void setTsugiwaBold(bool bold);
+
+    // True once a setter has run since creation or the last clearPropertiesChanged().
+    bool propertiesChanged() const { return propertiesChanged_; }
+    void clearPropertiesChanged() { propertiesChanged_ = false; }
+
+    // The persisted property set; missing names take their read defaults.
+    void readProperties(const platform::PropertyBag& bag);
+    void writeProperties(platform::PropertyBag& bag) const;
+
+    // Shows a stop name, starting the scroll when it needs nine cells or more.
+    // Returns at once; the scroll runs on a timer.
+    void SetChimei(const QString& name);
+    // Draws one slot of text as dots with the cell's top-left corner at (x, y) on the strip.
+    void DrawDot54(int x, int y, const QString& text);
+    // Draws "次は" in the first two cells of the strip.
+    void DrawTsugiwa();
+    // Repaints the strip from its retained image.
+    void Refresh();
+
+    QWidget* Picture2() const { return frame_; }
+    QWidget* Picture1() const { return strip_; }
+    const QImage& Picture3() const { return scratch_; }
+
+    // State for tests and the display window.
+    const QImage& stripImage() const { return strip_->image; }
+    int stripX() const { return placedX_; }  // where the step logic has put the strip
+    int stripWidth() const { return strip_->width(); }
+    bool scrolling() const { return driver_.running(); }
+    bool scrollPausing() const { return driver_.state() == chimei::ScrollDriver::State::Pausing; }
+    int64_t scrollSteps() const { return driver_.steps(); }
+    double scrollPosition() const { return driver_.x(); }
+    // The scratch typeface as the last glyph left it.
+    QString scratchFamily() const { return scratchFamily_; }
+    double scratchPointSize() const { return scratchPt_; }
+    bool scratchBold() const { return scratchBold_; }
+
+    // Test seams: with the timers off nothing steps by itself and every step places
+    // the strip at once; scrollTick() runs one step (or pause check) at the time the
+    // clock gives, scrollCatchUp() the steps a frame would run at that time.
+    void setScrollTimersEnabled(bool enabled);
+    void setScrollClock(std::function<int64_t()> clockMs);
+    void scrollTick();
+    void scrollCatchUp();
+
+private:
+    // ScrollHost
+    int16_t scrollSpeed() const override { return speed_; }
+    void setScrollSpeed(int16_t speed) override { setSpeed(speed); }
+    int32_t scrollStartWait() const override { return scrollStartWait_; }
+    int scrollStripWidth() const override { return strip_->width(); }
+    void placeStrip(int x, bool immediate) override;
+    bool stopScrollRaised() const override { return StopScroll_; }
+
+    using Mask = std::array<uint32_t, 18>;  // one bit per scratch pixel that is exactly black
+    const Mask& glyphMask(const QString& text);
+    void copyGlyph(int x, int y, const QString& text, uint32_t color);
+    void setScratchFace(chimei::Face face);
+    void clearStrip();
+    void applyBackColor(uint32_t color);
+    void startScroll();
+    void runDueSteps(int64_t t);
+    void onFrameTimer();
+    void flushStrip();
+    int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
+
+    chimei::Surface* frame_;
+    chimei::Surface* strip_;
+    QImage scratch_;
+    QString scratchFamily_;
+    double scratchPt_ = 14.25;
+    bool scratchBold_ = false;
+    int scratchY_ = 0;
+    QHash<QString, Mask> masks_;
+
+    uint32_t backColor_ = 0x404040;
+    uint32_t foreColor_ = 0x80C0FF;
+    int16_t speed_ = 5;
+    int32_t scrollStartWait_ = 1500;
+    int16_t mode_ = 0;
+    int16_t appearance_ = 1;
+    int16_t fontMode_ = 0;
+    bool fontBold_ = false;
+    int16_t tsugiwaMode_ = 0;
+    uint32_t tsugiwaColor_ = 0x79B9FF;
+    int16_t tsugiwaFontMode_ = 0;
+    bool tsugiwaBold_ = false;
+    bool propertiesChanged_ = false;
+
+    bool StopScroll_ = false;
+    chimei::ScrollDriver driver_;
+    QTimer frameTimer_;  // wakes at the screen's pace and runs the steps due
+    bool timersEnabled_ = true;
+    std::function<int64_t()> clock_;
+    QElapsedTimer elapsed_;
+    int placedX_ = 0;
+    int64_t nextStepMs_ = 0;
+    uint64_t setChimeiCalls_ = 0;
+};
