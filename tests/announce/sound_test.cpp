@@ -24,6 +24,9 @@ constexpr double kA = 440, kB = 1000;
 constexpr double kHeard = 3000;   // tone amplitude 12000: clearly present above this
 constexpr double kAbsent = 300;   // and clearly gone below this
 constexpr int kStartSlackMs = 30;  // a sound starts within a mix buffer or two
+// Shortest acceptable wall time of a waiting play of ms: the end is noticed when the last
+// mix buffer (11.6 ms) is filled, and the dummy driver's clock runs up to 3 % fast.
+constexpr int minWaitMs(int ms) { return ms * 97 / 100 - 12; }
 
 class SoundChannels : public ::testing::Test {
 protected:
@@ -109,9 +112,9 @@ TEST_F(SoundChannels, WaitingPlayReturnsAfterTheSoundAndKeepsTimersRunning) {
     clock.start();
     mdlSndAPI::PlaySoundFile(tone, "S3", 1, 25);
     const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, 390);
+    EXPECT_GE(elapsed, minWaitMs(400));
     EXPECT_LT(elapsed, 400 + 300);
-    EXPECT_GE(rec->frames() - m, rec->msToFrames(390)) << "returned before the sound had been mixed";
+    EXPECT_GE(rec->frames() - m, rec->msToFrames(400 - 12)) << "returned before the sound had been mixed";
     EXPECT_GT(level(kA, m, kStartSlackMs, 380), kHeard);
     EXPECT_GE(ticks, 5) << "the windows' timers must go on during a waiting play";
     EXPECT_EQ(pauses.pauses(), QList<int>{25});
@@ -126,7 +129,7 @@ TEST_F(SoundChannels, StalledWaitingPlayIsStoppedAfterItsLengthPlusMargin) {
     mdlSndAPI::PlaySoundFile(tone, "S3", 1, 0);
     const qint64 elapsed = clock.elapsed();
     Mix_Resume(2);
-    EXPECT_GE(elapsed, 200 + AudioBackend::kWaitMarginMs - 20);
+    EXPECT_GE(elapsed, 200 + AudioBackend::kWaitMarginMs - 5);
     EXPECT_LT(elapsed, 200 + AudioBackend::kWaitMarginMs + 400);
     EXPECT_FALSE(AudioBackend::instance().isPlaying(2));
 }
@@ -265,7 +268,7 @@ TEST_F(SoundDevice, FallsBackToTheDummyDriverKeepingTime) {
     QElapsedTimer clock;
     clock.start();
     mdlSndAPI::PlaySoundFile(tone, "S1", 1, 0);
-    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_GE(clock.elapsed(), minWaitMs(300));
     EXPECT_EQ(backend.driverName(), QByteArray("dummy"));
 }
 
