@@ -1,0 +1,56 @@
+#pragma once
+// The announcement data of the route last set: the table read from the route's
+// announcement file "<route>tp.csv" and the current position in it.
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace mdlR_Tape {
+
+struct TapeEntry {
+    QString Text;
+    int16_t StepMark = 0;
+    int16_t SoundFlag = 0;
+};
+
+// Entries 1..TapeCount are held at indexes 0..TapeCount-1.
+using TapeTable = QList<TapeEntry>;
+
+// The table as last loaded (empty until the first successful load).
+const TapeTable& GetTapeTable();
+// Entry i (1..TapeCount); an empty entry outside the table.
+TapeEntry GetTapeEntry(int32_t i);
+
+int32_t GetTapeCount();
+int32_t GetTapePosition();
+void setTapePosition(int32_t position);
+// StepMark / SoundFlag of entry i when 1 <= i <= TapeCount, else 0.
+int16_t GetStepMark(int32_t i);
+int16_t GetSoundFlag(int32_t i);
+
+bool SpeechAvailable();
+void setSpeechAvailable(bool available);
+
+// Where a load reports to the panel's announcement group: groupEnabled(true)
+// and enableButtons() after a successful load while speech is available,
+// groupEnabled(false) after a failed one. Either may be empty.
+void setGroupSink(std::function<void(bool enabled)> groupEnabled, std::function<void()> enableButtons);
+
+// Reads folder + routeText + "tp.csv" (the file name matched in any letter
+// case, an exact match preferred) into the table and sets the position to 0.
+// A "/" is put between folder and name when the folder does not end in one.
+// On failure the group is disabled and the table, count and position stay as
+// they were.
+void LoadTapeData(const QString& folder, const QString& routeText);
+
+// The reader behind LoadTapeData: the records of a whole file's bytes (code
+// page 932). False, leaving table untouched, when the file has no line or a
+// number field is not a 16-bit integer.
+bool ParseTapeFile(const QByteArray& bytes, TapeTable& table);
+
+// The announcement file of routeText in folder, found in any letter case;
+// empty when there is none.
+QString FindTapeFile(const QString& folder, const QString& routeText);
+
+}  // namespace mdlR_Tape
