@@ -2,14 +2,17 @@
 
 #include "elements/ChimeiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace chimei {
 
 int ScrollDriver::wholePixel(double x) {
     // The position goes to the platform as a single-precision real and lands on
-    // the nearest whole pixel.
-    return int(std::lround(static_cast<float>(x)));
+    // the nearest whole pixel. A stored negative speed moves the strip right for
+    // ever: keep the position within what a window position can hold.
+    const double bounded = std::clamp(x, -1e9, 1e9);
+    return int(std::lround(static_cast<float>(bounded)));
 }
 
 int ScrollDriver::start() {

@@ -1,6 +1,6 @@
 #pragma once
-// The step logic of the stop-name scroll, apart from any timer: the element's
-// timer calls tick() once per step, tests call it by hand. Time comes in as an
+// The step logic of the stop-name scroll, apart from any timer: the element calls
+// tick() once for every millisecond step that has fallen due, tests call it by hand. Time comes in as an
 // argument so that the pause between passes can be ended by a test clock.
 #include <cstdint>
 

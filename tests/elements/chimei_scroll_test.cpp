@@ -158,4 +158,15 @@ TEST(ChimeiScroll, WholePixelsByNearest) {
     EXPECT_EQ(ScrollDriver::wholePixel(431.4), 431);
     EXPECT_EQ(ScrollDriver::wholePixel(-540.6), -541);
     EXPECT_EQ(ScrollDriver::wholePixel(-540.4), -540);
+    EXPECT_EQ(ScrollDriver::wholePixel(1e300), 1000000000);
+}
+
+TEST(ChimeiScroll, NegativeSpeedMovesRightWithoutEnding) {
+    FakeStrip strip;
+    strip.speed = -400;
+    ScrollDriver d(strip);
+    d.start();
+    for (int k = 0; k < 3; ++k) d.tick(k);
+    EXPECT_EQ(strip.placed, (QList<int>{434, 438, 442}));
+    EXPECT_TRUE(d.running());
 }

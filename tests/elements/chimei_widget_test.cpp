@@ -76,6 +76,11 @@ struct ManualElement {
         w.setScrollTimersEnabled(false);
         w.setScrollClock([this] { return clock; });
     }
+    // Sets a name at a speed; a long one starts its scroll.
+    void show(const QString& name, int16_t speed) {
+        w.setSpeed(speed);
+        w.SetChimei(name);
+    }
     void tick(int n = 1) {
         for (int k = 0; k < n; ++k) {
             ++clock;
@@ -306,8 +311,7 @@ TEST(ChimeiElement, ShownNameReadsFromTheWidget) {
 
 TEST(ChimeiElement, LongNameScrollsStepByStep) {
     ManualElement e;
-    e.w.setSpeed(200);
-    e.w.SetChimei(kTen);
+    e.show(kTen, 200);
     EXPECT_TRUE(e.w.scrolling());
     EXPECT_EQ(e.w.stripWidth(), 540);
     EXPECT_EQ(e.w.stripX(), 432);
@@ -335,8 +339,7 @@ TEST(ChimeiElement, LongNameScrollsStepByStep) {
 
 TEST(ChimeiElement, FrameRunsTheStepsDueOnTheClock) {
     ManualElement e;
-    e.w.setSpeed(200);
-    e.w.SetChimei(kTen);
+    e.show(kTen, 200);
     e.clock += 16;
     e.w.scrollCatchUp();
     EXPECT_EQ(e.w.scrollSteps(), 16);
@@ -385,8 +388,7 @@ TEST(ChimeiElement, SevenAfterThePrefixFirstStandAtZeroThenScroll) {
 
 TEST(ChimeiElement, ShortNameStopsTheScrollAndStandsAtZero) {
     ManualElement e;
-    e.w.setSpeed(400);
-    e.w.SetChimei(kTen);
+    e.show(kTen, 400);
     e.tick(50);
     ASSERT_LT(e.w.stripX(), 300);
     e.w.SetChimei("港");
@@ -400,8 +402,7 @@ TEST(ChimeiElement, ShortNameStopsTheScrollAndStandsAtZero) {
 
 TEST(ChimeiElement, LongNameDuringAScrollRestartsFromTheRightEdge) {
     ManualElement e;
-    e.w.setSpeed(200);
-    e.w.SetChimei(kTen);
+    e.show(kTen, 200);
     e.tick(100);
     e.w.SetChimei(kTen + "前");
     EXPECT_TRUE(e.w.scrolling());
@@ -414,8 +415,7 @@ TEST(ChimeiElement, LongNameDuringAScrollRestartsFromTheRightEdge) {
 
 TEST(ChimeiElement, EmptyNameClearsTheStripAndLeavesTheScrollRunning) {
     ManualElement e;
-    e.w.setSpeed(200);
-    e.w.SetChimei(kTen);
+    e.show(kTen, 200);
     e.tick(10);
     e.w.SetChimei(QString());
     EXPECT_TRUE(allPixels(e.w.stripImage(), platform::fromBgr(e.w.BackColor()).rgb()));
