@@ -182,8 +182,8 @@ TEST_F(SoundChannels, AnyCaseEndingAndSpacesInPathPlay) {
                           Case{"Mixed.Mid", true}, Case{"with space/a b.mid", true}}) {
         SCOPED_TRACE(c.name);
         const QString path = dir.write(c.name, c.isMidi ? midi : wave);
-        const int64_t m = mark();
         mdlSndAPI::PlaySoundFile(path, "S4", 0, 0);
+        const int64_t m = mark();  // after the call: the first MIDI open also loads the soundfont
         EXPECT_TRUE(AudioBackend::instance().isPlaying(3));
         runUntil(m, 120);
         EXPECT_GT(rec->peak(m, m + rec->msToFrames(120)), 500);
