@@ -64,7 +64,7 @@ TEST_F(SoundChannels, WaveSoundsInItsTimeWindowOnly) {
 }
 
 TEST_F(SoundChannels, MidiSoundsPromptlyWithTrailingSilenceCut) {
-    // Three quarter-length eighth notes: 750 ms of notes.
+    // Three eighth notes of 250 ms each: 750 ms of notes.
     const QString mid = dir.write("notes.mid", soundtest::midiNotes({{60, 240}, {64, 240}, {67, 240}}));
     mdlSndAPI::PlaySoundFile(mid, "S2", 0, 0);
     // The first MIDI open loads the soundfont; time the onset from the call's return.
