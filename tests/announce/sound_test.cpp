@@ -64,7 +64,7 @@ TEST_F(SoundChannels, WaveSoundsInItsTimeWindowOnly) {
 }
 
 TEST_F(SoundChannels, MidiSoundsPromptlyWithTrailingSilenceCut) {
-    // Three quarter-length eighth notes: 750 ms of notes.
+    // Three eighth notes of 250 ms each: 750 ms of notes.
     const QString mid = dir.write("notes.mid", soundtest::midiNotes({{60, 240}, {64, 240}, {67, 240}}));
     mdlSndAPI::PlaySoundFile(mid, "S2", 0, 0);
     // The first MIDI open loads the soundfont; time the onset from the call's return.
@@ -182,8 +182,8 @@ TEST_F(SoundChannels, AnyCaseEndingAndSpacesInPathPlay) {
                           Case{"Mixed.Mid", true}, Case{"with space/a b.mid", true}}) {
         SCOPED_TRACE(c.name);
         const QString path = dir.write(c.name, c.isMidi ? midi : wave);
-        const int64_t m = mark();
         mdlSndAPI::PlaySoundFile(path, "S4", 0, 0);
+        const int64_t m = mark();  // after the call: the first MIDI open also loads the soundfont
         EXPECT_TRUE(AudioBackend::instance().isPlaying(3));
         runUntil(m, 120);
         EXPECT_GT(rec->peak(m, m + rec->msToFrames(120)), 500);

@@ -1,6 +1,5 @@
 #include "soundfixtures.h"
 
-#include <QDataStream>
 #include <QtEndian>
 #include <chrono>
 #include <cmath>
