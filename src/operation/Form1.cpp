@@ -1,16 +1,112 @@
 #include "operation/Form1.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTime>
+#include <QTimer>
 #include <QWindow>
 
+#include "elements/ChimeiCtl_DX.h"
+#include "elements/R_Degit.h"
 #include "operation/WindowShape.h"
+#include "platform/color.h"
+#include "platform/fonts.h"
+#include "platform/propertybag.h"
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    createElements();
+}
+
+void Form1::createElements() {
+    // The stop-name element as designed: dark strip, light orange dots.
+    ChimeiCtl = new ChimeiCtl_DX(this);
+    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    platform::PropertyBag chimeiProps;
+    chimeiProps.write(QStringLiteral("BackColor"), 0x404040u, 0x808080u);
+    chimeiProps.write(QStringLiteral("ForeColor"), 0x80C0FFu, 0x00BEFFu);
+    ChimeiCtl->readProperties(chimeiProps);
+    ChimeiCtl->move(118, 25);
+
+    // Fare cells: the fare cells' own typeface, everything else the defaults.
+    platform::PropertyBag fareProps;
+    fareProps.write(QStringLiteral("DegitStyle"), 1, 0);
+    const QFont labelFont = platform::designFont(platform::kMsPGothic, 12, true);
+    for (int i = 0; i <= 50; ++i) {
+        auto* cell = new R_Degit(this);
+        cell->setObjectName(QStringLiteral("Degit_%1").arg(i));
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, platform::fromBgr(0xFFFFFF));
+        label->setPalette(pal);
+        label->hide();
+        if (i == 0) {
+            cell->move(140, 2);
+            cell->hide();
+            label->setGeometry(79, 3, 52, 16);
+            label->setText(QStringLiteral("１"));
+            label->setFont(platform::designFont(QStringLiteral("ソラミ数字平体"), 12.75, true));
+        } else {
+            cell->readProperties(fareProps);
+            const int row = (i - 1) / 10;
+            const int column = (i - 1) % 10;
+            cell->move(kColumnLeft[column], kCellTop[row]);
+            label->setGeometry(kColumnLeft[column], kLabelTop[row], 52, 16);
+            // Designed captions: the column number in full-width digits.
+            QString caption;
+            for (QChar c : QString::number(column + 1)) caption += QChar(0xFF10 + c.digitValue());
+            label->setText(caption);
+            label->setFont(labelFont);
+            connect(cell, &R_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
+        }
+        Degit[i] = cell;
+        lblSeiriNum[i] = label;
+    }
+
+    platform::PropertyBag clockProps;
+    clockProps.write(QStringLiteral("Keta"), 2, 4);
+    for (int i = 0; i < 2; ++i) {
+        TimeDegit[i] = new R_Degit(this);
+        TimeDegit[i]->setObjectName(QStringLiteral("TimeDegit_%1").arg(i));
+        TimeDegit[i]->readProperties(clockProps);
+        TimeDegit[i]->setKeta(2);
+        TimeDegit[i]->move(i == 0 ? 363 : 390, 2);
+        TimeDegit[i]->hide();
+    }
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+}
+
+void Form1::Timer1_Timer() {
+    const QString now = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    TimeDegit[0]->setValue(DegitValue::integer(int16_t(now.mid(0, 2).toInt())));
+    TimeDegit[1]->setValue(DegitValue::integer(int16_t(now.mid(3, 2).toInt())));
+}
+
+void Form1::Degit_DblClick(int k) {
+    if (k < 1 || k > 50 || !Degit[k]->UserSet()) return;
+    if (panel_) panel_->setEnabled(false);
+    if (Degit[k]->ShowSetDlg() == 1) {
+        const int16_t zeroMode = Degit[k]->ZeroMode();
+        const int16_t shift = Degit[k]->Shift();
+        const int16_t fillZero = Degit[k]->FillZero();
+        for (int i = 1; i <= 50; ++i) {
+            const DegitValue v = Degit[i]->Value();
+            Degit[i]->setShift(shift);
+            Degit[i]->setFillZero(fillZero);
+            Degit[i]->setZeroMode(zeroMode);
+            Degit[i]->setValue(v);
+        }
+    }
+    if (panel_) panel_->setEnabled(true);
 }
 
 void Form1::setPanelPicture(const QPixmap& picture) {

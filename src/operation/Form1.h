@@ -3,11 +3,17 @@
 // shown in the taskbar, shaped with rounded corners and dragged with the left
 // mouse button anywhere on its own surface.
 #include <QPixmap>
-#include <functional>
 #include <QPoint>
 #include <QWidget>
+#include <array>
+#include <functional>
 
 #include "operation/WindowShares.h"
+
+class ChimeiCtl_DX;
+class QLabel;
+class QTimer;
+class R_Degit;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -16,6 +22,33 @@ public:
     static constexpr int kClientHeight = 330;
 
     explicit Form1(QWidget* parent = nullptr);
+
+    // Left edges of the ten grid columns, tops of the five rows of fare cells
+    // and of their ticket-number labels.
+    static constexpr std::array<int, 10> kColumnLeft{49, 103, 158, 213, 268, 322, 377, 432, 486, 543};
+    static constexpr std::array<int, 5> kCellTop{127, 167, 206, 245, 284};
+    static constexpr std::array<int, 5> kLabelTop{111, 150, 189, 228, 268};
+
+    // The stop-name element.
+    ChimeiCtl_DX* ChimeiCtl = nullptr;
+    // Degit(1)..Degit(50) are the fare cells, Degit(0) a hidden spare.
+    std::array<R_Degit*, 51> Degit{};
+    // Ticket-number labels above the cells; lblSeiriNum(0) is a hidden spare.
+    std::array<QLabel*, 51> lblSeiriNum{};
+    // The clock: hours and minutes, hidden as designed.
+    std::array<R_Degit*, 2> TimeDegit{};
+    // The clock's 1000 ms timer, off as designed.
+    QTimer* Timer1 = nullptr;
+    // Picture holders: the built-in panel picture and the two backlight pictures.
+    std::array<QPixmap, 3> imgRes;
+
+    // Clock tick: hours and minutes of the current time into the clock elements.
+    void Timer1_Timer();
+    // Double-click on fare cell k: the cell's settings dialog, then its number
+    // format copied to all fifty cells.
+    void Degit_DblClick(int k);
+    // The window disabled while a cell's settings dialog is open.
+    void setOperationPanel(QWidget* panel) { panel_ = panel; }
 
     // The background picture (the panel picture of the backlight state).
     // Without one the window shows a plain placeholder.
@@ -42,6 +75,9 @@ protected:
     void closeEvent(QCloseEvent*) override;
 
 private:
+    void createElements();
+
+    QWidget* panel_ = nullptr;
     QPixmap picture_;
     bool manualDrag_ = false;
     QPoint dragOffset_;  // from the window's top-left to the grab point

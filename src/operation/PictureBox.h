@@ -14,6 +14,8 @@ public:
     // Shows img and resizes the box to it.
     void setImage(const QImage& img);
     const QImage& image() const { return image_; }
+    // The image to draw on; call update() afterwards.
+    QPaintDevice* device() { return &image_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

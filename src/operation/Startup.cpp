@@ -1,9 +1,17 @@
 #include "operation/Startup.h"
 
 #include <QApplication>
+#include <QGroupBox>
 
+#include "announce/mdlR_Tape.h"
+#include "announce/mdlSndAPI.h"
+#include "elements/ChimeiCtl_DX.h"
+#include "elements/R_Degit.h"
+#include "operation/FareOperation.h"
 #include "operation/Form1.h"
+#include "operation/PanelButton.h"
 #include "operation/frmCtl.h"
+#include "panel/PanelPicture.h"
 #include "settings/frmOption.h"
 
 namespace k72 {
@@ -14,6 +22,23 @@ void run(const std::function<void()>& step) {
 }  // namespace
 
 Program::Program() {
+    startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    startup.ResetFareDigits = [this] {
+        for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
+    };
+    // The built-in panel picture into the display window and its holders;
+    // the ticket-number part of the model defaults comes with the labels.
+    startup.ApplyModelDefaults = [this] {
+        const QPixmap panel = builtInPanelPicture();
+        form1_->imgRes[0] = panel;
+        form1_->imgRes[1] = panel;
+        form1_->imgRes[2] = panel.copy(0, 0, 184, 99);
+        form1_->setPanelPicture(form1_->imgRes[0]);
+    };
+    // No speech back end yet: the announcement group stays "音合使用不可".
+    startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
+    shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);
@@ -31,6 +56,7 @@ void Program::start() {
     run(startup.ApplyModelDefaults);            // 3
 
     ctl_ = std::make_unique<frmCtl>(form1_.get());  // 5: its load step runs on show
+    connectOperation();
     ctl_->setLoadHook([this] { run(startup.InitSpeech); });
     ctl_->setShutdownHandler([this] { runShutdown(); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
@@ -43,6 +69,27 @@ void Program::start() {
     form1_->update();                           // 10
     run(startup.ReadSettingsFile);              // 11
     form1_->show();                             // 12
+}
+
+void Program::connectOperation() {
+    operation_ = std::make_unique<FareOperation>(form1_.get(), ctl_.get(), option_.get());
+    FareOperation* op = operation_.get();
+    frmCtl* ctl = ctl_.get();
+    form1_->setOperationPanel(ctl);
+    ctl->setSoundRequest([op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); });
+    QObject::connect(ctl, &frmCtl::setRouteRequested, op, &FareOperation::SetRoute);
+    QObject::connect(ctl, &frmCtl::stepRequested, op, &FareOperation::StepData);
+    QObject::connect(ctl, &frmCtl::displayClearToggled, op, &FareOperation::DisplayClear);
+    QObject::connect(ctl, &frmCtl::settingsRequested, op, &FareOperation::ShowSettings);
+    QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
+    QObject::connect(ctl, &frmCtl::scrollSettingsChanged, op, &FareOperation::ApplyScrollSettings);
+    // The announcement data reports to the panel's announcement group.
+    mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
+                            [ctl] {
+                                for (PanelButton* b : {ctl->cmdTapeNext, ctl->cmdTapeBack, ctl->cmdTapeStop,
+                                                       ctl->cmdTapeSet})
+                                    b->setEnabled(true);
+                            });
 }
 
 void Program::runShutdown() {

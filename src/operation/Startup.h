@@ -5,6 +5,7 @@
 #include <memory>
 
 class QApplication;
+class FareOperation;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -32,6 +33,7 @@ struct ShutdownHooks {
 // The program's windows and their life.
 class Program {
 public:
+    // The hooks start out as the program's own steps; tests may replace them.
     Program();
     ~Program();
 
@@ -49,11 +51,15 @@ public:
     Form1* display() const { return form1_.get(); }
     frmCtl* panel() const { return ctl_.get(); }
     frmOption* options() const { return option_.get(); }
+    FareOperation* operation() const { return operation_.get(); }
 
 private:
+    void connectOperation();
+
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<frmOption> option_;
     std::unique_ptr<frmCtl> ctl_;
+    std::unique_ptr<FareOperation> operation_;
 };
 
 }  // namespace k72
