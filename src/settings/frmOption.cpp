@@ -1,5 +1,7 @@
 #include "settings/frmOption.h"
 
+#include "elements/R_Degit.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +19,7 @@
 #include <QUrl>
 #include <vector>
 
+#include "elements/R_Degit.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
 
@@ -343,11 +346,11 @@ void frmOption::buildPage2(QWidget* page) {
     Label6[2] = label(Frame5[0], indexed("Label6", 2), QRect(289, 31, 92, 15), QStringLiteral("発光時の文字色："));
     Command8[2] = colorButton(Frame5[0], indexed("Command8", 2), QRect(380, 27, 65, 19), 0x72D2F8);
     Label6[3] = label(Frame5[0], indexed("Label6", 3), QRect(452, 11, 57, 15), QStringLiteral("プレビュー"));
-    R_Degit1Placeholder = placed(new QLabel(QStringLiteral("123"), Frame5[0]), QStringLiteral("R_Degit1"),
-                                 QRect(453, 26, 52, 20));
-    R_Degit1Placeholder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    R_Degit1Placeholder->setFont(platform::designFont(platform::kMsGothic, 12, true));
-    R_Degit1Placeholder->setAutoFillBackground(true);
+    // The sample digit element: the three colours on a fixed value; the
+    // operator cannot open its settings.
+    R_Degit1 = placed(new R_Degit(Frame5[0]), QStringLiteral("R_Degit1"), QRect(453, 26, 52, 20));
+    R_Degit1->setUserSet(false);
+    R_Degit1->setValue(DegitValue::text(QStringLiteral("123")));
 
     Frame5[1] = frame(page, indexed("Frame5", 1), QRect(10, 83, 517, 204), QStringLiteral("情報用数字の設定"));
     QWidget* f = Frame5[1];
@@ -512,8 +515,7 @@ void frmOption::buildPage5(QWidget* page) {
 }
 
 void frmOption::load() {
-    // The sample element's size (DegitSize 0) belongs to the digit element; the
-    // placeholder has only its colours.
+    R_Degit1->setDegitSize(0);
     refreshDigitPreview();
     for (int i = 0; i < 4; ++i) {
         Combo4[i]->addItems(numbers(50));
@@ -581,10 +583,9 @@ void frmOption::applyEnabling() {
 }
 
 void frmOption::refreshDigitPreview() {
-    QPalette pal = R_Degit1Placeholder->palette();
-    pal.setColor(QPalette::Window, Command8[0]->backColor());
-    pal.setColor(QPalette::WindowText, Command8[2]->backColor());
-    R_Degit1Placeholder->setPalette(pal);
+    R_Degit1->setBackColor(platform::toBgr(Command8[0]->backColor()));
+    R_Degit1->setBaseForeColor(platform::toBgr(Command8[1]->backColor()));
+    R_Degit1->setDegitForeColor(platform::toBgr(Command8[2]->backColor()));
 }
 
 void frmOption::reject() {}

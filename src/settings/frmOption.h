@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
+class R_Degit;
 
 // A button without caption that stands for the colour on its face.
 class ColorButton : public QPushButton {
@@ -77,9 +78,7 @@ public:
     QGroupBox* Frame5[2] = {};
     QLabel* Label6[4] = {};
     ColorButton* Command8[3] = {};
-    // Stands in for the sample digit element R_Degit1 until the digit element
-    // exists: a plain label showing "123" in the three colours of Command8.
-    QLabel* R_Degit1Placeholder = nullptr;
+    R_Degit* R_Degit1 = nullptr;
     QCheckBox* Check3[5] = {};
     QComboBox* Combo4[5] = {};
     QLabel* Label7 = nullptr;

@@ -13,6 +13,7 @@
 
 #include "platform/color.h"
 #include "settings/frmOption.h"
+#include "elements/R_Degit.h"
 
 namespace {
 
@@ -126,7 +127,9 @@ TEST_F(OptionsDialog, DesignedStartState) {
     EXPECT_EQ(platform::toBgr(dlg.Command8[2]->backColor()), 0x72D2F8u);
     EXPECT_EQ(platform::toBgr(dlg.Command9[1]->backColor()), 0x00FFFFu);
     // The sample shows the digit colours.
-    EXPECT_EQ(dlg.R_Degit1Placeholder->palette().color(QPalette::Window), dlg.Command8[0]->backColor());
+    EXPECT_EQ(dlg.R_Degit1->BackColor(), platform::toBgr(dlg.Command8[0]->backColor()));
+    EXPECT_EQ(dlg.R_Degit1->BaseForeColor(), platform::toBgr(dlg.Command8[1]->backColor()));
+    EXPECT_EQ(dlg.R_Degit1->DegitForeColor(), platform::toBgr(dlg.Command8[2]->backColor()));
 }
 
 TEST_F(OptionsDialog, ControlsSitAtTheirDesignedPlaces) {
