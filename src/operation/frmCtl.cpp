@@ -359,10 +359,13 @@ void frmCtl::Frame1_DblClick(int i) {
 void frmCtl::Check4_Click() {
     if (Check4->isChecked()) {
         setOuterWidth(kOuterWidthWide);
+        keepOnScreen();
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
         setOuterWidth(kOuterWidth);
+        if (previewShift_ > 0) move(pos().x() + previewShift_, pos().y());
+        previewShift_ = 0;
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
     }
@@ -376,6 +379,19 @@ void frmCtl::HScroll1_Change(int i) {
 int frmCtl::frameExtraWidth() const {
     if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
     return frameGeometry().width() - geometry().width();
+}
+
+void frmCtl::keepOnScreen() {
+    // The preview area opens to the right; a panel at the screen's right edge
+    // moves left so that the preview it opened can be seen, and back when the
+    // preview closes.
+    const QScreen* s = screen();
+    if (!s || !isVisible()) return;
+    const int right = s->availableGeometry().right() + 1;
+    const QRect outer = frameGeometry();
+    const int overhang = outer.left() + outerWidth_ - right;
+    previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
+    if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
 }
 
 void frmCtl::setOuterWidth(int w) {

@@ -146,6 +146,7 @@ private:
     void Form_Load();
     void requestSound(int box, const QString& channel);
     void followFrame();
+    void keepOnScreen();
     int frameExtraWidth() const;
 
     Form1* display_;
@@ -157,4 +158,5 @@ private:
     bool anchored_ = false;  // kept at the bottom-right corner
     int outerWidth_ = kOuterWidth;
     int knownFrameExtra_ = 0;
+    int previewShift_ = 0;  // how far the open preview moved the panel left
 };

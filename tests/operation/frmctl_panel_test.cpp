@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -161,6 +162,18 @@ TEST_F(Panel, PreviewToggleWidensAndNarrowsThePanel) {
     EXPECT_EQ(panel.frameGeometry().width(), 359);
     EXPECT_EQ(panel.Check4->text(), QStringLiteral(">>"));
     EXPECT_EQ(panel.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+}
+
+TEST_F(Panel, OpenPreviewAtTheScreensRightEdgeStaysOnScreen) {
+    panel.show();
+    panel.placeBottomRight();
+    const QRect area = panel.screen()->availableGeometry();
+    const QPoint home = panel.frameGeometry().topLeft();
+    QTest::mouseClick(panel.Check4, Qt::LeftButton);
+    EXPECT_EQ(panel.frameGeometry().width(), 600);
+    EXPECT_EQ(panel.frameGeometry().right(), area.right());
+    QTest::mouseClick(panel.Check4, Qt::LeftButton);
+    EXPECT_EQ(panel.frameGeometry().topLeft(), home);  // back where it was
 }
 
 TEST_F(Panel, ScrollBarsRunFromHighAtLeftToLowAtRight) {
