@@ -128,10 +128,13 @@ void Form1::SetFormInfo(const k72::FormInfo& info) {
     move(k72::twipsToPx(info.DisplayLeft), k72::twipsToPx(info.DisplayTop));
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     if (!picture_.isNull()) {
-        p.drawPixmap(0, 0, picture_);
+        // Only the parts to repaint, rectangle by rectangle: the cells and the stop
+        // name cover most of the window, and one blit of the whole picture is handed
+        // to worker threads by the raster engine, which costs more than it saves.
+        for (const QRect& r : e->region()) p.drawPixmap(r.topLeft(), picture_, r);
         return;
     }
     // Placeholder until a panel picture is set: a grey margin around black.
