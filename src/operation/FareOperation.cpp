@@ -210,7 +210,7 @@ void FareOperation::DispData(int n) {
     // 6. The stop name; the first row of a route never shows "次は".
     ChimeiCtl_DX* chimei = display_->ChimeiCtl;
     const int16_t m = int16_t(options_->Combo6->currentIndex());
-    const QString name = DataIo::fareTable().row(n).StopName;
+    const QString name = row.StopName;
     if (n == 1) {
         panel_->SavedTsugiwaMode = m;
         chimei->setTsugiwaMode(0);
