@@ -1,0 +1,128 @@
+#include "panel/Backlight.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "platform/color.h"
+#include "platform/msgbox.h"
+#include "settings/frmOption.h"
+
+namespace mdlK72_000 {
+namespace {
+
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceError = 57;
+constexpr int kAccessError = 75;
+constexpr int kBadPicture = 481;
+
+// The largest decode the reader may allocate, in MB: a panel at the size limit
+// in 32-bit colour, with room for the decoder's own buffers.
+constexpr int kAllocationLimitMb = int(kMaxPanelPixels * 4 / (1024 * 1024)) * 2;
+
+int codeOf(QImageReader::ImageReaderError error) {
+    switch (error) {
+    case QImageReader::FileNotFoundError:
+        return kFileNotFound;
+    case QImageReader::DeviceError:
+        return kDeviceError;
+    default:
+        return kBadPicture;
+    }
+}
+
+bool isPanelFormat(const QByteArray& format) { return format == "bmp" || format == "gif" || format == "jpeg"; }
+
+}  // namespace
+
+BacklightSettings backlightSettings(const frmOption& options) {
+    BacklightSettings s;
+    for (int i = 0; i < 3; ++i) {
+        s.colors[i] = platform::toBgr(options.Command5[i]->backColor());
+        s.paths[i] = options.txtSelectPanel[i]->text();
+    }
+    s.panelEach = options.Option3[1]->isChecked();
+    s.userPanel = {options.Option3[6]->isChecked(), options.Option3[2]->isChecked(), options.Option3[5]->isChecked()};
+    return s;
+}
+
+BacklightChoice chooseBacklight(const BacklightSettings& settings, int16_t state) {
+    const int i = std::clamp<int>(state, 0, 2);
+    BacklightChoice c;
+    c.state = i;
+    c.color = settings.colors[i];
+    c.userPanel = settings.panelEach && settings.userPanel[i];
+    if (c.userPanel) c.path = settings.paths[i];
+    return c;
+}
+
+int16_t backlightState(bool offSelected, bool on1Selected) { return offSelected ? 0 : on1Selected ? 1 : 2; }
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+PanelPictureLoad loadPanelPicture(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return {{}, kFileNotFound};
+    if (!file.open(QIODevice::ReadOnly)) return {{}, kAccessError};
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kAllocationLimitMb);
+    reader.setDecideFormatFromContent(true);
+    if (!isPanelFormat(reader.format())) return {{}, kBadPicture};
+    // The header's size first, so that a picture too large to be a panel is
+    // refused before anything is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid()) return {{}, codeOf(reader.error())};
+    if (size.width() > kMaxPanelSide || size.height() > kMaxPanelSide ||
+        qint64(size.width()) * size.height() > kMaxPanelPixels)
+        return {{}, kBadPicture};
+    QImage image = reader.read();
+    if (image.isNull()) return {{}, codeOf(reader.error())};
+    return {image, 0};
+}
+
+QString backlightErrorText(int code) {
+    QString explanation;
+    switch (code) {
+    case 7:
+    case 28:
+    case 51:
+        explanation = QStringLiteral("　内部的なエラーです。ルピナ舎へ報告してください。エラー場所：frmCtl.Option4_Click()");
+        break;
+    case 53:
+    case 75:
+    case 76:
+        explanation = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
+        break;
+    case 57:
+    case 68:
+        explanation = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
+        break;
+    case 481:
+        explanation = QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("エラーです。\n\nエラーコード：") + QString::number(code) + explanation;
+}
+
+void Option4_Click(int16_t state, const BacklightSettings& settings, const BacklightTarget& target) {
+    const BacklightChoice choice = chooseBacklight(settings, state);
+    if (!choice.userPanel) {
+        if (target.imgRes && target.setPicture) target.setPicture((*target.imgRes)[choice.state]);
+    } else if (FileExists(choice.path)) {
+        const PanelPictureLoad loaded = loadPanelPicture(choice.path);
+        if (loaded.code == 0) {
+            if (target.setPicture) target.setPicture(QPixmap::fromImage(loaded.image));
+        } else {
+            platform::msgBox(target.messageParent, backlightErrorText(loaded.code), platform::MsgKind::OkError,
+                             QStringLiteral("エラー"));
+        }
+    }
+    SetSeiriColor(target.labels, choice.color);
+}
+
+}  // namespace mdlK72_000
