@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <functional>
 
+#include "settings/DisplayOptions.h"
+#include "settings/OptionWidgets.h"
+#include "settings/SettingsRecord.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,34 +22,56 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
+class QUrl;
 class R_Degit;
 
-// A button without caption that stands for the colour on its face.
-class ColorButton : public QPushButton {
-public:
-    explicit ColorButton(QWidget* parent);
-    QColor backColor() const { return color_; }
-    void setBackColor(const QColor& color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor color_;
-};
 
 class frmOption : public QDialog {
     Q_OBJECT
 public:
     explicit frmOption(QWidget* parent = nullptr);
 
-    // Applies the display options. Runs the hook set by the code that owns the
-    // display; without one it does nothing.
+    // Applies the display options: reads them from the controls and hands them
+    // to the hook set by the code that owns the display; without one it does
+    // nothing more.
     void SetProp();
-    std::function<void()> setPropHook;
+    DisplayOptions displayOptions() const;
+    std::function<void(const DisplayOptions&)> setPropHook;
+
+    // The panel's Option4_Click with the backlight state selected there, run
+    // by SetOptionInfo once the panel pictures are restored.
+    std::function<void()> backlightHook;
+    // Loads the ticket plug-in at the path (SetPlgin), run last by
+    // SetOptionInfo; its result is not used.
+    std::function<void(const QString& path)> loadPluginHook;
+
+    // The controls into the options share of the settings record, and back.
+    // Restoring sets the controls in their designed order with the effects a
+    // change by the operator has (enabling rules, the digit sample), runs the
+    // backlight and then the plug-in hook. A value a control cannot hold (a
+    // list index beyond its entries, a check-box value outside 0..2) stops the
+    // restore there; the error is returned, code 0 when all went well.
+    struct RestoreError {
+        int code = 0;
+        QString description;
+    };
+    void GetOptionInfo(k72::OptionInfo& info) const;
+    RestoreError SetOptionInfo(const k72::OptionInfo& info);
+
+    // The colour picker's custom colours, saved and restored with the settings.
+    k72::CustomColors CustomColors{};
+
+    // Where Command10 hands an existing folder; by default the desktop's file
+    // manager (tests replace it).
+    std::function<void(const QUrl&)> openFolderHook;
 
     // Fills Combo2 with the twelve ticket-number styles and chooses entry 0.
     void AddComboItem();
+
+    // Folder picker; the default path is accepted and not used. Empty when cancelled.
+    QString GetPathString(const QString& defaultPath);
+    // Colour picker for a colour button; its face takes a chosen colour.
+    void GetBtnColor(ColorButton* button);
 
     // Window: page buttons, pages, OK.
     QPushButton* Option1[6] = {};
@@ -142,10 +168,15 @@ private:
     void buildPage4(QWidget* page);
     void buildPage5(QWidget* page);
     void load();
+    void connectRules();
+    void connectPickers();
     void showPage(int index);
     void showSoundPage(int index);
     void applyEnabling();
     void refreshDigitPreview();
+    void pickFile(QLineEdit* target, const QString& title, const QByteArray& filter);
+    void openFolder(int i);
+    void selectDate();
 
     QButtonGroup* pageGroup_ = nullptr;
     QButtonGroup* soundGroup_ = nullptr;
