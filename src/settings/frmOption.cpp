@@ -35,7 +35,6 @@ frmOption::frmOption(QWidget* parent)
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(638, 374);
-    setFont(platform::designFont(platform::kMsPGothic, 9));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::fromBgr(0xC0C0C0));
     // Disabled texts in dark grey, readable on the light grey face.
@@ -195,6 +194,16 @@ void frmOption::refreshDigitPreview() {
     R_Degit1->setBackColor(toBgr(Command8[0]->backColor()));
     R_Degit1->setBaseForeColor(toBgr(Command8[1]->backColor()));
     R_Degit1->setDegitForeColor(toBgr(Command8[2]->backColor()));
+}
+
+bool frmOption::event(QEvent* e) {
+    // The dialog's face is given when it is first polished (shown or drawn), not
+    // at start-up: until then no text of it needs laying out.
+    if (e->type() == QEvent::Polish && !lookApplied_) {
+        lookApplied_ = true;
+        setFont(platform::designFont(platform::kMsPGothic, 9));
+    }
+    return QDialog::event(e);
 }
 
 void frmOption::reject() {}

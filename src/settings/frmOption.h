@@ -158,6 +158,7 @@ public slots:
     void reject() override;
 
 protected:
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -180,4 +181,5 @@ private:
 
     QButtonGroup* pageGroup_ = nullptr;
     QButtonGroup* soundGroup_ = nullptr;
+    bool lookApplied_ = false;
 };
