@@ -25,6 +25,7 @@
 #include "platform/color.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/windowhints.h"
 
 using platform::designFont;
 using platform::fromBgr;
@@ -462,6 +463,8 @@ void frmCtl::showEvent(QShowEvent* e) {
         loaded_ = true;
         Form_Load();
     }
+    // Qt gives the tool window no taskbar hint of its own.
+    QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
     // Some window managers report the frame only after the first events.
     for (int ms : {50, 250, 1000})
         QTimer::singleShot(ms, this, [this] { followFrame(); });
