@@ -72,7 +72,8 @@ void FareOperation::SetRoute(int source) {
     try {
         // The announcements load even when the fare data then turns out to be missing.
         mdlR_Tape::LoadTapeData(tapeFolder, route);
-        const DataIo::ReadResult read = DataIo::ReadFareFile(fareFolder, state.RouteNo);
+        const DataIo::ReadResult read = DataIo::ReadFareFile(fareFolder, state.RouteNo, state.SectionNo);
+        DataIo::ApplyFareRead(read, state);
         switch (read.status) {
         case DataIo::ReadResult::Status::Ok:
             break;
