@@ -49,6 +49,7 @@ Program::Program() {
 Program::~Program() = default;
 
 void Program::start() {
+    R_Degit::installDialogSample();
     run(startup.CloseAllSounds);                // 1
     form1_ = std::make_unique<Form1>();
     run(startup.ResetFareDigits);               // 2
