@@ -9,6 +9,7 @@
 #include "elements/R_Degit.h"
 #include "operation/ApplyDisplayOptions.h"
 #include "operation/FareOperation.h"
+#include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
 #include "operation/frmCtl.h"
@@ -42,6 +43,7 @@ Program::Program() {
 Program::~Program() = default;
 
 void Program::start() {
+    R_Degit::installDialogSample();
     run(startup.CloseAllSounds);                // 1
     form1_ = std::make_unique<Form1>();
     run(startup.ResetFareDigits);               // 2
@@ -77,7 +79,10 @@ void Program::connectDisplayOptions() {
 }
 
 void Program::connectOperation() {
-    operation_ = std::make_unique<FareOperation>(form1_.get(), ctl_.get(), option_.get());
+    displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
+    optionsView_ = std::make_unique<OptionsDialogView>(option_.get());
+    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);
