@@ -5,7 +5,6 @@
 #include <QImageReader>
 #include <QRadioButton>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
@@ -49,18 +48,6 @@ BacklightSettings backlightSettings(const frmOption& options) {
     return s;
 }
 
-BacklightChoice chooseBacklight(const BacklightSettings& settings, int16_t state) {
-    const int i = std::clamp<int>(state, 0, 2);
-    BacklightChoice c;
-    c.state = i;
-    c.color = settings.colors[i];
-    c.userPanel = settings.panelEach && settings.userPanel[i];
-    if (c.userPanel) c.path = settings.paths[i];
-    return c;
-}
-
-int16_t backlightState(bool offSelected, bool on1Selected) { return offSelected ? 0 : on1Selected ? 1 : 2; }
-
 bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 PanelPictureLoad loadPanelPicture(const QString& path) {
@@ -81,32 +68,6 @@ PanelPictureLoad loadPanelPicture(const QString& path) {
     QImage image = reader.read();
     if (image.isNull()) return {{}, codeOf(reader.error())};
     return {image, 0};
-}
-
-QString backlightErrorText(int code) {
-    QString explanation;
-    switch (code) {
-    case 7:
-    case 28:
-    case 51:
-        explanation = QStringLiteral("　内部的なエラーです。ルピナ舎へ報告してください。エラー場所：frmCtl.Option4_Click()");
-        break;
-    case 53:
-    case 75:
-    case 76:
-        explanation = QStringLiteral("　画像ファイルが見つからないか、指定している場所が不正です。");
-        break;
-    case 57:
-    case 68:
-        explanation = QStringLiteral("　デバイスエラーもしくは準備が出来ていません。");
-        break;
-    case 481:
-        explanation = QStringLiteral("　指定した画像の内容が不正です。この部分では扱えません。");
-        break;
-    default:
-        break;
-    }
-    return QStringLiteral("エラーです。\n\nエラーコード：") + QString::number(code) + explanation;
 }
 
 void Option4_Click(int16_t state, const BacklightSettings& settings, const BacklightTarget& target) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "panel/BacklightChoice.h"
 #include "panel/mdlK72_000.h"
 
 class QWidget;
@@ -16,29 +17,8 @@ class frmOption;
 
 namespace mdlK72_000 {
 
-// The panel-picture settings of the options dialog's page "パネルと整理券番号表示".
-struct BacklightSettings {
-    std::array<uint32_t, 3> colors{};  // Command5(0..2), 0x00BBGGRR
-    bool panelEach = false;            // Option3(1) "個別に設定する"
-    std::array<bool, 3> userPanel{};   // Option3(6), Option3(2), Option3(5)
-    std::array<QString, 3> paths;      // txtSelectPanel(0..2)
-};
-
 // Reads them from the dialog's controls.
 BacklightSettings backlightSettings(const frmOption& options);
-
-struct BacklightChoice {
-    uint32_t color = 0;
-    bool userPanel = false;  // else the built-in picture imgRes(state)
-    QString path;
-    int state = 0;
-};
-
-// What state shows; a state outside 0..2 counts as the nearest one.
-BacklightChoice chooseBacklight(const BacklightSettings& settings, int16_t state);
-
-// The state index of the panel's buttons: 0 OFF, else 1 ON1, else 2.
-int16_t backlightState(bool offSelected, bool on1Selected);
 
 // True when path names an existing file (not a folder); an empty path names none.
 bool FileExists(const QString& path);
@@ -55,9 +35,6 @@ struct PanelPictureLoad {
     int code = 0;
 };
 PanelPictureLoad loadPanelPicture(const QString& path);
-
-// The failure message of Option4_Click for code.
-QString backlightErrorText(int code);
 
 // Where a backlight state goes: the display's labels, its built-in pictures
 // and its background picture.

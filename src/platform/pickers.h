@@ -1,6 +1,6 @@
 #pragma once
-// The pickers' parts that tests reach: the file filter's translation and a seam
-// that answers the pickers in advance, as the message-box seam does for boxes.
+// A seam that answers the pickers in advance, as the message-box seam does for
+// message boxes.
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -11,25 +11,11 @@
 #include <optional>
 
 #include "platform/QRB4Res.h"
+#include "platform/filefilter.h"
 
 class QWidget;
 
 namespace QRB4Res {
-
-// One file type of a picker's filter.
-struct FileType {
-    QString label;
-    QStringList masks;  // "*.wav", ...
-};
-
-// Reads a filter of CP932 label/pattern pairs separated by NUL. Reading stops
-// at the empty label that ends the list, or at the end of the bytes; a label
-// without its pattern is dropped.
-QList<FileType> parseFileFilter(const QByteArray& filter);
-
-// The filter in the form Qt's file picker takes: the label, then its masks in
-// parentheses unless the label already ends with exactly those.
-QStringList qtNameFilters(const QList<FileType>& types);
 
 enum class PickerKind { File, Folder, Color, Date };
 
