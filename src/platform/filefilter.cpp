@@ -4,6 +4,12 @@
 
 namespace QRB4Res {
 
+QByteArray buildFileFilter(std::initializer_list<std::pair<QString, QString>> types) {
+    QByteArray out;
+    for (const auto& [label, pattern] : types) out += platform::toCp932(label) + '\0' + platform::toCp932(pattern) + '\0';
+    return out + '\0';
+}
+
 QList<FileType> parseFileFilter(const QByteArray& filter) {
     const QList<QByteArray> parts = filter.split('\0');
     QList<FileType> types;

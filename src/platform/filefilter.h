@@ -5,8 +5,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 namespace QRB4Res {
+
+// A filter from (label, pattern) pairs, in CP932.
+QByteArray buildFileFilter(std::initializer_list<std::pair<QString, QString>> types);
 
 // One file type of a picker's filter.
 struct FileType {

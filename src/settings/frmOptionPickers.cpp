@@ -9,30 +9,24 @@
 #include "elements/R_Degit.h"
 #include "platform/QRB4Res.h"
 #include "platform/color.h"
-#include "platform/cp932.h"
+#include "platform/filefilter.h"
 #include "settings/frmOption.h"
 
 namespace {
-
-// A picker filter: label, NUL, pattern, NUL per type, one more NUL at the end.
-QByteArray fileFilter(std::initializer_list<std::pair<const char16_t*, const char16_t*>> types) {
-    QByteArray out;
-    for (const auto& [label, pattern] : types) {
-        out += platform::toCp932(QString::fromUtf16(label)) + '\0';
-        out += platform::toCp932(QString::fromUtf16(pattern)) + '\0';
-    }
-    return out + '\0';
-}
 
 const QString kFolderTitle = QStringLiteral("フォルダーを選択してください");
 
 }  // namespace
 
 void frmOption::connectPickers() {
-    static const QByteArray kSoundFilter =
-        fileFilter({{u"Waveサウンド(*.wav)", u"*.wav"}, {u"MIDIサウンド(*.mid)", u"*.mid"}});
-    static const QByteArray kPanelFilter = fileFilter(
-        {{u"ビットマップ(*.bmp)", u"*.bmp"}, {u"GIF画像(*.gif)", u"*.gif"}, {u"JPEG画像(*.jpg)", u"*.jpg"}});
+    using QRB4Res::buildFileFilter;
+    static const QByteArray kSoundFilter = buildFileFilter(
+        {{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+         {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}});
+    static const QByteArray kPanelFilter = buildFileFilter(
+        {{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+         {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+         {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}});
     for (int i = 0; i < 2; ++i) {
         connect(Command3[i], &QPushButton::clicked, this, [this, i] {
             const QString folder = GetPathString(Text2[i]->text());

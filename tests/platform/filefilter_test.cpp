@@ -7,12 +7,6 @@ namespace {
 
 using namespace QRB4Res;
 
-QByteArray filterOf(std::initializer_list<const char16_t*> parts, bool endMark = true) {
-    QByteArray out;
-    for (const char16_t* p : parts) out += platform::toCp932(QString::fromUtf16(p)) + '\0';
-    if (endMark) out += '\0';
-    return out;
-}
 
 TEST(FileFilter, ReadsLabelPatternPairsUpToTheEndMark) {
     struct Case {
@@ -21,11 +15,11 @@ TEST(FileFilter, ReadsLabelPatternPairsUpToTheEndMark) {
         QList<FileType> expected;
     };
     const Case cases[] = {
-        {"two types", filterOf({u"Waveサウンド(*.wav)", u"*.wav", u"MIDIサウンド(*.mid)", u"*.mid"}),
+        {"two types", buildFileFilter({{"Waveサウンド(*.wav)", "*.wav"}, {"MIDIサウンド(*.mid)", "*.mid"}}),
          {{QStringLiteral("Waveサウンド(*.wav)"), {"*.wav"}}, {QStringLiteral("MIDIサウンド(*.mid)"), {"*.mid"}}}},
-        {"no end mark", filterOf({u"GIF画像(*.gif)", u"*.gif"}, false), {{QStringLiteral("GIF画像(*.gif)"), {"*.gif"}}}},
-        {"several masks", filterOf({u"絵", u"*.bmp; *.dib"}), {{QStringLiteral("絵"), {"*.bmp", "*.dib"}}}},
-        {"stops at the end mark", filterOf({u"A", u"*.a"}) + QByteArray("B\0*.b\0", 6), {{"A", {"*.a"}}}},
+        {"no end mark", buildFileFilter({{"GIF画像(*.gif)", "*.gif"}}).chopped(1), {{QStringLiteral("GIF画像(*.gif)"), {"*.gif"}}}},
+        {"several masks", buildFileFilter({{"絵", "*.bmp; *.dib"}}), {{QStringLiteral("絵"), {"*.bmp", "*.dib"}}}},
+        {"stops at the end mark", buildFileFilter({{"A", "*.a"}}) + QByteArray("B\0*.b\0", 6), {{"A", {"*.a"}}}},
         {"label without pattern", QByteArray("A\0*.a\0B", 7), {{"A", {"*.a"}}}},
         {"empty", QByteArray(), {}},
     };

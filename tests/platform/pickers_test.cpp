@@ -16,12 +16,6 @@ namespace {
 
 using namespace QRB4Res;
 
-QByteArray filterOf(std::initializer_list<const char16_t*> parts, bool endMark = true) {
-    QByteArray out;
-    for (const char16_t* p : parts) out += platform::toCp932(QString::fromUtf16(p)) + '\0';
-    if (endMark) out += '\0';
-    return out;
-}
 
 // Runs answer on the picker once it is up.
 template <class Dialog>
@@ -47,7 +41,7 @@ protected:
 TEST_F(Pickers, FilePickerReturnsTheChosenFileOrEmpty) {
     testsupport::TempDir dir;
     const QString file = dir.write(QStringLiteral("鳴る.wav"), "RIFF");
-    const QByteArray filter = filterOf({u"Waveサウンド(*.wav)", u"*.wav"});
+    const QByteArray filter = buildFileFilter({{"Waveサウンド(*.wav)", "*.wav"}});
     whenShown<QFileDialog>(&owner, [&](QFileDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("サウンドの選択"));
         EXPECT_EQ(d->nameFilters(), QStringList(QStringLiteral("Waveサウンド(*.wav)")));
@@ -134,7 +128,7 @@ TEST_F(Pickers, SeamAnswersWithoutShowingAndRecordsTheCall) {
     PickerSeam::answerColor(std::nullopt, [](CustomColorTable& t) { t[16] = 5; });
     PickerSeam::answerColor(0x1000123u);
     PickerSeam::answerDate(QDate(999, 12, 31));
-    EXPECT_EQ(Qr3FileDlg(&owner, 0, filterOf({u"a", u"*.a"}), QString(), QStringLiteral("title")),
+    EXPECT_EQ(Qr3FileDlg(&owner, 0, buildFileFilter({{"a", "*.a"}}), QString(), QStringLiteral("title")),
               QStringLiteral("/x.bmp"));
     CustomColorTable table{};
     uint32_t color = 7;
