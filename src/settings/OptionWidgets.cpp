@@ -1,6 +1,7 @@
 #include "settings/OptionWidgets.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,7 +35,11 @@ void paintWrapped(Button* b, QStyle::ControlElement element, QStyle::SubElement 
     }
     p.drawControl(element, opt);
     const QString caption = b->text();
-    const QRect r = b->style()->subElementRect(contents, &opt, b);
+    // The caption may use the box's whole height: the designed boxes are only
+    // as tall as one line of the design face.
+    QRect r = b->style()->subElementRect(contents, &opt, b);
+    r.setTop(0);
+    r.setBottom(b->height() - 1);
     const QColor color = opt.palette.color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
                                            QPalette::WindowText);
     const int pitch = pitchOf(b->font(), b->fontMetrics());
@@ -57,9 +62,17 @@ void paintWrapped(Button* b, QStyle::ControlElement element, QStyle::SubElement 
 
 void drawDesignText(QPainter& p, const QRect& r, const QString& text, Qt::Alignment align, bool wrap,
                     const QColor& color) {
-    const QFont font = p.font();
+    QFont font = p.font();
     const QFontMetrics fm(font);
     const int pitch = pitchOf(font, fm);
+    // A box of one line never wraps; a caption wider than it (the IPA faces run
+    // a little wider than the design face) is drawn closer together to fit.
+    if (r.height() < 2 * pitch) wrap = false;
+    if (!wrap && text.size() > 1) {
+        const int natural = fm.horizontalAdvance(text);
+        if (natural > r.width())
+            font.setLetterSpacing(QFont::AbsoluteSpacing, -qreal(natural - r.width()) / qreal(text.size() - 1));
+    }
     QTextLayout layout(text, font, p.device());
     QTextOption to;
     to.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -69,15 +82,21 @@ void drawDesignText(QPainter& p, const QRect& r, const QString& text, Qt::Alignm
     int lines = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(r.width());
-        // The face's extra pixel of height is above its glyphs: start each line
-        // that much higher so that the lines keep to the pitch.
-        line.setPosition(QPointF(0, lines * pitch - (fm.height() - pitch)));
+        line.setPosition(QPointF(0, lines * pitch));
         ++lines;
     }
     layout.endLayout();
+    const int block = std::max(lines - 1, 0) * pitch + fm.height();
     int top = r.top();
-    if (align & Qt::AlignVCenter) top += (r.height() - lines * pitch) / 2;
-    else if (align & Qt::AlignBottom) top += r.height() - lines * pitch;
+    if (align & Qt::AlignVCenter) {
+        top += (r.height() - block) / 2;
+    } else if (align & Qt::AlignBottom) {
+        top += r.height() - block;
+    } else if (block > r.height()) {
+        // The face's extra pixel of height lies above its glyphs: a block one
+        // pixel too tall for its box gives that up rather than its last line.
+        top -= std::min(block - r.height(), fm.height() - pitch);
+    }
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     p.setPen(color);
