@@ -13,6 +13,7 @@
 namespace mdlK72_000 {
 namespace {
 
+constexpr int kOutOfMemory = 7;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceError = 57;
 constexpr int kAccessError = 75;
@@ -76,12 +77,15 @@ void Option4_Click(int16_t state, const BacklightSettings& settings, const Backl
         if (target.imgRes && target.setPicture) target.setPicture((*target.imgRes)[choice.state]);
     } else if (FileExists(choice.path)) {
         const PanelPictureLoad loaded = loadPanelPicture(choice.path);
-        if (loaded.code == 0) {
-            if (target.setPicture) target.setPicture(QPixmap::fromImage(loaded.image));
-        } else {
-            platform::msgBox(target.messageParent, backlightErrorText(loaded.code), platform::MsgKind::OkError,
-                             QStringLiteral("エラー"));
+        int code = loaded.code;
+        if (code == 0) {
+            const QPixmap picture = QPixmap::fromImage(loaded.image);
+            if (picture.isNull()) code = kOutOfMemory;
+            else if (target.setPicture) target.setPicture(picture);
         }
+        if (code != 0)
+            platform::msgBox(target.messageParent, backlightErrorText(code), platform::MsgKind::OkError,
+                             QStringLiteral("エラー"));
     }
     SetSeiriColor(target.labels, choice.color);
 }
