@@ -25,7 +25,6 @@ class QRadioButton;
 class QUrl;
 class R_Degit;
 
-
 class frmOption : public QDialog {
     Q_OBJECT
 public:
