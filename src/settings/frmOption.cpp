@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <vector>
 
 #include "elements/R_Degit.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
+#include "platform/windowhints.h"
 
 namespace {
 
@@ -204,6 +206,12 @@ bool frmOption::event(QEvent* e) {
         setFont(platform::designFont(platform::kMsPGothic, 9));
     }
     return QDialog::event(e);
+}
+
+void frmOption::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Not in the taskbar: Qt has no flag for it on a dialog.
+    QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
 }
 
 void frmOption::reject() {}
