@@ -1,5 +1,6 @@
 #include "elements/ChimeiCtl_DX.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
@@ -81,6 +82,8 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
 }
 
 ChimeiCtl_DX::~ChimeiCtl_DX() = default;
+
+void ChimeiCtl_DX::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 // ---- properties -------------------------------------------------------------
 

@@ -107,6 +107,11 @@ public:
     void scrollTick();
     void scrollCatchUp();
 
+protected:
+    // A control of its own: presses on the frame or the strip stop here and never
+    // reach the hosting window.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     // ScrollHost
     int16_t scrollSpeed() const override { return speed_; }

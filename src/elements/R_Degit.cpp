@@ -386,6 +386,8 @@ void R_Degit::matchImageToSize() {
     image_ = std::move(next);
 }
 
+void R_Degit::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
 void R_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
     emit DblClick();
