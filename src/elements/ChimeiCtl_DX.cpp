@@ -16,18 +16,22 @@ namespace chimei {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    // Qt clips a child's paint area to its parent: what lies outside the frame is never asked for.
     const QRect r = event->rect();
-    if (!render || r.isEmpty()) {
+    if (!render) {
         p.fillRect(r, back);
         return;
     }
-    if (buffer_.width() < r.width() || buffer_.height() < r.height())
-        buffer_ = QImage(std::max(buffer_.width(), r.width()), std::max(buffer_.height(), r.height()),
-                         QImage::Format_RGB32);
-    QImage area(buffer_.bits(), r.width(), r.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
-    render(area, r);
-    p.drawImage(r.topLeft(), area);
+    // Qt clips a child's paint area to its parent, so on screen this is one piece of
+    // at most the frame's size; a grab of the strip alone may ask for all of it, which
+    // goes through the same small buffer piece by piece.
+    if (buffer_.isNull()) buffer_ = QImage(kTileWidth, kTileHeight, QImage::Format_RGB32);
+    for (int y = r.top(); y <= r.bottom(); y += kTileHeight)
+        for (int x = r.left(); x <= r.right(); x += kTileWidth) {
+            const QRect tile = QRect(x, y, kTileWidth, kTileHeight).intersected(r);
+            QImage piece(buffer_.bits(), tile.width(), tile.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
+            render(piece, tile);
+            p.drawImage(tile.topLeft(), piece);
+        }
 }
 
 }  // namespace chimei
@@ -202,8 +206,8 @@ QImage ChimeiCtl_DX::stripImage(const QRect& area) const {
 }
 
 qsizetype ChimeiCtl_DX::heldBytes() const {
-    const qsizetype frame = qsizetype(kWidth) * kFrameHeight * 4;  // the paint buffer at most
-    return content_.heldBytes() + masks_.heldBytes() + frame;
+    const qsizetype buffer = qsizetype(chimei::Surface::kTileWidth) * chimei::Surface::kTileHeight * 4;
+    return content_.heldBytes() + masks_.heldBytes() + buffer;
 }
 
 void ChimeiCtl_DX::setScratchFace(chimei::Face face) { scratchFamily_ = familyOf(face); }

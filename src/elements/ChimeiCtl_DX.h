@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +20,8 @@ namespace chimei {
 // part of its content that a paint event asks for.
 class Surface : public QWidget {
 public:
+    static constexpr int kTileWidth = 512;  // a paint is rendered in pieces of at most this size
+    static constexpr int kTileHeight = 64;
     explicit Surface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
     QColor back;
     // Renders the area (in this surface's coordinates) into an image of its size; none for the frame.
@@ -30,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage buffer_;  // at most the frame's size: only what lies in the frame is painted
+    QImage buffer_;  // one piece of a paint at a time
 };
 
 }  // namespace chimei

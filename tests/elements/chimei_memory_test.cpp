@@ -87,3 +87,14 @@ TEST(ChimeiMemory, CellsFarDownTheStripShowTheirCharacters) {
     EXPECT_EQ(w.stripWidth(), 54 * 30000);
     EXPECT_LT(w.heldBytes(), 1 << 20);
 }
+
+TEST(ChimeiMemory, StripPaintedInPiecesMatchesTheWholeStrip) {
+    // Twenty cells with the prefix: 1188 px, more than two pieces of the paint buffer.
+    ChimeiCtl_DX w;
+    w.setScrollTimersEnabled(false);
+    w.setTsugiwaMode(1);
+    w.SetChimei(QStringLiteral("県立中央病院前北口バスターミナル東西"));
+    ASSERT_EQ(w.stripWidth(), 54 * 20);
+    const QImage painted = w.Picture1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(painted, w.stripImage());
+}
