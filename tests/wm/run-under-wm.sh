@@ -65,4 +65,6 @@ if ! wait_until 100 wm_up; then
     exit 1
 fi
 
-QT_QPA_PLATFORM=xcb "$@"
+# A runtime folder of its own, as a desktop session would give.
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$@"
