@@ -11,12 +11,18 @@ namespace {
 class DisplayUnderWm : public ::testing::Test {
 protected:
     void SetUp() override {
+        form.setWindowTitle(QStringLiteral("K72 display under a window manager"));
         form.move(100, 100);
         ASSERT_TRUE(wm::showManaged(&form));
         ASSERT_TRUE(wm::waitFor([&] { return form.pos() == QPoint(100, 100); })) << form.pos().x();
     }
     Form1 form;
 };
+
+TEST_F(DisplayUnderWm, WindowIsFoundByItsTitle) {
+    EXPECT_EQ(wm::windowsNamed(QStringLiteral("^K72 display under")), QList<unsigned long>{wm::xWindowId(&form)});
+    EXPECT_TRUE(wm::windowsNamed(QStringLiteral("^no such window$")).isEmpty());
+}
 
 TEST_F(DisplayUnderWm, DragOnTheSurfaceMovesTheWindow) {
     const QPoint grab(10, 10);  // the grey margin: the window's own surface

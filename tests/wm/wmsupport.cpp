@@ -8,6 +8,14 @@ namespace wm {
 
 unsigned long xWindowId(QWidget* widget) { return static_cast<unsigned long>(widget->window()->winId()); }
 
+QList<unsigned long> windowsNamed(const QString& pattern) {
+    QList<unsigned long> ids;
+    const QString found = run(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    for (const QString& line : found.split(u'\n', Qt::SkipEmptyParts)) ids.append(line.trimmed().toULong());
+    return ids;
+}
+
 QString run(const QString& program, const QStringList& args, bool* ok) {
     QProcess p;
     p.start(program, args);

@@ -2,6 +2,7 @@
 // Helpers for tests that run under a real window manager (run-under-wm.sh):
 // the X window behind a widget, its properties as xprop reads them, real
 // pointer input through xdotool, and bounded waits for a condition.
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,10 @@ namespace wm {
 
 // The X id of the widget's top-level window (created if need be).
 unsigned long xWindowId(QWidget* widget);
+
+// The X ids of the mapped windows whose title matches the pattern (a regular
+// expression, as `xdotool search --onlyvisible --name` takes it).
+QList<unsigned long> windowsNamed(const QString& pattern);
 
 // Runs a tool to its end (at most 10 s); its standard output, or an empty
 // text with ok false when it could not run or failed.
