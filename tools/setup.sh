@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
   libgtest-dev libbenchmark-dev libxcb1-dev
+  # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
+  xvfb openbox xdotool x11-utils
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig
 )
