@@ -156,11 +156,20 @@ void SaveSettings(const SettingsHost& host, const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The new file is written beside the old one and takes its place only
     // when complete: a failed write, a full disk or a crash keeps the old file.
+    // Unbuffered: a write the system stops part way (a full disk, a size
+    // limit) shows as a short count here, where a buffered flush lets it pass.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return report(host, fileErrorCode(file), file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const int code = fileErrorCode(file);
-        const QString detail = file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return report(host, fileErrorCode(file), file.errorString());
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    const int writeErrno = errno;
+    if (written != bytes.size() || file.size() != bytes.size()) {
+        // Qt keeps quiet about the error that stopped a partial write; errno has it.
+        const bool partial = file.error() == QFileDevice::NoError;
+        const int code = partial ? (writeErrno == ENOSPC ? kDiskFull : kDeviceIo) : fileErrorCode(file);
+        const QString detail =
+            partial ? (writeErrno ? QString::fromLocal8Bit(std::strerror(writeErrno)) : QString()) : file.errorString();
         file.cancelWriting();
         return report(host, code, detail);
     }
