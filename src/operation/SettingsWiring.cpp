@@ -28,12 +28,10 @@ void wireOptionSteps(mdlIniIoEx::SettingsHost& host, Dialog* options) {
 
 }  // namespace
 
-void keepOnScreen(QWidget* window) {
+QPoint placeOnScreens(const QWidget* window) {
     QList<QRect> areas;
     for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QPoint place = fitOnScreens(frame, areas);
-    if (place != frame.topLeft()) window->move(place);
+    return fitOnScreens(window->frameGeometry(), areas);
 }
 
 mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options) {
@@ -47,12 +45,14 @@ mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* 
     host.GetCtrlDataInfo = [panel](CtrlDataInfo& c) { panel->GetCtrlDataInfo(c); };
     host.SetCtrlDataInfo = [panel](const CtrlDataInfo& c) {
         panel->SetCtrlDataInfo(c);
-        keepOnScreen(panel);
+        const QPoint place = placeOnScreens(panel);
+        if (place != panel->pos()) panel->movePanel(place);
     };
     host.GetFormInfo = [display](FormInfo& f) { display->GetFormInfo(f); };
     host.SetFormInfo = [display](const FormInfo& f) {
         display->SetFormInfo(f);
-        keepOnScreen(display);
+        const QPoint place = placeOnScreens(display);
+        if (place != display->pos()) display->move(place);
     };
     return host;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The settings file wired to the program's windows.
+#include <QPoint>
+
 #include "settings/mdlIniIoEx.h"
 
 class Form1;
@@ -15,8 +17,8 @@ namespace k72 {
 // nearest one.
 mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options);
 
-// Moves a top-level window back onto the nearest screen, whole, unless
-// enough of it lies on a screen already (see fitOnScreens).
-void keepOnScreen(QWidget* window);
+// Where a top-level window should be on the screens there are now (see
+// fitOnScreens): its own place, or one on the nearest screen.
+QPoint placeOnScreens(const QWidget* window);
 
 }  // namespace k72
