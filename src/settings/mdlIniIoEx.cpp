@@ -113,7 +113,9 @@ void LoadSettings(const SettingsHost& host, const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0))) return;
     QFile file(path);
     if (!file.exists()) return;
-    if (QFileInfo(path).isDir()) return report(host, kPathAccess);
+    // A folder, a pipe or a device in its place is not a settings file (and a
+    // pipe would block the start).
+    if (!QFileInfo(path).isFile()) return report(host, kPathAccess);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists()) return;
         return report(host, fileErrorCode(file), file.errorString());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
@@ -215,10 +216,13 @@ TEST_F(SettingsFile, DamagedFilesChangeNothingAndShowOneMessage) {
     }
 }
 
-TEST_F(SettingsFile, AFolderInPlaceOfTheFileIsReported) {
+TEST_F(SettingsFile, AFolderOrAPipeInPlaceOfTheFileIsReportedWithoutWaiting) {
     QDir(dir.path()).mkdir("K72.in4");
     mdlIniIoEx::LoadSettings(host, path);
-    EXPECT_EQ(boxes.shown().size(), 1);
+    const QString fifo = QDir(dir.path()).filePath("pipe.in4");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    mdlIniIoEx::LoadSettings(host, fifo);
+    EXPECT_EQ(boxes.shown().size(), 2);
     expectNothingApplied();
 }
 
