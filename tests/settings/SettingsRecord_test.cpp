@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/cp932.h"
 #include "settings/SettingsRecord.h"
 #include "settingsfixture.h"
@@ -201,6 +203,27 @@ TEST(SettingsRecord, AnOverlongTextIsCutAtTheLastWholeCharacter) {
     ASSERT_TRUE(k72::decodeSettings(image, &read).ok());
     EXPECT_EQ(read.option.StepSound, QString(16383, QChar(u'駅')));
     EXPECT_EQ(image.size(), 558 + 32766);
+}
+
+// Damaged images built from a sound one: random bytes overwritten, the tail
+// cut or extended. Each is read whole or refused; a refusal leaves the target.
+TEST(SettingsRecord, RandomlyDamagedImagesAreReadOrRefusedWhole) {
+    const QByteArray sound = layoutImage(distinctRecord());
+    std::mt19937 rng(72);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray image = sound;
+        const int flips = 1 + int(rng() % 8);
+        for (int i = 0; i < flips; ++i) image[int(rng() % image.size())] = char(rng());
+        if (rng() % 2) image.truncate(int(rng() % image.size()));
+        SettingsRecord target = datedRecord();
+        const auto result = k72::decodeSettings(image, &target);
+        if (result.ok()) continue;
+        ++refused;
+        ASSERT_EQ(target.option.FixedDate, "2026/12/20") << round;
+        ASSERT_EQ(target.option.FareFolder, QString()) << round;
+    }
+    EXPECT_GT(refused, 1000);  // the damage reached the checks, not only the numbers
 }
 
 }  // namespace
