@@ -11,6 +11,7 @@
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/PanelPicture.h"
 #include "settings/frmOption.h"
@@ -22,7 +23,7 @@ void run(const std::function<void()>& step) {
 }
 }  // namespace
 
-Program::Program() {
+Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     startup.ResetFareDigits = [this] {
         for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
@@ -38,8 +39,14 @@ Program::Program() {
     };
     // No speech back end yet: the announcement group stays "音合使用不可".
     startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    startup.ReadSettingsFile = [this] {
+        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    shutdown.WriteSettingsFile = [this] {
+        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);
