@@ -12,6 +12,7 @@
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
+#include "route.h"
 
 namespace check {
 namespace {
@@ -33,37 +34,31 @@ private:
     QList<Finding>* out_;
 };
 
-// The record count and the reasons the route is refused before any record is read.
-// False when nothing more is to be read.
-bool checkCount(hy3::Reader& reader, qint64 size, Collector& c, qint16* count) {
-    if (size == 0) {
-        c.add(Severity::Error, 0, "no-data", QStringLiteral("the file is empty: K72 refuses the route as having no data"));
-        return false;
-    }
-    if (!reader.readCount(count)) {
-        c.add(Severity::Error, 0, "count-cut-off", QStringLiteral("the file ends inside the record count"));
-        return false;
-    }
-    if (*count == 0) {
-        c.add(Severity::Error, 0, "no-data",
-              QStringLiteral("the record count is 0: K72 refuses the route as having no data"));
-        return false;
-    }
-    if (*count < 0) {
-        c.add(Severity::Error, 0, "count-negative",
-              QStringLiteral("the record count is %1: K72 refuses every section of the route").arg(*count));
-        return false;
-    }
-    if (*count > DataIo::kRowCount) {
-        c.add(Severity::Error, 0, "too-many-records",
-              QStringLiteral("the file holds %1 records, more than the %2 K72 reads").arg(*count).arg(DataIo::kRowCount));
-        return false;
-    }
-    if (*count == 1)
+// The refusals of K72's reader: errors, all of them, but for bytes it leaves unread.
+void checkRead(const route::Read& r, Collector& c) {
+    using P = route::Read::Problem;
+    static const struct {
+        P problem;
+        const char* code;
+    } kCodes[] = {
+        {P::Empty, "no-data"},
+        {P::CountCutOff, "count-cut-off"},
+        {P::NoRecords, "no-data"},
+        {P::CountNegative, "count-negative"},
+        {P::TooManyRecords, "too-many-records"},
+        {P::NameLengthPastEnd, "name-length-past-end"},
+        {P::Truncated, "truncated"},
+        {P::ReadError, "not-readable"},
+    };
+    for (const auto& k : kCodes)
+        if (k.problem == r.problem) c.add(Severity::Error, r.record, k.code, route::describe(r));
+    if (r.count == 1)
         c.add(Severity::Error, 0, "one-record",
               QStringLiteral("the file holds one record: the last record is never a starting section, so K72 "
                              "refuses every section of the route"));
-    return true;
+    if (r.trailing > 0)
+        c.add(Severity::Warning, 0, "trailing-bytes",
+              QStringLiteral("%1 bytes after the last record are not read").arg(r.trailing));
 }
 
 void checkName(int row, const QByteArray& bytes, const Options& options, Collector& c) {
@@ -147,38 +142,9 @@ QList<Finding> checkFile(const QString& path, const Options& options) {
         c.add(Severity::Error, 0, "not-readable", QStringLiteral("cannot read: %1").arg(error));
         return findings;
     }
-    hy3::Reader reader(file);
-    qint16 count = 0;
-    if (!checkCount(reader, file.size(), c, &count)) return findings;
-
-    QList<hy3::Record> records;
-    records.reserve(count);
-    for (int r = 1; r <= count; ++r) {
-        const qint64 left = reader.remaining();
-        hy3::Record record;
-        if (reader.readRecord(&record)) {
-            records.append(std::move(record));
-            continue;
-        }
-        const int length = reader.nameLength();
-        if (file.error() != QFileDevice::NoError)
-            c.add(Severity::Error, r, "not-readable", QStringLiteral("cannot read: %1").arg(file.errorString()));
-        else if (length >= 0 && length > left - 2)
-            c.add(Severity::Error, r, "name-length-past-end",
-                  QStringLiteral("record %1 of %2: the name length %3 runs past the end of the file (%4 bytes left)")
-                      .arg(r)
-                      .arg(count)
-                      .arg(length)
-                      .arg(left - 2));
-        else
-            c.add(Severity::Error, r, "truncated",
-                  QStringLiteral("record %1 of %2 is incomplete: the file ends at byte %3").arg(r).arg(count).arg(file.size()));
-        break;
-    }
-    if (records.size() == count && reader.remaining() > 0)
-        c.add(Severity::Warning, 0, "trailing-bytes",
-              QStringLiteral("%1 bytes after the last record are not read").arg(reader.remaining()));
-    checkRecords(records, count, options, c);
+    const route::Read read = route::read(file);
+    checkRead(read, c);
+    checkRecords(read.records, read.count, options, c);
     return findings;
 }
 

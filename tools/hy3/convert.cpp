@@ -8,6 +8,7 @@
 #include "input.h"
 #include "names.h"
 #include "output.h"
+#include "route.h"
 
 namespace convert {
 namespace {
@@ -61,33 +62,51 @@ bool toName(const QString& file, const csv::Field& f, QByteArray* out, QString* 
 
 }  // namespace
 
+bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, QString* error) {
+    // Reads no further than the row after the last one a route may hold.
+    csv::Reader reader(device, kMaxRowBytes, (kMaxRows + 1) * kMaxRowBytes);
+    records->clear();
+    csv::Row row;
+    while (reader.next(&row)) {
+        if (records->size() == kMaxRows) {
+            *error = QStringLiteral("%1 line %2: more than %3 rows (stops)").arg(in).arg(row.line).arg(kMaxRows);
+            return false;
+        }
+        if (row.fields.size() > 2 + hy3::kDataColumns) {
+            *error = QStringLiteral("%1: more than %2 data columns")
+                         .arg(where(in, row.fields[2 + hy3::kDataColumns]))
+                         .arg(hy3::kDataColumns);
+            return false;
+        }
+        hy3::Record r;
+        if (!toName(in, row.fields[0], &r.name, error)) return false;
+        if (row.fields.size() > 1 && !toNumber(in, row.fields[1], "ticket number", &r.ticketNo, error)) return false;
+        for (qsizetype k = 2; k < row.fields.size(); ++k)
+            if (!toNumber(in, row.fields[k], "value", &r.cols[static_cast<size_t>(k - 2)], error)) return false;
+        records->append(std::move(r));
+    }
+    if (!reader.error().isEmpty()) {
+        *error = QStringLiteral("%1 %2").arg(in, reader.error());
+        return false;
+    }
+    const auto* file = qobject_cast<QFileDevice*>(&device);
+    if (file && file->error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read %1: %2").arg(in, device.errorString());
+        return false;
+    }
+    if (records->isEmpty()) {
+        *error = QStringLiteral("%1 holds no rows: a route needs at least one stop").arg(in);
+        return false;
+    }
+    return true;
+}
+
 int pack(const QString& in, const QString& out) {
     QFile src;
     QString error;
     if (!input::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
-    // Reads no further than the row after the last one a route may hold.
-    csv::Reader reader(src, kMaxRowBytes, (kMaxRows + 1) * kMaxRowBytes);
     QList<hy3::Record> records;
-    csv::Row row;
-    while (reader.next(&row)) {
-        if (records.size() == kMaxRows)
-            return fail(QStringLiteral("%1 line %2: more than %3 rows (stops)").arg(in).arg(row.line).arg(kMaxRows));
-        if (row.fields.size() > 2 + hy3::kDataColumns)
-            return fail(QStringLiteral("%1: more than %2 data columns")
-                            .arg(where(in, row.fields[2 + hy3::kDataColumns]))
-                            .arg(hy3::kDataColumns));
-        hy3::Record r;
-        if (!toName(in, row.fields[0], &r.name, &error)) return fail(error);
-        if (row.fields.size() > 1 && !toNumber(in, row.fields[1], "ticket number", &r.ticketNo, &error))
-            return fail(error);
-        for (qsizetype k = 2; k < row.fields.size(); ++k)
-            if (!toNumber(in, row.fields[k], "value", &r.cols[static_cast<size_t>(k - 2)], &error)) return fail(error);
-        records.append(std::move(r));
-    }
-    if (!reader.error().isEmpty()) return fail(QStringLiteral("%1 %2").arg(in, reader.error()));
-    if (src.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("cannot read %1: %2").arg(in, src.errorString()));
-    if (records.isEmpty()) return fail(QStringLiteral("%1 holds no rows: a route needs at least one stop").arg(in));
+    if (!readCsv(src, in, &records, &error)) return fail(error);
 
     // Written beside the target and renamed over it only when complete.
     QSaveFile dst(out);
@@ -101,28 +120,13 @@ int dump(const QString& in) {
     QFile src;
     QString error;
     if (!input::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
-    if (src.size() == 0) return fail(QStringLiteral("%1 is empty").arg(in));
-    hy3::Reader reader(src);
-    qint16 count = 0;
-    if (!reader.readCount(&count)) return fail(QStringLiteral("%1 is damaged: the record count is cut off").arg(in));
-    if (count < 0) return fail(QStringLiteral("%1 is damaged: the record count is %2").arg(in).arg(count));
-    if (count == 0) return fail(QStringLiteral("%1 holds no records (its count is 0)").arg(in));
-    if (count > kMaxRows)
-        return fail(QStringLiteral("%1 holds %2 records, more than the %3 that K72 reads").arg(in).arg(count).arg(kMaxRows));
+    const route::Read read = route::read(src);
+    if (read.problem != route::Read::Problem::None) return fail(QStringLiteral("%1: %2").arg(in, route::describe(read)));
 
     QString text;
     QStringList warnings;
-    for (int r = 1; r <= count; ++r) {
-        hy3::Record rec;
-        if (!reader.readRecord(&rec)) {
-            if (src.error() != QFileDevice::NoError)
-                return fail(QStringLiteral("cannot read %1: %2").arg(in, src.errorString()));
-            return fail(QStringLiteral("%1 is damaged: record %2 of %3 is incomplete (the file ends at byte %4)")
-                            .arg(in)
-                            .arg(r)
-                            .arg(count)
-                            .arg(src.size()));
-        }
+    for (int r = 1; r <= read.records.size(); ++r) {
+        const hy3::Record& rec = read.records[r - 1];
         int escaped = 0;
         const QString name = names::toText(rec.name, &escaped);
         if (escaped > 0)
@@ -136,7 +140,7 @@ int dump(const QString& in) {
         for (int i = 0; i < last; ++i) text += u',' + QString::number(rec.cols[static_cast<size_t>(i)]);
         text += u'\n';
     }
-    if (reader.remaining() > 0) warnings << QStringLiteral("%1 bytes after the last record are not read").arg(reader.remaining());
+    if (read.trailing > 0) warnings << QStringLiteral("%1 bytes after the last record are not read").arg(read.trailing);
 
     output::print(stdout, text);
     for (const QString& w : warnings) output::print(stderr, QStringLiteral("hy3: %1: %2\n").arg(in, w));

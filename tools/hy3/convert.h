@@ -1,10 +1,13 @@
 #pragma once
 // The tool's conversions between route makers' CSV and the binary .hy3 form. Each
 // returns the exit status: 0 done, 1 refused (the reason on standard error).
+#include <QList>
 #include <QString>
 
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
+
+class QIODevice;
 
 namespace convert {
 
@@ -17,6 +20,10 @@ constexpr int kMaxRows = DataIo::kRowCount;
 constexpr qint64 kMaxNumberFieldBytes = 32;
 constexpr qint64 kMaxRowBytes =
     2 + 8 * qint64(hy3::kMaxNameBytes) + (1 + hy3::kDataColumns) * (1 + kMaxNumberFieldBytes) + 2;
+
+// The records of a CSV read from device; in names it in messages. False with the
+// reason in *error (the line and column) when the text is no fare data of K72.
+bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, QString* error);
 
 // Reads the CSV in and writes the .hy3 file out, replacing it only when complete.
 int pack(const QString& in, const QString& out);

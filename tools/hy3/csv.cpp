@@ -18,7 +18,8 @@ bool Reader::fail(const QString& message) {
 // UTF-8. A line is never longer than a row may be, so reading it stays bounded too.
 bool Reader::readLine() {
     if (!error_.isEmpty() || in_.atEnd()) return false;
-    QByteArray bytes = in_.readLine(maxRowBytes_ + 1);
+    // Asks for more than a row may take, so that a line longer than a row shows as such.
+    QByteArray bytes = in_.readLine(maxRowBytes_ + 2);
     lineStart_ = bytesRead_;
     bytesRead_ += bytes.size();
     ++lineNo_;
