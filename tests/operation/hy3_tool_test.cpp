@@ -221,7 +221,9 @@ TEST(Hy3Tool, CheckReportsOneLinePerFindingWithItsExitStatus) {
     for (const QByteArray& line : lines) EXPECT_TRUE(QJsonDocument::fromJson(line).isObject()) << line.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value("code").toString(), "no-data");
 
+    EXPECT_EQ(hy3({"check", broken, "--json"}).out, errors.out.left(errors.out.indexOf('\n') + 1));
     EXPECT_EQ(hy3({"check"}).exitCode, 2);
+    EXPECT_EQ(hy3({"check", "--jsn", sample}).exitCode, 2);
 }
 
 TEST(Hy3Tool, BadArgumentsShowUsage) {

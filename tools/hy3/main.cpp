@@ -19,7 +19,7 @@ using output::print;
 void usage(FILE* to) {
     print(to, QStringLiteral("usage: hy3 pack IN.csv OUT.hy3\n"
                              "       hy3 dump IN.hy3\n"
-                             "       hy3 check [--json] [--notes] FILE.hy3...\n"
+                             "       hy3 check [--json] [--notes] [--] FILE.hy3...\n"
                              "CSV (UTF-8), one row per stop: stop name, ticket number, then up to %1 data\n"
                              "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
                              "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
@@ -33,13 +33,21 @@ int runCheck(const QStringList& args) {
     bool json = false;
     check::Options options;
     QStringList files;
+    bool optionsEnd = false;  // after "--" every argument is a file
     for (const QString& a : args) {
-        if (a == QLatin1String("--json") && files.isEmpty())
-            json = true;
-        else if (a == QLatin1String("--notes") && files.isEmpty())
-            options.notes = true;
-        else
+        if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
             files << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (a == QLatin1String("--json")) {
+            json = true;
+        } else if (a == QLatin1String("--notes")) {
+            options.notes = true;
+        } else {
+            print(stderr, QStringLiteral("hy3: unknown option %1\n").arg(a));
+            usage(stderr);
+            return 2;
+        }
     }
     if (files.isEmpty()) {
         usage(stderr);
