@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <array>
+
 #include <QList>
 
 #include "platform/cp932.h"
@@ -10,12 +12,38 @@ namespace {
 constexpr char16_t kOpen = u'\u27E8';
 constexpr char16_t kClose = u'\u27E9';
 
-// The character of these bytes when it encodes back to exactly them.
-bool exactChar(const QByteArray& bytes, QString* text) {
-    *text = platform::fromCp932(bytes);
-    if (text->size() != 1 || text->front() == QChar::ReplacementCharacter) return false;
-    bool ok = false;
-    return platform::toCp932(*text, &ok) == bytes && ok;
+constexpr char16_t kNoChar = 0xFFFF;  // a noncharacter: no code page 932 character decodes to it
+
+// For every one-byte and two-byte sequence, the character it decodes to when that
+// character encodes back to exactly these bytes; kNoChar otherwise. Built once, so that
+// a name of any length, however damaged, costs one look-up per byte.
+struct ExactChars {
+    std::array<char16_t, 256> single;
+    std::array<char16_t, 65536> pair;  // lead byte << 8 | trail byte
+
+    ExactChars() {
+        single.fill(kNoChar);
+        pair.fill(kNoChar);
+        for (int a = 0; a < 256; ++a) {
+            if (!platform::isCp932LeadByte(static_cast<unsigned char>(a))) {
+                single[a] = exact(QByteArray(1, char(a)));
+                continue;
+            }
+            for (int b = 0; b < 256; ++b) pair[a << 8 | b] = exact(QByteArray(1, char(a)) + char(b));
+        }
+    }
+
+    static char16_t exact(const QByteArray& bytes) {
+        const QString text = platform::fromCp932(bytes);
+        if (text.size() != 1 || text.front() == QChar::ReplacementCharacter) return kNoChar;
+        bool ok = false;
+        return platform::toCp932(text, &ok) == bytes && ok ? text.front().unicode() : kNoChar;
+    }
+};
+
+const ExactChars& exactChars() {
+    static const ExactChars table;
+    return table;
 }
 
 int hexDigit(QChar c) {
@@ -29,29 +57,27 @@ int hexDigit(QChar c) {
 
 QString toText(const QByteArray& cp932, int* escaped) {
     if (escaped) *escaped = 0;
-    // Nearly every name decodes and encodes back whole.
-    const QString whole = platform::fromCp932(cp932);
-    bool ok = false;
-    if (!whole.contains(QChar::ReplacementCharacter) && platform::toCp932(whole, &ok) == cp932 && ok) return whole;
-
+    const ExactChars& table = exactChars();
     QString text;
+    text.reserve(cp932.size());
     qsizetype pos = 0;
     while (pos < cp932.size()) {
-        const bool lead = platform::isCp932LeadByte(static_cast<unsigned char>(cp932[pos]));
-        QString one;
-        if (lead && pos + 1 < cp932.size() && exactChar(cp932.sliced(pos, 2), &one)) {
-            text += one;
-            pos += 2;
-        } else if (!lead && exactChar(cp932.sliced(pos, 1), &one)) {
-            text += one;
-            pos += 1;
-        } else {
-            // Only this byte: the next one is tried as the start of a character of its own.
-            text += kOpen + QString::number(static_cast<unsigned char>(cp932[pos]), 16).toUpper().rightJustified(2, u'0') +
-                    kClose;
-            if (escaped) ++*escaped;
-            pos += 1;
+        const auto a = static_cast<unsigned char>(cp932[pos]);
+        const bool lead = platform::isCp932LeadByte(a);
+        const char16_t c = !lead                        ? table.single[a]
+                           : pos + 1 < cp932.size() ? table.pair[a << 8 | static_cast<unsigned char>(cp932[pos + 1])]
+                                                    : kNoChar;
+        if (c != kNoChar) {
+            text += QChar(c);
+            pos += lead ? 2 : 1;
+            continue;
         }
+        // Only this byte: the next one is tried as the start of a character of its own.
+        static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+        const char16_t escape[] = {kOpen, kHex[a >> 4], kHex[a & 15], kClose};
+        text.append(reinterpret_cast<const QChar*>(escape), 4);
+        if (escaped) ++*escaped;
+        ++pos;
     }
     return text;
 }
