@@ -9,7 +9,6 @@
 
 #include "elements/ChimeiLayout.h"
 #include "input.h"
-#include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
 #include "route.h"
@@ -111,7 +110,10 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
         checkName(row, r.name, options, c);
         if (i > 0 && r.ticketNo < records[i - 1].ticketNo)
             c.add(Severity::Warning, row, "ticket-out-of-order",
-                  QStringLiteral("ticket number %1 follows %2 of record %3").arg(r.ticketNo).arg(records[i - 1].ticketNo).arg(row - 1));
+                  QStringLiteral("ticket number %1 follows %2 of record %3")
+                      .arg(r.ticketNo)
+                      .arg(records[i - 1].ticketNo)
+                      .arg(row - 1));
         int lastFare = 0;
         for (int col = 1; col <= kFareColumns; ++col) {
             const qint16 v = r.cols[size_t(col - 1)];
@@ -122,11 +124,11 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
         }
         if (lastFare > fareColumnsUsable)
             c.add(Severity::Warning, row, "fares-beyond-stops",
-                  QStringLiteral("fares in %1 columns (up to Col(%1)), but the route has %2 stops%3")
+                  QStringLiteral("a fare in Col(%1), but the route has %2 stops%3")
                       .arg(lastFare)
                       .arg(stops)
                       .arg(highestTicket > stops ? QStringLiteral(" and tickets up to %1").arg(highestTicket)
-                                                          : QString()),
+                                                 : QString()),
                   lastFare);
     }
 }

@@ -121,7 +121,8 @@ int dump(const QString& in) {
     QString error;
     if (!input::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
     const route::Read read = route::read(src);
-    if (read.problem != route::Read::Problem::None) return fail(QStringLiteral("%1: %2").arg(in, route::describe(read)));
+    if (read.problem != route::Read::Problem::None)
+        return fail(QStringLiteral("%1: %2").arg(in, route::describe(read)));
 
     QString text;
     QStringList warnings;

@@ -40,7 +40,8 @@ Read read(QIODevice& device) {
             r.problem = Read::Problem::ReadError;
             r.readError = file->errorString();
         } else {
-            r.problem = r.nameLength >= 0 && r.nameLength > left - 2 ? Read::Problem::NameLengthPastEnd : Read::Problem::Truncated;
+            const bool nameTooLong = r.nameLength >= 0 && r.nameLength > left - 2;
+            r.problem = nameTooLong ? Read::Problem::NameLengthPastEnd : Read::Problem::Truncated;
         }
         return r;
     }
@@ -59,7 +60,9 @@ QString describe(const Read& r) {
         return QStringLiteral("the file is damaged: the record count is %1; K72 refuses every section of the route")
             .arg(r.count);
     case P::TooManyRecords:
-        return QStringLiteral("the file holds %1 records, more than the %2 K72 reads").arg(r.count).arg(DataIo::kRowCount);
+        return QStringLiteral("the file holds %1 records, more than the %2 K72 reads")
+            .arg(r.count)
+            .arg(DataIo::kRowCount);
     case P::NameLengthPastEnd:
         return QStringLiteral("the file is damaged: record %1 of %2 has the name length %3, which runs past the end "
                               "of the file (%4 bytes left)")
