@@ -18,8 +18,12 @@ namespace {
 QString pickFile(QWidget* owner, const QString& filter, const QString& title) {
     const QStringList parts = filter.split(QChar(0));
     QStringList labels;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        if (!parts[i].isEmpty()) labels << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) continue;
+        // Qt takes the patterns from the label's last parentheses.
+        const QString patterns = u'(' + parts[i + 1] + u')';
+        labels << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + u' ' + patterns);
+    }
     return QFileDialog::getOpenFileName(owner, title, QString(), labels.join(QStringLiteral(";;")));
 }
 

@@ -20,7 +20,7 @@ QByteArray samplePath(const char* name) {
     return platform::toCp932(QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name));
 }
 
-QImage blank(int w = 228, int h = 116) {
+QImage blank(int w = 224, int h = 116) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
@@ -49,7 +49,7 @@ TEST(TicketLibrary, InfoRemarksAndCompaniesOfTheSample) {
     PlgInfo info;
     info.Reserved = 0;
     ASSERT_EQ(QR4_GetPlgInfo(samplePath("full.4SP"), info), 1);
-    EXPECT_EQ(info.PrevWidth, 228);
+    EXPECT_EQ(info.PrevWidth, 224);
     EXPECT_EQ(info.PrevHeight, 116);
     EXPECT_EQ(info.CorpCount, 3);
 
@@ -100,20 +100,20 @@ TEST(TicketLibrary, PathsInCodePage932) {
 TEST(TicketDrawing, ItemsWhereTheSamplePlacesThem) {
     const QImage t = drawFull(blank(), 12, 3, 7);
     // Frame 1 px all round; the ticket number's 2 px box; the rule under the header.
-    for (const QPoint p : {QPoint(0, 0), QPoint(227, 115), QPoint(0, 60), QPoint(4, 20), QPoint(67, 67), QPoint(5, 21),
+    for (const QPoint p : {QPoint(0, 0), QPoint(223, 115), QPoint(0, 60), QPoint(4, 20), QPoint(67, 67), QPoint(5, 21),
                            QPoint(100, 17)})
         EXPECT_TRUE(dark(t.pixel(p))) << p.x() << "," << p.y();
     // Texts inside their boxes: company, ticket number, stop name, date and time, route.
-    for (const QRect r : {QRect(4, 2, 150, 14), QRect(8, 24, 56, 40), QRect(72, 20, 152, 16), QRect(72, 37, 152, 14),
-                          QRect(72, 53, 152, 14)})
+    for (const QRect r : {QRect(4, 2, 150, 14), QRect(8, 24, 56, 40), QRect(72, 20, 148, 16), QRect(72, 37, 148, 14),
+                          QRect(72, 53, 148, 14)})
         EXPECT_GT(darkPixels(t, r), 20) << r.x() << "," << r.y();
     // Empty space stays white: between the number box and the texts, below the route line.
     EXPECT_EQ(darkPixels(t, QRect(69, 20, 2, 48)), 0);
-    EXPECT_EQ(darkPixels(t, QRect(2, 68, 224, 3)), 0);
+    EXPECT_EQ(darkPixels(t, QRect(2, 68, 220, 3)), 0);
     EXPECT_EQ(darkPixels(t, QRect(1, 1, 2, 114)), 0);
     // The barcode keeps to its box with quiet zones on each side.
-    EXPECT_GT(darkPixels(t, QRect(4, 72, 220, 40)), 1000);
-    EXPECT_EQ(darkPixels(t, QRect(2, 112, 224, 3)), 0);
+    EXPECT_GT(darkPixels(t, QRect(4, 72, 216, 40)), 1000);
+    EXPECT_EQ(darkPixels(t, QRect(2, 112, 220, 3)), 0);
     EXPECT_EQ(darkPixels(t, QRect(4, 72, 12, 40)), 0);
 }
 
@@ -134,7 +134,7 @@ TEST(TicketDrawing, CompanyFollowsTheChosenEntry) {
     const QImage first = drawFull(blank(), 12, 3, 7, 0);
     const QImage third = drawFull(blank(), 12, 3, 7, 2);
     EXPECT_NE(first.copy(company), third.copy(company));
-    EXPECT_EQ(first.copy(QRect(0, 17, 228, 99)), third.copy(QRect(0, 17, 228, 99)));
+    EXPECT_EQ(first.copy(QRect(0, 17, 224, 99)), third.copy(QRect(0, 17, 224, 99)));
     for (int16_t none : {int16_t(-1), int16_t(3)})
         EXPECT_EQ(darkPixels(drawFull(blank(), 12, 3, 7, none), company.adjusted(0, 1, 0, 0)), 0) << none;
 }
@@ -147,7 +147,7 @@ TEST(TicketDrawing, BarcodeLeftOutWhereItCannotIdentifyTheStop) {
                                     .replace("\"StopRangeLow\": 1, \"StopRangeHigh\": 301",
                                              "\"StopRangeLow\": 2, \"StopRangeHigh\": 20");
     const QByteArray path = platform::toCp932(dir.write("narrow.4SP", narrowed));
-    const QRect bars(4, 72, 220, 40);
+    const QRect bars(4, 72, 216, 40);
     const struct {
         int32_t route;
         int16_t row;
@@ -164,8 +164,8 @@ TEST(TicketDrawing, LongStopNameIsNarrowedIntoItsBox) {
     QImage t = blank();
     const QString longName = QStringLiteral("県立中央病院前東口バスターミナル第二のりば");
     ASSERT_EQ(QR4_DrawSeiriken(samplePath("full.4SP"), &t, platform::toCp932(longName), "d", "t", 12, 3, 2, 0), 1);
-    EXPECT_GT(darkPixels(t, QRect(200, 20, 24, 16)), 0) << "reaches the box's right end";
-    EXPECT_EQ(darkPixels(t, QRect(224, 20, 3, 16)), 0) << "and stops there";
+    EXPECT_GT(darkPixels(t, QRect(196, 20, 24, 16)), 0) << "reaches the box's right end";
+    EXPECT_EQ(darkPixels(t, QRect(220, 20, 3, 16)), 0) << "and stops there";
 }
 
 TEST(TicketDrawing, BarcodeSymbologiesRender) {

@@ -30,7 +30,7 @@ TEST(TicketPluginReader, SamplesReadWithTheirCapabilities) {
     EXPECT_EQ(std::vector<int>({i.PrevWidth, i.PrevHeight, i.CanDate, i.CanTime, i.CanRouteNo, i.CanStopName,
                                 i.CanBarcode, i.BarcodeCount, i.RouteMax, i.BarcodeRouteMode, i.StopRangeLow,
                                 i.StopRangeHigh, i.CorpCount}),
-              std::vector<int>({228, 116, 1, 1, 1, 1, 1, 1, 99999, 1, 1, 301, 3}));
+              std::vector<int>({224, 116, 1, 1, 1, 1, 1, 1, 99999, 1, 1, 301, 3}));
     EXPECT_EQ(full->companies, QStringList({"K72交通", "みなと市営バス", "山手観光バス"}));
     EXPECT_TRUE(full->remarks.startsWith(QStringLiteral("標準整理券（バーコード付き）\n")));
     EXPECT_EQ(full->items.size(), 10);

@@ -90,7 +90,7 @@ TEST_F(PluginChoice, ReportRemarksSizeAndCompaniesOfTheChosenPlugin) {
     EXPECT_EQ(dlg.txtSeiriPlgDir->text(), sample("full.4SP"));
     EXPECT_EQ(lines(dlg.List1), kFullReport);
     EXPECT_TRUE(dlg.txtPlginComment->toPlainText().startsWith(QStringLiteral("標準整理券（バーコード付き）")));
-    EXPECT_EQ(preview.size(), QSize(228, 116));
+    EXPECT_EQ(preview.size(), QSize(224, 116));
     EXPECT_EQ(entries(&companies), kCompanies);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
@@ -116,7 +116,7 @@ TEST_F(PluginChoice, ClearingKeepsCompaniesAndPreviewSize) {
     EXPECT_EQ(dlg.List1->count(), 0);
     EXPECT_TRUE(dlg.txtPlginComment->toPlainText().isEmpty());
     EXPECT_EQ(entries(&companies), kCompanies);
-    EXPECT_EQ(preview.size(), QSize(228, 116));
+    EXPECT_EQ(preview.size(), QSize(224, 116));
 }
 
 TEST_F(PluginChoice, CancelledPickerChangesNothing) {
@@ -140,7 +140,7 @@ TEST_F(PluginChoice, NoPluginShowsTheLoadErrorAndKeepsThePrevious) {
         {"binary.4SP", QByteArray("MZ\x90\x00\x03\x00\x00\x00\x04", 9)},
         {"cut.4SP", full.left(full.size() / 2)},
         {"company-count.4SP", QByteArray(full).replace("\"CorpCount\": 3", "\"CorpCount\": 4")},
-        {"zero-size.4SP", QByteArray(full).replace("\"PrevWidth\": 228", "\"PrevWidth\": 0")},
+        {"zero-size.4SP", QByteArray(full).replace("\"PrevWidth\": 224", "\"PrevWidth\": 0")},
     };
     for (const auto& d : damaged) {
         choose(sample("plain.4SP"));
