@@ -191,3 +191,14 @@ TEST(TicketDrawing, BarcodeSymbologiesRender) {
     EXPECT_TRUE(renderBarcode(TicketSymbology::Ean13, QStringLiteral("route"), 2, 60).isNull()) << "letters in EAN";
     EXPECT_TRUE(renderBarcode(TicketSymbology::Code128, QString(), 2, 60).isNull());
 }
+
+TEST(TicketDrawing, PlainSampleShowsNumberAndDate) {
+    QImage t = blank(120, 90);
+    ASSERT_EQ(QR4_DrawSeiriken(samplePath("plain.4SP"), &t, "A", "01-09-2008", "07:05:00", 12, 3, 2, 0), 1);
+    for (const QPoint p : {QPoint(0, 0), QPoint(119, 89), QPoint(0, 45), QPoint(60, 69)})
+        EXPECT_TRUE(dark(t.pixel(p))) << p.x() << "," << p.y();
+    EXPECT_GT(darkPixels(t, QRect(4, 18, 112, 48)), 100) << "the ticket number";
+    EXPECT_GT(darkPixels(t, QRect(4, 72, 112, 14)), 20) << "the date";
+    EXPECT_EQ(darkPixels(t, QRect(2, 66, 116, 2)), 0);
+    EXPECT_TRUE(testsupport::readBarcodes(t).isEmpty());
+}
