@@ -3,7 +3,9 @@
 // and clearing the ticket plug-in, its capability report and remarks, and
 // loading it into the operation panel's preview size and company list.
 // Works on the dialog's own controls; the panel's two controls are handed in.
+#include <QComboBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,7 +13,6 @@
 
 #include "platform/PlgInfo.h"
 
-class QComboBox;
 class QWidget;
 class frmOption;
 
@@ -47,6 +48,6 @@ public:
 
 private:
     frmOption* dialog_;
-    QWidget* preview_ = nullptr;
-    QComboBox* companies_ = nullptr;
+    QPointer<QWidget> preview_;
+    QPointer<QComboBox> companies_;
 };
