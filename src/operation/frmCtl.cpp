@@ -342,6 +342,8 @@ void frmCtl::buildCommands() {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 21);
+    // Black on white: the panel's white text would be unreadable on the list's light face.
+    setColors(Combo1, 0x000000, 0xFFFFFF, false);
 
     MnuHide = new QMenu(this);
     MnuHide->setObjectName(QStringLiteral("MnuHide"));
