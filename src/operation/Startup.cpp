@@ -12,8 +12,11 @@
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
+#include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
+#include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
 namespace k72 {
@@ -23,7 +26,7 @@ void run(const std::function<void()>& step) {
 }
 }  // namespace
 
-Program::Program() {
+Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     startup.ResetFareDigits = [this] { mdlK72_000::ResetFareDigits(form1_->Degit); };
     startup.ApplyModelDefaults = [this] {
@@ -32,8 +35,14 @@ Program::Program() {
     };
     // No speech back end yet: the announcement group stays "音合使用不可".
     startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    startup.ReadSettingsFile = [this] {
+        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    shutdown.WriteSettingsFile = [this] {
+        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);
@@ -93,6 +102,8 @@ void Program::connectOperation() {
     QObject::connect(ctl, &frmCtl::settingsRequested, op, &FareOperation::ShowSettings);
     QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
     QObject::connect(ctl, &frmCtl::scrollSettingsChanged, op, &FareOperation::ApplyScrollSettings);
+    // A loaded ticket plug-in sizes the panel's preview and fills its company list.
+    option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
     // The announcement data reports to the panel's announcement group.
     mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
                             [ctl] {

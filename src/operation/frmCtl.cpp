@@ -344,6 +344,8 @@ void frmCtl::buildCommands() {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 21);
+    // Black on white: the panel's white text would be unreadable on the list's light face.
+    setColors(Combo1, 0x000000, 0xFFFFFF, false);
 
     MnuHide = new QMenu(this);
     MnuHide->setObjectName(QStringLiteral("MnuHide"));
@@ -420,6 +422,7 @@ void frmCtl::keepOnScreen() {
     const int overhang = outer.left() + outerWidth_ - right;
     previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
     if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
+    if (unframedPlace_) unframedPlace_ = pos();
 }
 
 void frmCtl::setOuterWidth(int w) {
@@ -440,6 +443,7 @@ void frmCtl::placeBottomRight() {
 void frmCtl::movePanel(const QPoint& pos) {
     anchored_ = false;
     move(pos);
+    if (frameExtraWidth() == 0) unframedPlace_ = pos;
 }
 
 // The window manager frames the panel some time after it is shown. When the
@@ -449,7 +453,12 @@ void frmCtl::followFrame() {
     const int extra = frameExtraWidth();
     if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
     setOuterWidth(outerWidth_);
-    if (anchored_) placeBottomRight();
+    if (anchored_) {
+        placeBottomRight();
+    } else if (unframedPlace_ && extra > 0) {
+        move(*unframedPlace_);
+        unframedPlace_.reset();
+    }
 }
 
 bool frmCtl::event(QEvent* e) {

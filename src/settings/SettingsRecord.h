@@ -7,7 +7,9 @@
 // Check-box fields hold 0 or 1, option-button fields -1 (the chosen button of
 // its group) or 0, list fields the zero-based index of the chosen entry or -1
 // for none, colour fields 0x00BBGGRR (red in the low byte).
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -122,5 +124,41 @@ struct SettingsRecord {
     int16_t DegitCount = kDegitInfoCount;
     std::array<DegitInfo, kDegitInfoCount> degit{};  // degit[0] is cell 1
 };
+
+// Sizes in the file: the numbers of OptionInfo with its 17 length fields, and
+// the shares after it (CtrlDataInfo 22, FormInfo 8, CustomColors 68,
+// DegitCount 2, the fifty DegitInfo 300). A file is their sum plus its texts.
+constexpr qsizetype kOptionFixedBytes = 148;
+constexpr qsizetype kTailBytes = 400;
+constexpr qsizetype kSettingsFixedBytes = kOptionFixedBytes + kTailBytes;
+constexpr int kSettingsTextCount = 17;
+// The longest text the signed 16-bit length can give.
+constexpr qsizetype kMaxTextBytes = 0x7FFF;
+// The longest file with meaning; bytes after the record are ignored.
+constexpr qsizetype kMaxSettingsBytes = kSettingsFixedBytes + kSettingsTextCount * kMaxTextBytes;
+
+// The file image of a record. A character with no code page 932 form is
+// written as "?" and a text longer than kMaxTextBytes is cut at the last whole
+// character; the names of the fields so changed go to changedFields.
+QByteArray encodeSettings(const SettingsRecord& record, QStringList* changedFields = nullptr);
+
+enum class SettingsDecodeError {
+    None,
+    EndOfData,       // the bytes end before the record does
+    TextLength,      // a text length below 0
+    ListIndex,       // a list index outside its list (-1 is no choice)
+};
+
+struct SettingsDecodeResult {
+    SettingsDecodeError error = SettingsDecodeError::None;
+    QString field;  // the field where decoding stopped
+    bool ok() const { return error == SettingsDecodeError::None; }
+};
+
+// Reads a record from a file image. A damaged image is refused as a whole:
+// record is written only when the result is ok. Never reads past the bytes
+// given. Bytes after the record are ignored; DegitCount is kept as read but
+// fifty entries are read whatever it holds.
+SettingsDecodeResult decodeSettings(const QByteArray& bytes, SettingsRecord* record);
 
 }  // namespace k72

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class PluginPage;
 class QRadioButton;
 class QUrl;
 class R_Degit;
@@ -40,8 +41,8 @@ public:
     // The panel's Option4_Click with the backlight state selected there, run
     // by SetOptionInfo once the panel pictures are restored.
     std::function<void()> backlightHook;
-    // Loads the ticket plug-in at the path (SetPlgin), run last by
-    // SetOptionInfo; its result is not used.
+    // Loads the ticket plug-in at the path (SetPlgin of the plug-in page), run
+    // last by SetOptionInfo; its result is not used.
     std::function<void(const QString& path)> loadPluginHook;
 
     // The controls into the options share of the settings record, and back.
@@ -57,9 +58,6 @@ public:
     void GetOptionInfo(k72::OptionInfo& info) const;
     RestoreError SetOptionInfo(const k72::OptionInfo& info);
 
-    // The colour picker's custom colours, saved and restored with the settings.
-    k72::CustomColors CustomColors{};
-
     // Where Command10 hands an existing folder; by default the desktop's file
     // manager (tests replace it).
     std::function<void(const QUrl&)> openFolderHook;
@@ -69,7 +67,8 @@ public:
 
     // Folder picker; the default path is accepted and not used. Empty when cancelled.
     QString GetPathString(const QString& defaultPath);
-    // Colour picker for a colour button; its face takes a chosen colour.
+    // Colour picker for a colour button, with the custom colours of the
+    // settings record; its face takes a chosen colour.
     void GetBtnColor(ColorButton* button);
 
     // Window: page buttons, pages, OK.
@@ -151,6 +150,8 @@ public:
     QLabel* Label14 = nullptr;
     QLabel* Label10 = nullptr;
     QPushButton* Command7 = nullptr;
+    // Choosing, clearing and loading the ticket plug-in.
+    PluginPage* pluginPage = nullptr;
 
 public slots:
     // The dialog is left with OK only: Escape and other rejects are refused.

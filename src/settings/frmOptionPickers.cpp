@@ -10,7 +10,9 @@
 #include "platform/QRB4Res.h"
 #include "platform/color.h"
 #include "platform/filefilter.h"
+#include "settings/PluginPage.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
 
 namespace {
 
@@ -53,6 +55,13 @@ void frmOption::connectPickers() {
         });
     }
     connect(Command7, &QPushButton::clicked, this, &frmOption::selectDate);
+    pluginPage = new PluginPage(this);
+    connect(Command1, &QPushButton::clicked, pluginPage, &PluginPage::Command1_Click);
+    connect(Command11, &QPushButton::clicked, pluginPage, &PluginPage::Command11_Click);
+    loadPluginHook = [this](const QString& path) {
+        QString p = path;
+        pluginPage->SetPlgin(p);
+    };
 }
 
 QString frmOption::GetPathString(const QString& /*defaultPath: the picker opens where it decides*/) {
@@ -61,7 +70,8 @@ QString frmOption::GetPathString(const QString& /*defaultPath: the picker opens 
 
 void frmOption::GetBtnColor(ColorButton* button) {
     uint32_t color = platform::toBgr(button->backColor());
-    if (QRB4Res::Qr3ChooseColor(this, color, CustomColors) != 0) button->setBackColor(platform::fromBgr(color));
+    if (QRB4Res::Qr3ChooseColor(this, color, mdlIniIoEx::Record().customColors) != 0)
+        button->setBackColor(platform::fromBgr(color));
 }
 
 void frmOption::pickFile(QLineEdit* target, const QString& title, const QByteArray& filter) {

@@ -9,6 +9,7 @@
 #include "platform/color.h"
 #include "platform/pickers.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 
 namespace {
@@ -81,7 +82,9 @@ TEST_F(OptionPickers, FolderButtonsFillTheirFolderBox) {
 }
 
 TEST_F(OptionPickers, ColourButtonsStartAtTheirFaceAndShareTheCustomColours) {
-    dlg.CustomColors[16] = 0xAB;
+    auto& custom = mdlIniIoEx::Record().customColors;
+    custom = {};
+    custom[16] = 0xAB;
     for (ColorButton* b : {dlg.Command5[0], dlg.Command5[2], dlg.Command9[1], dlg.Command8[2]}) {
         SCOPED_TRACE(b->objectName().toStdString());
         PickerSeam::reset();
@@ -92,8 +95,8 @@ TEST_F(OptionPickers, ColourButtonsStartAtTheirFaceAndShareTheCustomColours) {
         EXPECT_EQ(onlyCall().owner, &dlg);
         EXPECT_EQ(platform::toBgr(b->backColor()), 0x0000FFu);
     }
-    EXPECT_EQ(dlg.CustomColors[0], 4u);
-    EXPECT_EQ(dlg.CustomColors[16], 0xABu);
+    EXPECT_EQ(custom[0], 4u);
+    EXPECT_EQ(custom[16], 0xABu);
     // Cancelled: the face stays.
     PickerSeam::answerColor(std::nullopt);
     dlg.Command9[0]->click();
