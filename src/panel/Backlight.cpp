@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QRadioButton>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "platform/color.h"
 #include "platform/msgbox.h"
@@ -25,12 +25,12 @@ constexpr int kAllocationLimitMb = int(kMaxPanelPixels * 4 / (1024 * 1024)) * 2;
 
 int codeOf(QImageReader::ImageReaderError error) {
     switch (error) {
-    case QImageReader::FileNotFoundError:
-        return kFileNotFound;
-    case QImageReader::DeviceError:
-        return kDeviceError;
-    default:
-        return kBadPicture;
+        case QImageReader::FileNotFoundError:
+            return kFileNotFound;
+        case QImageReader::DeviceError:
+            return kDeviceError;
+        default:
+            return kBadPicture;
     }
 }
 
@@ -80,8 +80,10 @@ void Option4_Click(int16_t state, const BacklightSettings& settings, const Backl
         int code = loaded.code;
         if (code == 0) {
             const QPixmap picture = QPixmap::fromImage(loaded.image);
-            if (picture.isNull()) code = kOutOfMemory;
-            else if (target.setPicture) target.setPicture(picture);
+            if (picture.isNull())
+                code = kOutOfMemory;
+            else if (target.setPicture)
+                target.setPicture(picture);
         }
         if (code != 0)
             platform::msgBox(target.messageParent, backlightErrorText(code), platform::MsgKind::OkError,

@@ -31,8 +31,7 @@ void SeirikenNumSet(const SeiriLabels& labels, int16_t style, int16_t zeroPad, Q
     for (int k = 1; k <= 50; ++k) {
         QLabel* label = labels[k];
         if (!label) {
-            showSeiriError(messageParent, kNoLabel,
-                           QStringLiteral("ラベル lblSeiriNum(%1) がありません。").arg(k));
+            showSeiriError(messageParent, kNoLabel, QStringLiteral("ラベル lblSeiriNum(%1) がありません。").arg(k));
             return;
         }
         if (k == 1) {

@@ -6,7 +6,8 @@ namespace QRB4Res {
 
 QByteArray buildFileFilter(std::initializer_list<std::pair<QString, QString>> types) {
     QByteArray out;
-    for (const auto& [label, pattern] : types) out += platform::toCp932(label) + '\0' + platform::toCp932(pattern) + '\0';
+    for (const auto& [label, pattern] : types)
+        out += platform::toCp932(label) + '\0' + platform::toCp932(pattern) + '\0';
     return out + '\0';
 }
 
@@ -16,8 +17,7 @@ QList<FileType> parseFileFilter(const QByteArray& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty()) break;
         QStringList masks;
-        for (const QString& m : platform::fromCp932(parts[i + 1]).split(u';', Qt::SkipEmptyParts))
-            masks << m.trimmed();
+        for (const QString& m : platform::fromCp932(parts[i + 1]).split(u';', Qt::SkipEmptyParts)) masks << m.trimmed();
         if (masks.isEmpty()) continue;
         types.append({platform::fromCp932(parts[i]), masks});
     }

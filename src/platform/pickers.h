@@ -35,8 +35,7 @@ class PickerSeam {
 public:
     static void answerPath(const QString& path);
     // editCustom, when set, stands for the operator's changes to the custom colours.
-    static void answerColor(std::optional<uint32_t> chosen,
-                            std::function<void(CustomColorTable&)> editCustom = {});
+    static void answerColor(std::optional<uint32_t> chosen, std::function<void(CustomColorTable&)> editCustom = {});
     static void answerDate(std::optional<QDate> chosen);
     static bool hasQueuedAnswers();
     static QList<PickerCall>& calls();

@@ -1,7 +1,6 @@
 #include "settings/OptionWidgets.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -9,6 +8,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "platform/color.h"
 
@@ -31,7 +31,8 @@ void paintWrapped(Button* b, QStyle::ControlElement element, QStyle::SubElement 
     opt.state |= b->isChecked() ? QStyle::State_On : QStyle::State_Off;
     if (b->isDown()) opt.state |= QStyle::State_Sunken;
     if constexpr (std::is_same_v<Button, WrapCheckBox>) {
-        if (b->checkState() == Qt::PartiallyChecked) opt.state = (opt.state & ~QStyle::State_On) | QStyle::State_NoChange;
+        if (b->checkState() == Qt::PartiallyChecked)
+            opt.state = (opt.state & ~QStyle::State_On) | QStyle::State_NoChange;
     }
     p.drawControl(element, opt);
     const QString caption = b->text();
@@ -40,8 +41,8 @@ void paintWrapped(Button* b, QStyle::ControlElement element, QStyle::SubElement 
     QRect r = b->style()->subElementRect(contents, &opt, b);
     r.setTop(0);
     r.setBottom(b->height() - 1);
-    const QColor color = opt.palette.color(b->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                           QPalette::WindowText);
+    const QColor color =
+        opt.palette.color(b->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     const int pitch = pitchOf(b->font(), b->fontMetrics());
     const bool twoLines = r.height() >= 2 * pitch;
     if (twoLines || !caption.contains(kIdeographicSpace)) {
@@ -52,8 +53,7 @@ void paintWrapped(Button* b, QStyle::ControlElement element, QStyle::SubElement 
     int x = r.left();
     for (const QString& piece : caption.split(kIdeographicSpace)) {
         const int w = b->fontMetrics().horizontalAdvance(piece);
-        drawDesignText(p, QRect(x, r.top(), w + 1, r.height()), piece, Qt::AlignLeft | Qt::AlignVCenter, false,
-                       color);
+        drawDesignText(p, QRect(x, r.top(), w + 1, r.height()), piece, Qt::AlignLeft | Qt::AlignVCenter, false, color);
         x += w + blank;
     }
 }
@@ -161,12 +161,12 @@ void ColorButton::paintEvent(QPaintEvent*) {
 
 int16_t checkValue(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
+        default:
+            return 0;
     }
 }
 

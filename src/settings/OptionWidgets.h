@@ -95,8 +95,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QRect& r, const 
 QPushButton* pageButton(QWidget* parent, const QString& name, const QRect& r, const QString& text);
 QGroupBox* frame(QWidget* parent, const QString& name, const QRect& r, const QString& caption);
 QCheckBox* check(QWidget* parent, const QString& name, const QRect& r, const QString& text, bool ticked = false);
-QRadioButton* option(QWidget* parent, const QString& name, const QRect& r, const QString& text,
-                     bool selected = false);
+QRadioButton* option(QWidget* parent, const QString& name, const QRect& r, const QString& text, bool selected = false);
 QComboBox* list(QWidget* parent, const QString& name, const QRect& r, const QStringList& entries = {});
 ColorButton* colorButton(QWidget* parent, const QString& name, const QRect& r, uint32_t bgr);
 

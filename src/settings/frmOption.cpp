@@ -32,8 +32,7 @@ QStringList numbers(int last) {
 using namespace options;
 using platform::toBgr;
 
-frmOption::frmOption(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmOption::frmOption(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(638, 374);
@@ -45,12 +44,19 @@ frmOption::frmOption(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    static const char16_t* const kButtonCaptions[6] = {
-        u"運賃データと\u3000放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字",
-        u"停名の設定", u"サウンド", u"\u3000\u3000整理券\u3000\u3000\u3000プレビュー"};
+    static const char16_t* const kButtonCaptions[6] = {u"運賃データと\u3000放送用データ",
+                                                       u"パネルと整理券番号表示",
+                                                       u"デジタル部品と情報用数字",
+                                                       u"停名の設定",
+                                                       u"サウンド",
+                                                       u"\u3000\u3000整理券\u3000\u3000\u3000プレビュー"};
     static const char16_t* const kPageCaptions[6] = {
-        u"運賃データと放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字", u"停名の設定",
-        u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）", u"整理券プレビュー"};
+        u"運賃データと放送用データ",
+        u"パネルと整理券番号表示",
+        u"デジタル部品と情報用数字",
+        u"停名の設定",
+        u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+        u"整理券プレビュー"};
     static const int kButtonTop[6] = {3, 60, 116, 172, 228, 284};
 
     pageGroup_ = new QButtonGroup(this);
@@ -73,9 +79,9 @@ frmOption::frmOption(QWidget* parent)
     // Each frame's option buttons form a group of their own. Explicit groups,
     // since Qt's automatic ones would also take in the buttons of nested frames.
     const std::vector<std::vector<QRadioButton*>> groups = {
-        {Option3[0], Option3[1]}, {Option3[7], Option3[6]}, {Option3[3], Option3[2]}, {Option3[4], Option3[5]},
-        {Option6[0], Option6[1]}, {Option7[0], Option7[1]}, {Option2[0], Option2[1]}, {Option2[2], Option2[3]},
-        {Option4[0], Option4[1], Option4[2]},
+        {Option3[0], Option3[1]}, {Option3[7], Option3[6]}, {Option3[3], Option3[2]},
+        {Option3[4], Option3[5]}, {Option6[0], Option6[1]}, {Option7[0], Option7[1]},
+        {Option2[0], Option2[1]}, {Option2[2], Option2[3]}, {Option4[0], Option4[1], Option4[2]},
     };
     for (const auto& members : groups) {
         auto* group = new QButtonGroup(this);
@@ -125,9 +131,10 @@ void frmOption::AddComboItem() {
         int number;
     };
     static const Style kStyles[12] = {
-        {u"1,2,3...", 50},     {u"0,1,2...", 49},       {u"「なし」、1,2...", 49},   {u"「なし」、2,3...", 50},
-        {u"「無券」、1,2...", 49}, {u"「無券」、2,3...", 50},   {u"「券なし」、1,2...", 49}, {u"「券なし」、2,3...", 50},
-        {u"「券無し」、1,2...", 49}, {u"「券無し」、2,3...", 50}, {u"(無地)、1,2...", 49},     {u"(無地)、2,3...", 50},
+        {u"1,2,3...", 50},           {u"0,1,2...", 49},           {u"「なし」、1,2...", 49},
+        {u"「なし」、2,3...", 50},   {u"「無券」、1,2...", 49},   {u"「無券」、2,3...", 50},
+        {u"「券なし」、1,2...", 49}, {u"「券なし」、2,3...", 50}, {u"「券無し」、1,2...", 49},
+        {u"「券無し」、2,3...", 50}, {u"(無地)、1,2...", 49},     {u"(無地)、2,3...", 50},
     };
     for (const Style& s : kStyles) {
         QString entry = QString::fromUtf16(s.text) + QString::number(s.number);

@@ -122,7 +122,7 @@ public:
     QCheckBox* Check5 = nullptr;
 
     // Page 4: sounds.
-    QLabel* Label1[12] = {};  // 0..5, 7, 9..11
+    QLabel* Label1[12] = {};             // 0..5, 7, 9..11
     QLineEdit* txtSelectSound[11] = {};  // 0, 1, 3..10
     QPushButton* cmdSelectSound[11] = {};
     QPushButton* Option5[2] = {};

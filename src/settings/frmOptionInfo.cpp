@@ -122,25 +122,30 @@ std::vector<Binding> optionTable(const frmOption& d) {
 void frmOption::GetOptionInfo(OptionInfo& info) const {
     for (const Binding& b : optionTable(*this)) {
         if (auto* text = std::get_if<QString OptionInfo::*>(&b.field)) {
-            if (auto* box = qobject_cast<QLineEdit*>(b.control)) info.*(*text) = box->text();
-            else if (auto* caption = qobject_cast<QLabel*>(b.control)) info.*(*text) = caption->text();
+            if (auto* box = qobject_cast<QLineEdit*>(b.control))
+                info.*(*text) = box->text();
+            else if (auto* caption = qobject_cast<QLabel*>(b.control))
+                info.*(*text) = caption->text();
         } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&b.field)) {
             info.*(*color) = platform::toBgr(static_cast<ColorButton*>(b.control)->backColor());
         } else {
             int16_t& value = info.*std::get<int16_t OptionInfo::*>(b.field);
-            if (auto* box = qobject_cast<QCheckBox*>(b.control)) value = options::checkValue(box);
-            else if (auto* o = qobject_cast<QRadioButton*>(b.control)) value = o->isChecked() ? -1 : 0;
-            else if (auto* c = qobject_cast<QComboBox*>(b.control)) value = int16_t(c->currentIndex());
+            if (auto* box = qobject_cast<QCheckBox*>(b.control))
+                value = options::checkValue(box);
+            else if (auto* o = qobject_cast<QRadioButton*>(b.control))
+                value = o->isChecked() ? -1 : 0;
+            else if (auto* c = qobject_cast<QComboBox*>(b.control))
+                value = int16_t(c->currentIndex());
         }
     }
 }
 
 frmOption::RestoreError frmOption::SetOptionInfo(const OptionInfo& info) {
     std::vector<Binding> table = optionTable(*this);
-    std::stable_sort(table.begin(), table.end(), [](const Binding& a, const Binding& b) { return a.restore < b.restore; });
+    std::stable_sort(table.begin(), table.end(),
+                     [](const Binding& a, const Binding& b) { return a.restore < b.restore; });
     auto invalid = [](QWidget* control) {
-        return RestoreError{kInvalidValue,
-                            QStringLiteral("プロパティの値が不正です。(%1)").arg(control->objectName())};
+        return RestoreError{kInvalidValue, QStringLiteral("プロパティの値が不正です。(%1)").arg(control->objectName())};
     };
     auto afterStep = [this](int step) {
         if (step == kBacklightAfter && backlightHook) backlightHook();
@@ -150,8 +155,10 @@ frmOption::RestoreError frmOption::SetOptionInfo(const OptionInfo& info) {
     for (const Binding& b : table) {
         for (; step < b.restore / 100; ++step) afterStep(step);
         if (auto* text = std::get_if<QString OptionInfo::*>(&b.field)) {
-            if (auto* box = qobject_cast<QLineEdit*>(b.control)) box->setText(info.*(*text));
-            else if (auto* caption = qobject_cast<QLabel*>(b.control)) caption->setText(info.*(*text));
+            if (auto* box = qobject_cast<QLineEdit*>(b.control))
+                box->setText(info.*(*text));
+            else if (auto* caption = qobject_cast<QLabel*>(b.control))
+                caption->setText(info.*(*text));
         } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&b.field)) {
             static_cast<ColorButton*>(b.control)->setBackColor(platform::fromBgr(info.*(*color)));
         } else {

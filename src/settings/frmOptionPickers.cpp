@@ -22,13 +22,13 @@ const QString kFolderTitle = QStringLiteral("フォルダーを選択してく�
 
 void frmOption::connectPickers() {
     using QRB4Res::buildFileFilter;
-    static const QByteArray kSoundFilter = buildFileFilter(
-        {{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
-         {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}});
-    static const QByteArray kPanelFilter = buildFileFilter(
-        {{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
-         {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
-         {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}});
+    static const QByteArray kSoundFilter =
+        buildFileFilter({{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+                         {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}});
+    static const QByteArray kPanelFilter =
+        buildFileFilter({{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+                         {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+                         {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}});
     for (int i = 0; i < 2; ++i) {
         connect(Command3[i], &QPushButton::clicked, this, [this, i] {
             const QString folder = GetPathString(Text2[i]->text());

@@ -7,9 +7,11 @@ namespace {
 using namespace mdlK72_000;
 
 TEST(BacklightError, TextsCarryTheCodeAndItsExplanation) {
-    EXPECT_EQ(backlightErrorText(481),
-              QStringLiteral("エラーです。\n\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。"));
-    EXPECT_TRUE(backlightErrorText(76).endsWith(QStringLiteral("76　画像ファイルが見つからないか、指定している場所が不正です。")));
+    EXPECT_EQ(
+        backlightErrorText(481),
+        QStringLiteral("エラーです。\n\nエラーコード：481　指定した画像の内容が不正です。この部分では扱えません。"));
+    EXPECT_TRUE(backlightErrorText(76).endsWith(
+        QStringLiteral("76　画像ファイルが見つからないか、指定している場所が不正です。")));
     EXPECT_TRUE(backlightErrorText(68).endsWith(QStringLiteral("68　デバイスエラーもしくは準備が出来ていません。")));
     EXPECT_TRUE(backlightErrorText(28).endsWith(QStringLiteral("エラー場所：frmCtl.Option4_Click()")));
     EXPECT_EQ(backlightErrorText(5), QStringLiteral("エラーです。\n\nエラーコード：5"));

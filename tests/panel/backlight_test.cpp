@@ -133,7 +133,9 @@ protected:
         options.Command5[2]->setBackColor(platform::fromBgr(0x80FF80));
     }
     void click(int16_t state) { Option4_Click(state, backlightSettings(options), target); }
-    uint32_t labelColor(int k) const { return platform::toBgr(target.labels[k]->palette().color(QPalette::WindowText)); }
+    uint32_t labelColor(int k) const {
+        return platform::toBgr(target.labels[k]->palette().color(QPalette::WindowText));
+    }
     void userPanelFor(int state, const QString& path) {
         static const int kUserButton[3] = {6, 2, 5};
         options.Option3[1]->setChecked(true);

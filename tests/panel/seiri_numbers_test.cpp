@@ -27,12 +27,12 @@ TEST(SeirikenTexts, TwelveStyles) {
         const char16_t* label50;
     };
     const Case cases[] = {
-        {0, false, u"１", u"２", u"１０", u"５０"},     {1, true, u"００", u"０１", u"０９", u"４９"},
-        {2, false, u"な し", u"１", u"９", u"４９"},    {3, false, u"な し", u"２", u"１０", u"５０"},
-        {4, false, u"無 券", u"１", u"９", u"４９"},    {5, false, u"無 券", u"２", u"１０", u"５０"},
+        {0, false, u"１", u"２", u"１０", u"５０"},      {1, true, u"００", u"０１", u"０９", u"４９"},
+        {2, false, u"な し", u"１", u"９", u"４９"},     {3, false, u"な し", u"２", u"１０", u"５０"},
+        {4, false, u"無 券", u"１", u"９", u"４９"},     {5, false, u"無 券", u"２", u"１０", u"５０"},
         {6, true, u"券なし", u"０１", u"０９", u"４９"}, {7, false, u"券なし", u"２", u"１０", u"５０"},
-        {8, false, u"券無し", u"１", u"９", u"４９"},   {9, true, u"券無し", u"０２", u"１０", u"５０"},
-        {10, false, u"", u"１", u"９", u"４９"},        {11, false, u"", u"２", u"１０", u"５０"},
+        {8, false, u"券無し", u"１", u"９", u"４９"},    {9, true, u"券無し", u"０２", u"１０", u"５０"},
+        {10, false, u"", u"１", u"９", u"４９"},         {11, false, u"", u"２", u"１０", u"５０"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);

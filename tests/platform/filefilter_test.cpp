@@ -7,7 +7,6 @@ namespace {
 
 using namespace QRB4Res;
 
-
 TEST(FileFilter, ReadsLabelPatternPairsUpToTheEndMark) {
     struct Case {
         const char* name;
@@ -15,9 +14,12 @@ TEST(FileFilter, ReadsLabelPatternPairsUpToTheEndMark) {
         QList<FileType> expected;
     };
     const Case cases[] = {
-        {"two types", buildFileFilter({{"Waveサウンド(*.wav)", "*.wav"}, {"MIDIサウンド(*.mid)", "*.mid"}}),
+        {"two types",
+         buildFileFilter({{"Waveサウンド(*.wav)", "*.wav"}, {"MIDIサウンド(*.mid)", "*.mid"}}),
          {{QStringLiteral("Waveサウンド(*.wav)"), {"*.wav"}}, {QStringLiteral("MIDIサウンド(*.mid)"), {"*.mid"}}}},
-        {"no end mark", buildFileFilter({{"GIF画像(*.gif)", "*.gif"}}).chopped(1), {{QStringLiteral("GIF画像(*.gif)"), {"*.gif"}}}},
+        {"no end mark",
+         buildFileFilter({{"GIF画像(*.gif)", "*.gif"}}).chopped(1),
+         {{QStringLiteral("GIF画像(*.gif)"), {"*.gif"}}}},
         {"several masks", buildFileFilter({{"絵", "*.bmp; *.dib"}}), {{QStringLiteral("絵"), {"*.bmp", "*.dib"}}}},
         {"stops at the end mark", buildFileFilter({{"A", "*.a"}}) + QByteArray("B\0*.b\0", 6), {{"A", {"*.a"}}}},
         {"label without pattern", QByteArray("A\0*.a\0B", 7), {{"A", {"*.a"}}}},

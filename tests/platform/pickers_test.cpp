@@ -16,7 +16,6 @@ namespace {
 
 using namespace QRB4Res;
 
-
 // Runs answer on the picker once it is up.
 template <class Dialog>
 void whenShown(QWidget* expectedOwner, std::function<void(Dialog*)> answer, bool* seen) {
@@ -42,32 +41,40 @@ TEST_F(Pickers, FilePickerReturnsTheChosenFileOrEmpty) {
     testsupport::TempDir dir;
     const QString file = dir.write(QStringLiteral("鳴る.wav"), "RIFF");
     const QByteArray filter = buildFileFilter({{"Waveサウンド(*.wav)", "*.wav"}});
-    whenShown<QFileDialog>(&owner, [&](QFileDialog* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("サウンドの選択"));
-        EXPECT_EQ(d->nameFilters(), QStringList(QStringLiteral("Waveサウンド(*.wav)")));
-        d->selectFile(file);
-        static_cast<QDialog*>(d)->accept();
-    }, &seen);
+    whenShown<QFileDialog>(
+        &owner,
+        [&](QFileDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("サウンドの選択"));
+            EXPECT_EQ(d->nameFilters(), QStringList(QStringLiteral("Waveサウンド(*.wav)")));
+            d->selectFile(file);
+            static_cast<QDialog*>(d)->accept();
+        },
+        &seen);
     EXPECT_EQ(Qr3FileDlg(&owner, 0, filter, QString(), QStringLiteral("サウンドの選択")), file);
     EXPECT_TRUE(seen);
 
     seen = false;
-    whenShown<QFileDialog>(&owner, [](QFileDialog* d) { d->reject(); }, &seen);
+    whenShown<QFileDialog>(
+        &owner, [](QFileDialog* d) { d->reject(); }, &seen);
     EXPECT_EQ(Qr3FileDlg(&owner, 0, filter, QString(), QStringLiteral("t")), QString());
     EXPECT_TRUE(seen);
 }
 
 TEST_F(Pickers, FolderPickerReturnsTheChosenFolderOrEmpty) {
     testsupport::TempDir dir;
-    whenShown<QFileDialog>(&owner, [&](QFileDialog* d) {
-        EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
-        d->setDirectory(dir.path());
-        d->selectFile(dir.path());
-        static_cast<QDialog*>(d)->accept();
-    }, &seen);
+    whenShown<QFileDialog>(
+        &owner,
+        [&](QFileDialog* d) {
+            EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
+            d->setDirectory(dir.path());
+            d->selectFile(dir.path());
+            static_cast<QDialog*>(d)->accept();
+        },
+        &seen);
     EXPECT_EQ(QDir(Qr3FolderDlg(&owner, QStringLiteral("フォルダーを選択してください"))), QDir(dir.path()));
     EXPECT_TRUE(seen);
-    whenShown<QFileDialog>(&owner, [](QFileDialog* d) { d->reject(); }, &seen);
+    whenShown<QFileDialog>(
+        &owner, [](QFileDialog* d) { d->reject(); }, &seen);
     EXPECT_EQ(Qr3FolderDlg(&owner, QStringLiteral("t")), QString());
 }
 
@@ -75,13 +82,16 @@ TEST_F(Pickers, ColorPickerTakesTheColourAndSixteenCustomColoursInAndOut) {
     CustomColorTable table{};
     for (int i = 0; i < 17; ++i) table[i] = 0x010203u * uint32_t(i + 1);
     uint32_t color = 0x72D2F8;
-    whenShown<QColorDialog>(&owner, [](QColorDialog* d) {
-        EXPECT_EQ(platform::toBgr(d->currentColor()), 0x72D2F8u);
-        EXPECT_EQ(platform::toBgr(QColorDialog::customColor(3)), 0x010203u * 4);
-        QColorDialog::setCustomColor(3, platform::fromBgr(0x123456));
-        d->setCurrentColor(platform::fromBgr(0x00FF80));
-        d->accept();
-    }, &seen);
+    whenShown<QColorDialog>(
+        &owner,
+        [](QColorDialog* d) {
+            EXPECT_EQ(platform::toBgr(d->currentColor()), 0x72D2F8u);
+            EXPECT_EQ(platform::toBgr(QColorDialog::customColor(3)), 0x010203u * 4);
+            QColorDialog::setCustomColor(3, platform::fromBgr(0x123456));
+            d->setCurrentColor(platform::fromBgr(0x00FF80));
+            d->accept();
+        },
+        &seen);
     EXPECT_EQ(Qr3ChooseColor(&owner, color, table), 1);
     EXPECT_TRUE(seen);
     EXPECT_EQ(color, 0x00FF80u);
@@ -90,11 +100,14 @@ TEST_F(Pickers, ColorPickerTakesTheColourAndSixteenCustomColoursInAndOut) {
     EXPECT_EQ(table[16], 0x010203u * 17);
 
     // Cancelled: no colour, but the custom colours the operator made stay.
-    whenShown<QColorDialog>(&owner, [](QColorDialog* d) {
-        QColorDialog::setCustomColor(0, platform::fromBgr(0xABCDEF));
-        d->setCurrentColor(Qt::red);
-        d->reject();
-    }, &seen);
+    whenShown<QColorDialog>(
+        &owner,
+        [](QColorDialog* d) {
+            QColorDialog::setCustomColor(0, platform::fromBgr(0xABCDEF));
+            d->setCurrentColor(Qt::red);
+            d->reject();
+        },
+        &seen);
     EXPECT_EQ(Qr3ChooseColor(&owner, color, table), 0);
     EXPECT_EQ(color, 0x00FF80u);
     EXPECT_EQ(table[0], 0xABCDEFu);
@@ -102,13 +115,16 @@ TEST_F(Pickers, ColorPickerTakesTheColourAndSixteenCustomColoursInAndOut) {
 
 TEST_F(Pickers, DatePickerFillsYearMonthAndDay) {
     Dlg111Date date;
-    whenShown<QDialog>(&owner, [](QDialog* d) {
-        auto* calendar = d->findChild<QCalendarWidget*>();
-        ASSERT_NE(calendar, nullptr);
-        EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
-        calendar->setSelectedDate(QDate(2008, 1, 9));
-        d->accept();
-    }, &seen);
+    whenShown<QDialog>(
+        &owner,
+        [](QDialog* d) {
+            auto* calendar = d->findChild<QCalendarWidget*>();
+            ASSERT_NE(calendar, nullptr);
+            EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+            calendar->setSelectedDate(QDate(2008, 1, 9));
+            d->accept();
+        },
+        &seen);
     EXPECT_NE(Call_dlg111(&owner, date), 0);
     EXPECT_TRUE(seen);
     EXPECT_EQ(date.Year, 2008);
@@ -118,7 +134,8 @@ TEST_F(Pickers, DatePickerFillsYearMonthAndDay) {
 
     Dlg111Date untouched;
     untouched.Year = 7;
-    whenShown<QDialog>(&owner, [](QDialog* d) { d->reject(); }, &seen);
+    whenShown<QDialog>(
+        &owner, [](QDialog* d) { d->reject(); }, &seen);
     EXPECT_EQ(Call_dlg111(&owner, untouched), 0);
     EXPECT_EQ(untouched.Year, 7);
 }

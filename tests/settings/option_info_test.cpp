@@ -20,21 +20,21 @@ using k72::OptionInfo;
 QStringList fields(const OptionInfo& o) {
     QStringList out;
     for (const QString* t : {&o.FareFolder, &o.TapeFolder, &o.OffPanelFile, &o.On1PanelFile, &o.On2PanelFile,
-                             &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2,
-                             &o.StepSound3, &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3,
-                             &o.SeiriPlgFile, &o.FixedDate})
+                             &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2, &o.StepSound3,
+                             &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3, &o.SeiriPlgFile, &o.FixedDate})
         out << *t;
     for (uint32_t c : {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2, o.DegitBackColor, o.DegitBaseColor,
                        o.DegitLitColor, o.ChimeiBackColor, o.ChimeiForeColor, o.TsugiwaColor})
         out << QString::number(c, 16);
-    for (int16_t v : {o.SeiriNumOn, o.TicketNumberStyle, o.SeiriZeroPad, o.PanelAuto, o.PanelEach, o.OffBuiltIn,
-                      o.OffUser, o.On1BuiltIn, o.On1User, o.On2BuiltIn, o.On2User, o.InfoOrderOn, o.InfoOrderCell,
-                      o.InfoOrderFromZero, o.InfoSeiriOn, o.InfoSeiriCell, o.InfoRouteOn, o.InfoRouteCell,
-                      o.InfoColumnOn, o.InfoColumn, o.InfoColumnCell, o.ChimeiFontMode, o.ChimeiFontBold,
-                      o.TsugiwaMode, o.TsugiwaFontMode, o.TsugiwaBold, o.StepSoundAlways, o.StepSoundByColumn,
-                      o.StepSoundSync, o.StepSoundAsync, o.StepSoundColumn, o.TapeSoundAlways, o.TapeSoundByFlag,
-                      o.TapeSoundSync, o.TapeSoundAsync, o.UseSeiriPrev, o.DateEachPrint, o.DateAtRouteSet,
-                      o.DateFixed})
+    for (int16_t v :
+         {o.SeiriNumOn,      o.TicketNumberStyle, o.SeiriZeroPad,      o.PanelAuto,         o.PanelEach,
+          o.OffBuiltIn,      o.OffUser,           o.On1BuiltIn,        o.On1User,           o.On2BuiltIn,
+          o.On2User,         o.InfoOrderOn,       o.InfoOrderCell,     o.InfoOrderFromZero, o.InfoSeiriOn,
+          o.InfoSeiriCell,   o.InfoRouteOn,       o.InfoRouteCell,     o.InfoColumnOn,      o.InfoColumn,
+          o.InfoColumnCell,  o.ChimeiFontMode,    o.ChimeiFontBold,    o.TsugiwaMode,       o.TsugiwaFontMode,
+          o.TsugiwaBold,     o.StepSoundAlways,   o.StepSoundByColumn, o.StepSoundSync,     o.StepSoundAsync,
+          o.StepSoundColumn, o.TapeSoundAlways,   o.TapeSoundByFlag,   o.TapeSoundSync,     o.TapeSoundAsync,
+          o.UseSeiriPrev,    o.DateEachPrint,     o.DateAtRouteSet,    o.DateFixed})
         out << QString::number(v);
     return out;
 }
@@ -42,10 +42,10 @@ QStringList fields(const OptionInfo& o) {
 // A share in which every field differs from the dialog's design state.
 OptionInfo changedInfo() {
     OptionInfo o;
-    QString* texts[] = {&o.FareFolder, &o.TapeFolder, &o.OffPanelFile, &o.On1PanelFile, &o.On2PanelFile,
-                        &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2,
-                        &o.StepSound3, &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3,
-                        &o.SeiriPlgFile};
+    QString* texts[] = {&o.FareFolder,   &o.TapeFolder,    &o.OffPanelFile, &o.On1PanelFile,
+                        &o.On2PanelFile, &o.RouteSetSound, &o.ResetSound,   &o.StepSound,
+                        &o.StepSound1,   &o.StepSound2,    &o.StepSound3,   &o.TapeSound,
+                        &o.TapeSound1,   &o.TapeSound2,    &o.TapeSound3,   &o.SeiriPlgFile};
     int n = 0;
     for (QString* t : texts) *t = QStringLiteral("/data/停留所%1").arg(++n);
     o.FixedDate = QStringLiteral("2001/02/03");
