@@ -107,6 +107,33 @@ TEST(PanelPictureLoad, ReadsTheThreeFormatsAndMapsFailuresToCodes) {
     EXPECT_EQ(gif.image.pixel(39, 24) & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST(PanelPictureLoad, DamagedPicturesAreRefusedOrReadNeverMore) {
+    testsupport::TempDir dir;
+    const QImage red = plain(64, 48, qRgb(255, 0, 0));
+    const QByteArray sources[] = {encoded(red, "BMP"), encoded(red, "JPEG"), gifOf(64, 48, qRgb(0, 0, 255))};
+    int n = 0;
+    for (const QByteArray& source : sources) {
+        QList<QByteArray> damaged;
+        for (qsizetype cut : {qsizetype(6), qsizetype(20), source.size() / 2, source.size() - 1})
+            damaged << source.left(cut);
+        for (qsizetype at = 0; at < source.size(); at += std::max<qsizetype>(1, source.size() / 23)) {
+            QByteArray b = source;
+            b[at] = char(b[at] ^ 0xFF);
+            damaged << b;
+        }
+        for (const QByteArray& bytes : damaged) {
+            const PanelPictureLoad got = loadPanelPicture(dir.write(QStringLiteral("p%1").arg(n++), bytes));
+            EXPECT_TRUE(got.code == 0 || got.code == 481) << got.code;
+            if (got.code == 0) EXPECT_LE(qint64(got.image.width()) * got.image.height(), kMaxPanelPixels);
+        }
+    }
+    // A GIF whose screen claims 65535 x 65535 pixels is no panel.
+    QByteArray huge = gifOf(4, 4, qRgb(0, 0, 0));
+    huge[6] = huge[7] = huge[8] = huge[9] = char(0xFF);
+    const QString hugePath = dir.write(QStringLiteral("huge.gif"), huge);
+    EXPECT_EQ(loadPanelPicture(hugePath).code, 481);
+}
+
 TEST(PanelFile, ExistsOnlyForAFileByName) {
     EXPECT_FALSE(FileExists(QString()));
     testsupport::TempDir dir;
