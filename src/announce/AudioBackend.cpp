@@ -27,6 +27,8 @@ constexpr int kRequestedRate = 44100;
 // starts at the next buffer, so shorter buffers start it sooner, but they wake the audio
 // thread more often: 256 frames took 1.4 % of a core when idle, 512 frames 0.7 %.
 constexpr int kMixFrames = 512;
+// The mixer channel of the speech output, after the four sound channels.
+constexpr int kSpeechChannel = AudioBackend::kChannels;
 
 struct ChannelState {
     Mix_Chunk* chunk = nullptr;
@@ -59,6 +61,8 @@ struct AudioBackend::Impl {
     bool deviceFailed = false;
     bool subsystemUp = false;
     ChannelState channels[kChannels];
+    Mix_Chunk* speech = nullptr;
+    int speechVolume = MIX_MAX_VOLUME;
     MidiRenderer midi;
     MixTap tap;  // read on the audio thread under the device lock
 
@@ -147,7 +151,8 @@ bool AudioBackend::ensureDevice() {
     Mix_QuerySpec(&rate, &format, &channels);
     rate_ = rate;
     outChannels_ = channels;
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(kChannels + 1);
+    Mix_Volume(kSpeechChannel, d->speechVolume);
     Mix_ChannelFinished(onChannelFinished);
     if (QCoreApplication* app = QCoreApplication::instance()) {
         d->notifier = new QObject;
@@ -166,6 +171,7 @@ QByteArray AudioBackend::driverName() const {
 void AudioBackend::shutdown() {
     if (d->deviceOpen) {
         for (int c = 0; c < kChannels; ++c) close(c);
+        stopSpeech();
         Mix_SetPostMix(nullptr, nullptr);
         Mix_ChannelFinished(nullptr);
         Mix_CloseAudio();
@@ -282,6 +288,36 @@ bool AudioBackend::isPlaying(int c) const {
 
 int AudioBackend::lengthMs(int c) const {
     return isOpen(c) ? d->channels[c].lengthMs : 0;
+}
+
+bool AudioBackend::playSpeech(const QByteArray& wavBytes) {
+    stopSpeech();
+    if (!ensureDevice() || wavBytes.size() < 12 || !wavBytes.startsWith("RIFF") || wavBytes.mid(8, 4) != "WAVE")
+        return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(wavBytes.constData(), static_cast<int>(wavBytes.size()));
+    if (!rw) return false;
+    d->speech = Mix_LoadWAV_RW(rw, 1);
+    if (!d->speech) return false;
+    Mix_Volume(kSpeechChannel, d->speechVolume);
+    if (Mix_PlayChannel(kSpeechChannel, d->speech, 0) < 0) {
+        stopSpeech();
+        return false;
+    }
+    return true;
+}
+
+void AudioBackend::stopSpeech() {
+    if (!d->deviceOpen) return;
+    Mix_HaltChannel(kSpeechChannel);
+    if (d->speech) Mix_FreeChunk(d->speech);  // after the halt: the mixer no longer reads it
+    d->speech = nullptr;
+}
+
+bool AudioBackend::speechPlaying() const { return d->deviceOpen && d->speech && Mix_Playing(kSpeechChannel) != 0; }
+
+void AudioBackend::setSpeechVolume(int percent) {
+    d->speechVolume = std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+    if (d->deviceOpen) Mix_Volume(kSpeechChannel, d->speechVolume);
 }
 
 }  // namespace announce

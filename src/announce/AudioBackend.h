@@ -42,6 +42,17 @@ public:
     // Length of the channel's open sound in milliseconds, 0 when none.
     int lengthMs(int channel) const;
 
+    // Speech output: a mixer channel of its own beside S1..S4, so that speech
+    // and the channel sounds overlap and neither cuts off the other.
+    // Plays a RIFF wave held in memory (PCM, any rate), replacing the speech
+    // still playing, and returns at once; false when it cannot be played.
+    bool playSpeech(const QByteArray& wavBytes);
+    // Silences the speech at once and drops it.
+    void stopSpeech();
+    bool speechPlaying() const;
+    // Volume of the speech, 0..100 percent (clamped); kept across plays.
+    void setSpeechVolume(int percent);
+
     // Opens the device now if it is not open yet; false when no device works
     // at all (not even SDL's dummy driver).
     bool ensureDevice();

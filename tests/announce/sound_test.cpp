@@ -249,6 +249,55 @@ TEST_F(SoundChannels, CloseAllSoundsStopsEveryChannel) {
     EXPECT_LT(rec->peak(m + rec->msToFrames(kStartSlackMs), m + rec->msToFrames(100)), 50);
 }
 
+TEST_F(SoundChannels, SpeechPlaysBesideTheChannelsAndStopsAtOnce) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(100);
+    const int64_t m = mark();
+    mdlSndAPI::PlaySoundFile(toneA, "S1", 0, 0);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kB, 2000, 48000, 2)));
+    EXPECT_TRUE(backend.speechPlaying());
+    runUntil(m, 300);
+    EXPECT_GT(level(kA, m, kStartSlackMs, 280), kHeard) << "speech does not cut off a channel";
+    EXPECT_GT(level(kB, m, kStartSlackMs, 280), kHeard);
+    const int64_t s = mark();
+    backend.stopSpeech();
+    EXPECT_FALSE(backend.speechPlaying());
+    runUntil(s, 250);
+    EXPECT_LT(level(kB, s, 50, 250), kAbsent) << "speech still heard 50 ms after the stop";
+    EXPECT_GT(level(kA, s, 50, 250), kHeard);
+}
+
+TEST_F(SoundChannels, SpeechVolumeScalesAndANewSpeechReplacesTheOld) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(50);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kA, 2000, 48000, 1)));
+    const int64_t m = mark();
+    runUntil(m, 200);
+    const double half = level(kA, m, kStartSlackMs, 200);
+    EXPECT_GT(half, 12000 * 0.4);
+    EXPECT_LT(half, 12000 * 0.6);
+    const int64_t r = mark();
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kB, 2000, 22050, 1)));
+    runUntil(r, 200);
+    EXPECT_LT(level(kA, r, kStartSlackMs, 200), kAbsent);
+    EXPECT_GT(level(kB, r, kStartSlackMs, 200), kHeard * 0.5);
+    backend.setSpeechVolume(0);
+    const int64_t z = mark();
+    runUntil(z, 200);
+    EXPECT_LT(rec->peak(z + rec->msToFrames(kStartSlackMs), z + rec->msToFrames(200)), 50);
+    backend.setSpeechVolume(100);
+    backend.stopSpeech();
+}
+
+TEST_F(SoundChannels, SpeechThatCannotPlayIsRefused) {
+    auto& backend = AudioBackend::instance();
+    QByteArray headerOnly = soundtest::toneWav(kA, 100).left(44);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(300, 'x'), soundtest::midiNotes({{60, 240}}), headerOnly}) {
+        EXPECT_FALSE(backend.playSpeech(bytes));
+        EXPECT_FALSE(backend.speechPlaying());
+    }
+}
+
 // Device selection: these reopen the device with another driver.
 class SoundDevice : public ::testing::Test {
 protected:
