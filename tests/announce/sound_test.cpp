@@ -25,7 +25,7 @@ constexpr double kHeard = 3000;   // tone amplitude 12000: clearly present above
 constexpr double kAbsent = 300;   // and clearly gone below this
 constexpr int kStartSlackMs = 30;  // a sound starts within a mix buffer or two
 // Shortest acceptable wall time of a waiting play of ms: the end is noticed when the last
-// mix buffer (11.6 ms) is filled, and the dummy driver's clock runs up to 3 % fast.
+// mix buffer is filled, and the wall clock is read a little late or early.
 constexpr int minWaitMs(int ms) { return ms * 97 / 100 - 12; }
 
 class SoundChannels : public ::testing::Test {
