@@ -212,15 +212,16 @@ std::vector<int16_t> decodeWave(QIODevice& source, const std::atomic<bool>* canc
 
     // Input pieces of about kPieceFrames output frames, so that a low rate does not blow one up.
     const int64_t pieceFrames = std::clamp<int64_t>(kPieceFrames * l.rate / kMixRate, 1, kPieceFrames);
-    const qint64 pieceBytes = pieceFrames * l.blockAlign;
+    const qint64 pieceBytes = std::min<qint64>(pieceFrames * l.blockAlign, l.dataBytes);
     const int64_t capacity = (l.mixFrames() + 64) * kMixChannels;  // the resampler may round up a few frames
     out.reserve(static_cast<size_t>(capacity));
     std::vector<char> raw(static_cast<size_t>(pieceBytes));
     std::vector<char> wide;
     std::vector<int16_t> got(static_cast<size_t>(kPieceFrames * 2 * kMixChannels));
     if (work) {
+        // The converter holds about a piece, widened to 32 bits, and its own history.
         work->bytesAllocated = static_cast<int64_t>(out.capacity() * sizeof(int16_t) + raw.size() +
-                                                    got.size() * sizeof(int16_t) + pieceFrames * l.channels * 4);
+                                                    got.size() * sizeof(int16_t) + pieceBytes / l.bits * 8 * 4 * 2);
     }
 
     auto drain = [&] {

@@ -229,14 +229,13 @@ TEST_F(SoundChannels, DamagedFilesPlayNothingAndDoNotHang) {
     EXPECT_FALSE(AudioBackend::instance().isPlaying(0));
 }
 
-TEST_F(SoundChannels, MidiWithHostileTimingRendersBoundedLength) {
+TEST_F(SoundChannels, MidiWithHostileTimingIsRefusedUnrendered) {
     // Slowest tempo and a rest of 2^28 ticks before the note: years of rest.
     const QString mid = dir.write("slow.mid", soundtest::midiNotes({{60, 240}}, 0x0FFFFFFF, 0xFFFFFF));
-    QElapsedTimer clock;
-    clock.start();
     mdlSndAPI::PlaySoundFile(mid, "S1", 0, 0);
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_LE(AudioBackend::instance().lengthMs(0), 1000 * 600);
+    EXPECT_FALSE(AudioBackend::instance().isOpen(0));
+    EXPECT_EQ(AudioBackend::instance().lastLoadWork().framesOut, 0);
+    EXPECT_EQ(AudioBackend::instance().lastLoadWork().bytesAllocated, 0);
 }
 
 TEST_F(SoundChannels, CloseAllSoundsStopsEveryChannel) {

@@ -1,0 +1,296 @@
+// Hostile and damaged sound files: what a decoder may read, allocate and render
+// for them is bounded by what the file holds and by the longest sound K72 takes.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QtEndian>
+#include <cmath>
+#include <random>
+
+#include "announce/AudioBackend.h"
+#include "announce/MidiRenderer.h"
+#include "announce/MidiScan.h"
+#include "announce/WaveDecoder.h"
+#include "announce/mdlSndAPI.h"
+#include "soundfixtures.h"
+#include "testsupport.h"
+
+using announce::DecodeWork;
+using announce::kMaxSoundFrames;
+using announce::kMixRate;
+
+namespace {
+
+constexpr int kPcm = 1, kFloat = 3, kAlaw = 6, kMulaw = 7;
+constexpr int64_t kMiB = 1024 * 1024;
+
+QByteArray bytesOf(int n, char c) { return QByteArray(n, c); }
+
+// A 440 Hz tone of frames samples in the given sample format, mono.
+QByteArray toneSamples(int frames, int rate, int tag, int bits) {
+    QByteArray b;
+    for (int f = 0; f < frames; ++f) {
+        const double v = 0.4 * std::sin(2 * M_PI * 440 * f / rate);
+        char c[8];
+        if (tag == kFloat && bits == 32) {
+            qToLittleEndian(static_cast<float>(v), c);
+            b.append(c, 4);
+        } else if (tag == kFloat) {
+            qToLittleEndian(v, c);
+            b.append(c, 8);
+        } else if (bits == 8) {
+            b.append(static_cast<char>(128 + std::lround(v * 127)));
+        } else if (bits == 24) {
+            qToLittleEndian(static_cast<int32_t>(std::lround(v * 8388607)), c);
+            b.append(c, 3);
+        } else if (bits == 32) {
+            qToLittleEndian(static_cast<int32_t>(std::lround(v * 2147483647.0)), c);
+            b.append(c, 4);
+        }
+    }
+    return b;
+}
+
+// Amplitude of 440 Hz in the left channel of decoded stereo, in 16-bit units.
+double leftTone(const std::vector<int16_t>& s) {
+    return soundtest::toneLevel(s.data(), static_cast<int64_t>(s.size() / 2), 2, kMixRate, 440);
+}
+
+TEST(WaveDecoder, DecodesEachSampleFormatToStereoAtTheMixRate) {
+    struct Case {
+        const char* name;
+        int tag, bits, rate;
+    };
+    for (const Case& c : {Case{"8-bit", kPcm, 8, 22050}, Case{"24-bit", kPcm, 24, 48000}, Case{"32-bit", kPcm, 32, 44100},
+                          Case{"float", kFloat, 32, 16000}, Case{"double", kFloat, 64, 44100}}) {
+        SCOPED_TRACE(c.name);
+        const int frames = c.rate / 5;  // 200 ms
+        DecodeWork work;
+        const auto s = announce::decodeWave(soundtest::waveFile(c.tag, 1, c.rate, c.bits, toneSamples(frames, c.rate, c.tag, c.bits)),
+                                            nullptr, &work);
+        EXPECT_EQ(s.size(), size_t{2} * kMixRate / 5);
+        EXPECT_NEAR(leftTone(s), 0.4 * 32767, 0.05 * 32767);
+        EXPECT_EQ(work.framesOut, kMixRate / 5);
+    }
+    // Logarithmic 8-bit codes: the loudest positive and negative codes, and (near) silence;
+    // the converter's float path may cost a unit.
+    const auto alaw = announce::decodeWave(soundtest::waveFile(kAlaw, 1, 44100, 8, QByteArray("\xAA\x2A\xD5", 3)));
+    ASSERT_EQ(alaw.size(), 6u);
+    EXPECT_NEAR(alaw[0], 32256, 1);
+    EXPECT_NEAR(alaw[1], 32256, 1);
+    EXPECT_NEAR(alaw[2], -32256, 1);
+    EXPECT_NEAR(alaw[4], 8, 1);
+    const auto mulaw = announce::decodeWave(soundtest::waveFile(kMulaw, 1, 44100, 8, QByteArray("\x80\x00\xFF", 3)));
+    ASSERT_EQ(mulaw.size(), 6u);
+    EXPECT_NEAR(mulaw[0], 32124, 1);
+    EXPECT_NEAR(mulaw[2], -32124, 1);
+    EXPECT_NEAR(mulaw[4], 0, 1);
+}
+
+TEST(WaveDecoder, HostileFilesAreBoundedByWhatTheyHold) {
+    // 3 KB of samples at 1 Hz: 50 minutes if believed.
+    DecodeWork slow;
+    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 1, 1, 8, bytesOf(3000, '\x90')), nullptr, &slow).empty());
+    EXPECT_EQ(slow.bytesAllocated, 0);
+
+    // The lowest rate taken, holding a little more than the longest sound: refused before decoding.
+    DecodeWork tooLong;
+    const int frames = 1000 * (announce::kMaxSoundSeconds + 1);
+    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 1, 1000, 8, bytesOf(frames, '\x90')), nullptr, &tooLong).empty());
+    EXPECT_EQ(tooLong.bytesAllocated, 0);
+    EXPECT_LT(tooLong.bytesRead, 1024);
+
+    // A data chunk claiming 4 GB that holds 100 ms: the 100 ms play.
+    DecodeWork claim;
+    const QByteArray held = toneSamples(2205, 22050, kPcm, 8);
+    const auto s = announce::decodeWave(soundtest::waveFile(kPcm, 1, 22050, 8, held, 0xFFFFFFFF), nullptr, &claim);
+    EXPECT_EQ(s.size(), size_t{2} * 4410);
+    EXPECT_LT(claim.bytesAllocated, kMiB);
+    EXPECT_LT(claim.bytesRead, 4096);
+
+    // Header only, data claiming 4 GB.
+    DecodeWork empty;
+    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 2, 44100, 16, {}, 0xFFFFFFFF), nullptr, &empty).empty());
+    EXPECT_EQ(empty.bytesAllocated, 0);
+}
+
+TEST(WaveDecoder, FuzzedSmallFilesAllocateLittle) {
+    // A 151-byte file (a 107-byte sound), its header bytes garbled at random.
+    const QByteArray base = soundtest::waveFile(kPcm, 1, 8000, 8, toneSamples(107, 8000, kPcm, 8));
+    ASSERT_EQ(base.size(), 151);
+    std::mt19937 random(151);
+    std::uniform_int_distribution<int> pos(0, 43), byte(0, 255), count(1, 6);
+    int decoded = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray f = base;
+        for (int n = count(random); n > 0; --n) f[pos(random)] = static_cast<char>(byte(random));
+        DecodeWork work;
+        const auto s = announce::decodeWave(f, nullptr, &work);
+        decoded += !s.empty();
+        // At the lowest rate taken, 107 bytes (one channel of one byte) become 4.7k frames.
+        ASSERT_LT(work.bytesAllocated, kMiB) << "case " << i;
+        ASSERT_LE(work.framesOut, 107 * kMixRate / 1000 + 1) << "case " << i;
+        ASSERT_LE(s.size(), size_t{2} * (107 * kMixRate / 1000 + 1));
+    }
+    EXPECT_GT(decoded, 0) << "some garbled headers still describe a playable sound";
+}
+
+TEST(WaveDecoder, CancelledDecodeGivesNothing) {
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(announce::decodeWave(soundtest::toneWav(440, 300, 22050), &cancel).empty());
+    EXPECT_TRUE(announce::decodeWave(soundtest::toneWav(440, 300, 44100), &cancel).empty());
+}
+
+TEST(MidiScan, PlayTimeFollowsTheTempoMapOfAllTracks) {
+    using soundtest::midiFile;
+    using soundtest::tempoEvent;
+    using soundtest::varLen;
+    const QByteArray note = QByteArray("\x00\x90\x3C\x64", 4) + varLen(960) + QByteArray("\x80\x3C\x40", 3);
+    // Running status: the note-off written as a note-on of velocity 0 without its status byte.
+    const QByteArray running = QByteArray("\x00\x90\x3C\x64", 4) + varLen(960) + QByteArray("\x3C\x00", 2);
+    struct Case {
+        const char* name;
+        QByteArray file;
+        double seconds;
+    };
+    const QList<Case> cases = {
+        {"default tempo: 960 ticks, 1 s", midiFile({note}), 1.0},
+        {"running status", midiFile({running}), 1.0},
+        {"tempo 1 s per quarter", midiFile({tempoEvent(1000000) + note}), 2.0},
+        {"tempo track apart from the notes", midiFile({tempoEvent(250000), note}), 0.5},
+        {"tempo change half way",
+         midiFile({tempoEvent(500000) + varLen(480) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6), note}), 0.5 + 1.0},
+        {"SMPTE 25 fps, 40 ticks a frame", midiFile({note}, 0xE728), 960.0 / 1000},
+        {"end of track long after the last note",
+         midiFile({note + varLen(480 * 10) + QByteArray("\xFF\x2F\x00", 3)}), 1.0 + 5.0},
+        {"sysex and a program change",
+         midiFile({QByteArray("\x00\xF0\x03\x7E\x7F\xF7\x00\xC0\x05", 9) + note}), 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto s = announce::midiPlaySeconds(c.file);
+        ASSERT_TRUE(s.has_value());
+        EXPECT_NEAR(*s, c.seconds, 1e-6);
+    }
+}
+
+TEST(MidiScan, DamagedFilesReadOnlyWhatTheyHold) {
+    const QByteArray good = soundtest::midiNotes({{60, 480}, {62, 480}});
+    EXPECT_FALSE(announce::midiPlaySeconds({}).has_value());
+    EXPECT_FALSE(announce::midiPlaySeconds(good.left(13)).has_value());
+    EXPECT_FALSE(announce::midiPlaySeconds(good.left(14)).has_value()) << "no track";
+    QByteArray noDivision = good;
+    noDivision[12] = noDivision[13] = 0;
+    EXPECT_FALSE(announce::midiPlaySeconds(noDivision).has_value());
+    // A track declared 2 GB long that stops after its first note: the first note's time.
+    QByteArray cut = good.left(good.indexOf("\x80\x3C\x40") + 3);
+    cut[18] = '\x7F';
+    const auto s = announce::midiPlaySeconds(cut);
+    ASSERT_TRUE(s.has_value());
+    EXPECT_NEAR(*s, 0.5, 1e-6);
+    // Bytes without a status byte end the track there.
+    const auto garbage = announce::midiPlaySeconds(soundtest::midiFile({QByteArray(300, '\x05')}));
+    ASSERT_TRUE(garbage.has_value());
+    EXPECT_LT(*garbage, 1.0);
+}
+
+// The MIDI rows below render nothing at all when refused; a refused file must not
+// even start the synthesiser's work.
+class MidiLimits : public ::testing::Test {
+protected:
+    DecodeWork render(const QByteArray& bytes, std::vector<int16_t>* out = nullptr) {
+        const QString path = dir.write("x.mid", bytes);
+        DecodeWork work;
+        auto s = renderer.render(path, nullptr, &work);
+        if (out) *out = std::move(s);
+        return work;
+    }
+    testsupport::TempDir dir;
+    announce::MidiRenderer renderer;
+};
+
+TEST_F(MidiLimits, FilesPlayingLongerThanTheLimitAreRefusedUnrendered) {
+    using soundtest::varLen;
+    const QByteArray silent = soundtest::midiFile({soundtest::tempoEvent(1000000) + varLen(480 * 700) +
+                                                   QByteArray("\xFF\x2F\x00", 3)});
+    const QByteArray held = soundtest::midiFile({soundtest::tempoEvent(1000000) +
+                                                 QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) + varLen(480 * 600) +
+                                                 QByteArray("\x80\x3C\x40", 3)});
+    const QByteArray slowRest = soundtest::midiNotes({{60, 240}}, 0x0FFFFFFF, 0xFFFFFF);
+    struct Case {
+        const char* name;
+        QByteArray file;
+    };
+    for (const Case& c : {Case{"700 s of silence", silent}, Case{"a note held 600 s", held},
+                          Case{"a rest of 2^28 ticks at the slowest tempo", slowRest}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.file.size(), 80);
+        std::vector<int16_t> s;
+        const DecodeWork work = render(c.file, &s);
+        EXPECT_TRUE(s.empty());
+        EXPECT_EQ(work.framesOut, 0);
+        EXPECT_EQ(work.bytesAllocated, 0);
+    }
+}
+
+TEST_F(MidiLimits, ANoteNeverReleasedRendersOnlyUntilItsFileEndsAndRingsOut) {
+    // An organ note switched on and never off; the track ends after a second.
+    const QByteArray hanging = soundtest::midiFile({QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) + soundtest::varLen(960) +
+                                                    QByteArray("\xFF\x2F\x00", 3)});
+    std::vector<int16_t> s;
+    const DecodeWork work = render(hanging, &s);
+    ASSERT_FALSE(s.empty()) << "the note sounds";
+    const int64_t bound = int64_t{kMixRate} * (1000 + announce::MidiRenderer::kRingOutMs) / 1000 + 512;
+    EXPECT_LE(work.framesOut, bound);
+    EXPECT_LE(static_cast<int64_t>(s.size() / 2), bound);
+    EXPECT_LE(work.bytesAllocated, bound * 4 + 4096);
+}
+
+TEST_F(MidiLimits, CancelledRenderingGivesNothing) {
+    const QString path = dir.write("n.mid", soundtest::midiNotes({{60, 480}}));
+    const std::atomic<bool> cancel{true};
+    DecodeWork work;
+    EXPECT_TRUE(renderer.render(path, &cancel, &work).empty());
+    EXPECT_EQ(work.framesOut, 0);
+}
+
+// Through the sound channels: a refused file leaves its channel closed, silently.
+TEST(SoundLimits, RefusedFilesLeaveTheChannelClosedHavingDoneNoWork) {
+    testsupport::TempDir dir;
+    auto& backend = announce::AudioBackend::instance();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QList<Case> cases = {
+        {"slow.wav", soundtest::waveFile(kPcm, 1, 1, 8, bytesOf(3000, '\x90'))},
+        {"claim.wav", soundtest::waveFile(kPcm, 2, 44100, 16, {}, 0xFFFFFFFF)},
+        {"silent.mid", soundtest::midiFile({soundtest::tempoEvent(1000000) + soundtest::varLen(480 * 700) +
+                                            QByteArray("\xFF\x2F\x00", 3)})},
+        {"rest.mid", soundtest::midiNotes({{60, 240}}, 0x0FFFFFFF, 0xFFFFFF)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mdlSndAPI::PlaySoundFile(dir.write(c.name, c.bytes), "S1", 1, 0);
+        EXPECT_FALSE(backend.isOpen(0));
+        EXPECT_EQ(backend.lastLoadWork().bytesAllocated, 0);
+        EXPECT_EQ(backend.lastLoadWork().framesOut, 0);
+    }
+}
+
+TEST(SoundLimits, ALongSoundIsHeldInItsOwnSizeOnly) {
+    // Four minutes at the lowest rate taken: 42 MB decoded, a quarter of a megabyte read.
+    const int seconds = 240;
+    testsupport::TempDir dir;
+    const QString path = dir.write("long.wav", soundtest::waveFile(kPcm, 1, 1000, 8, bytesOf(1000 * seconds, '\x90')));
+    auto& backend = announce::AudioBackend::instance();
+    ASSERT_TRUE(backend.open(0, path, announce::SoundKind::Wave));
+    const DecodeWork work = backend.lastLoadWork();
+    EXPECT_EQ(work.framesOut, int64_t{kMixRate} * seconds);
+    EXPECT_LT(work.bytesAllocated, work.framesOut * 4 + 2 * kMiB);
+    EXPECT_LT(work.bytesRead, 1000 * seconds + 4096);
+    EXPECT_EQ(backend.lengthMs(0), seconds * 1000);
+    backend.close(0);
+}
+
+}  // namespace
