@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -75,6 +76,8 @@ struct AudioBackend::Impl {
     bool deviceFailed = false;
     ChannelState channels[kChannels];
     Sound speech;
+    uint64_t speechPlays = 0;  // counted up by every play and stop of the speech
+    std::shared_ptr<std::atomic<bool>> speechCancel;  // of the speech decode under way, if any
     int speechVolume = MIX_MAX_VOLUME;
     MidiRenderer midi;
     MixTap tap;  // read on the audio thread under the device lock
@@ -394,7 +397,23 @@ int AudioBackend::lengthMs(int c) const { return isOpen(c) ? d->channels[c].soun
 bool AudioBackend::playSpeech(const QByteArray& wavBytes) {
     stopSpeech();
     if (!ensureDevice()) return false;
-    d->speech.take(decodeWave(wavBytes));
+    const uint64_t myPlay = ++d->speechPlays;
+    QBuffer source;
+    source.setData(wavBytes);
+    WaveLayout layout;
+    if (!source.open(QIODevice::ReadOnly) || !readWaveLayout(source, layout)) return false;
+    std::vector<int16_t> samples;
+    if (layout.mixFrames() <= kInlineDecodeFrames) {
+        samples = decodeWave(source);
+    } else {
+        // Stopped or replaced meanwhile: the decode is no longer wanted.
+        const auto cancel = std::make_shared<std::atomic<bool>>(false);
+        d->speechCancel = cancel;
+        runOffThread([&samples, &wavBytes, cancel] { samples = decodeWave(wavBytes, cancel.get()); });
+        if (d->speechPlays != myPlay) return false;
+        d->speechCancel.reset();
+    }
+    d->speech.take(std::move(samples));
     if (!d->speech.loaded || !ensureRunning()) return false;
     Mix_Volume(kSpeechChannel, d->speechVolume);
     if (Mix_PlayChannel(kSpeechChannel, &d->speech.chunk, 0) < 0) {
@@ -405,6 +424,9 @@ bool AudioBackend::playSpeech(const QByteArray& wavBytes) {
 }
 
 void AudioBackend::stopSpeech() {
+    ++d->speechPlays;
+    if (d->speechCancel) d->speechCancel->store(true);
+    d->speechCancel.reset();
     if (d->running) Mix_HaltChannel(kSpeechChannel);
     d->speech.drop();  // after the halt: the mixer no longer reads it
     scheduleIdleStop();

@@ -288,6 +288,18 @@ TEST_F(SoundChannels, SpeechVolumeScalesAndANewSpeechReplacesTheOld) {
     backend.stopSpeech();
 }
 
+TEST_F(SoundChannels, LongSpeechDecodedAsideStillPlays) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(100);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kA, 8000, 48000, 1)));
+    const int64_t m = mark();
+    EXPECT_TRUE(backend.speechPlaying());
+    runUntil(m, 200);
+    EXPECT_GT(level(kA, m, kStartSlackMs, 200), kHeard);
+    backend.stopSpeech();
+    EXPECT_FALSE(backend.speechPlaying());
+}
+
 TEST_F(SoundChannels, SpeechThatCannotPlayIsRefused) {
     auto& backend = AudioBackend::instance();
     QByteArray headerOnly = soundtest::toneWav(kA, 100).left(44);
