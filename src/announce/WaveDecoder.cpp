@@ -26,7 +26,13 @@ constexpr int kMaxChunks = 4096;
 // Frames converted per piece: about 0.4 s at 44.1 kHz.
 constexpr int64_t kPieceFrames = 16384;
 
-constexpr int kTagPcm = 1, kTagFloat = 3, kTagAlaw = 6, kTagMulaw = 7, kTagExtensible = 0xFFFE;
+constexpr int kTagPcm = 1, kTagMsAdpcm = 2, kTagFloat = 3, kTagAlaw = 6, kTagMulaw = 7, kTagImaAdpcm = 0x11,
+              kTagExtensible = 0xFFFE;
+// An ADPCM file is decoded whole by SDL's loader, then converted: the copy handed over,
+// SDL's 16-bit samples and the output together stay below this.
+constexpr int64_t kMaxAdpcmBytes = 60 * 1024 * 1024;
+// A format chunk longer than this is no wave file's (MS ADPCM with its table is ~50 bytes).
+constexpr qint64 kMaxFormatBytes = 4096;
 
 struct Reader {
     QIODevice& io;
@@ -60,6 +66,20 @@ bool parseFormat(const char* f, qint64 size, WaveLayout& layout) {
     case kTagFloat: known = bits == 32 || bits == 64; break;
     case kTagAlaw:
     case kTagMulaw: known = bits == 8; break;
+    case kTagMsAdpcm:
+    case kTagImaAdpcm: {
+        // Each block starts with a header per channel, then two samples a byte; the samples
+        // per block the file states are checked against what its blocks can hold.
+        const int block = qFromLittleEndian<quint16>(f + 12);
+        const int header = (tag == kTagMsAdpcm ? 7 : 4) * layout.channels;
+        if (bits != 4 || block <= header) return false;
+        const int most = (block - header) * 2 / layout.channels + (tag == kTagMsAdpcm ? 2 : 1);
+        const int stated = size >= 20 ? qFromLittleEndian<quint16>(f + 18) : most;
+        if (stated < 1 || stated > most) return false;
+        layout.blockAlign = block;
+        layout.samplesPerBlock = stated;
+        return true;
+    }
     default: break;
     }
     if (!known) return false;
@@ -159,6 +179,12 @@ std::vector<int16_t> decodeDirect(Reader& in, const WaveLayout& l, const std::at
 
 }  // namespace
 
+int64_t WaveLayout::frames() const {
+    if (blockAlign <= 0) return 0;
+    if (adpcm()) return (dataBytes + blockAlign - 1) / blockAlign * samplesPerBlock;
+    return dataBytes / blockAlign;
+}
+
 int64_t WaveLayout::mixFrames() const {
     if (rate <= 0) return 0;
     return (frames() * kMixRate + rate - 1) / rate;
@@ -183,7 +209,9 @@ bool readWaveLayout(QIODevice& source, WaveLayout& layout, DecodeWork* work) {
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             char f[40] = {};
             const qint64 len = std::min<qint64>(held, sizeof f);
-            if (in.readAt(body, f, len) != len || !parseFormat(f, len, layout)) return false;
+            if (held > kMaxFormatBytes || in.readAt(body, f, len) != len || !parseFormat(f, len, layout)) return false;
+            layout.formatOffset = body;
+            layout.formatBytes = held;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
             layout.dataOffset = body;
@@ -193,19 +221,15 @@ bool readWaveLayout(QIODevice& source, WaveLayout& layout, DecodeWork* work) {
         pos = body + declared + (declared & 1);
     }
     if (!haveFormat || !haveData) return false;
-    layout.dataBytes -= layout.dataBytes % layout.blockAlign;
+    if (!layout.adpcm()) layout.dataBytes -= layout.dataBytes % layout.blockAlign;
     return true;
 }
 
-std::vector<int16_t> decodeWave(QIODevice& source, const std::atomic<bool>* cancel, DecodeWork* work) {
-    std::vector<int16_t> out;
-    WaveLayout l;
-    if (!readWaveLayout(source, l, work) || l.frames() == 0 || l.mixFrames() > kMaxSoundFrames) return out;
-    if (l.formatTag == kTagPcm && l.bits == 16 && l.rate == kMixRate && l.channels <= kMixChannels) {
-        Reader direct{source, work};
-        return decodeDirect(direct, l, cancel, work);
-    }
+namespace {
 
+// Converts the samples l describes with SDL's converter, a piece at a time.
+std::vector<int16_t> decodeConverted(Reader& in, const WaveLayout& l, const std::atomic<bool>* cancel, DecodeWork* work) {
+    std::vector<int16_t> out;
     std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
         SDL_NewAudioStream(streamFormat(l), static_cast<Uint8>(l.channels), l.rate, AUDIO_S16SYS, kMixChannels, kMixRate));
     if (!stream) return out;
@@ -232,7 +256,6 @@ std::vector<int16_t> decodeWave(QIODevice& source, const std::atomic<bool>* canc
             out.insert(out.end(), got.begin(), got.begin() + static_cast<std::ptrdiff_t>(samples));
         }
     };
-    Reader in{source, work};
     qint64 done = 0;
     while (done < l.dataBytes) {
         if (cancel && cancel->load(std::memory_order_relaxed)) return {};
@@ -259,6 +282,67 @@ std::vector<int16_t> decodeWave(QIODevice& source, const std::atomic<bool>* canc
     out.resize(static_cast<size_t>(frames * kMixChannels));
     if (work) work->framesOut = static_cast<int64_t>(out.size() / kMixChannels);
     return out;
+}
+
+// ADPCM: the held chunks, rebuilt with true sizes, go to SDL's loader, which gives 16-bit samples.
+std::vector<int16_t> decodeAdpcm(Reader& in, const WaveLayout& l, const std::atomic<bool>* cancel, DecodeWork* work) {
+    const int64_t decodedBytes = l.frames() * l.channels * 2;
+    const int64_t copyBytes = 28 + l.formatBytes + 1 + l.dataBytes;
+    if (copyBytes + decodedBytes + (l.mixFrames() + 64) * kMixChannels * 2 > kMaxAdpcmBytes) return {};
+    QByteArray copy("RIFF");
+    auto le32 = [&copy](qint64 v) {
+        char c[4];
+        qToLittleEndian(static_cast<quint32>(v), c);
+        copy.append(c, 4);
+    };
+    const qint64 fmtPadded = l.formatBytes + (l.formatBytes & 1);
+    le32(4 + 8 + fmtPadded + 8 + l.dataBytes);
+    copy.append("WAVEfmt ");
+    le32(l.formatBytes);
+    const qint64 fmtAt = copy.size();
+    copy.resize(fmtAt + fmtPadded + 8 + l.dataBytes);
+    if (in.readAt(l.formatOffset, copy.data() + fmtAt, l.formatBytes) != l.formatBytes) return {};
+    if (l.formatBytes & 1) copy[fmtAt + l.formatBytes] = 0;
+    char* dataHead = copy.data() + fmtAt + fmtPadded;
+    std::memcpy(dataHead, "data", 4);
+    qToLittleEndian(static_cast<quint32>(l.dataBytes), dataHead + 4);
+    if (in.readAt(l.dataOffset, dataHead + 8, l.dataBytes) != l.dataBytes) return {};
+    if (cancel && cancel->load(std::memory_order_relaxed)) return {};
+
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(copy.constData(), static_cast<int>(copy.size())), 1, &spec, &samples, &length))
+        return {};
+    copy = {};
+    const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
+    if (spec.format != AUDIO_S16LSB || length > decodedBytes) return {};
+    WaveLayout pcm;
+    pcm.formatTag = kTagPcm;
+    pcm.channels = spec.channels;
+    pcm.rate = spec.freq;
+    pcm.bits = 16;
+    pcm.blockAlign = spec.channels * 2;
+    pcm.dataBytes = length - length % pcm.blockAlign;
+    QBuffer decoded;
+    decoded.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(samples), static_cast<int>(length)));
+    if (!decoded.open(QIODevice::ReadOnly)) return {};
+    Reader from{decoded, nullptr};
+    auto out = decodeConverted(from, pcm, cancel, work);
+    if (work) work->bytesAllocated += copyBytes + decodedBytes;
+    return out;
+}
+
+}  // namespace
+
+std::vector<int16_t> decodeWave(QIODevice& source, const std::atomic<bool>* cancel, DecodeWork* work) {
+    WaveLayout l;
+    if (!readWaveLayout(source, l, work) || l.frames() == 0 || l.mixFrames() > kMaxSoundFrames) return {};
+    Reader in{source, work};
+    if (l.adpcm()) return decodeAdpcm(in, l, cancel, work);
+    if (l.formatTag == kTagPcm && l.bits == 16 && l.rate == kMixRate && l.channels <= kMixChannels)
+        return decodeDirect(in, l, cancel, work);
+    return decodeConverted(in, l, cancel, work);
 }
 
 std::vector<int16_t> decodeWave(const QByteArray& bytes, const std::atomic<bool>* cancel, DecodeWork* work) {

@@ -28,14 +28,20 @@ struct DecodeWork {
 };
 
 struct WaveLayout {
-    int formatTag = 0;  // 1 PCM, 3 float, 6 A-law, 7 mu-law (an extensible file's subformat)
+    // 1 PCM, 3 float, 6 A-law, 7 mu-law (an extensible file's subformat); 2 MS and 0x11 IMA ADPCM
+    int formatTag = 0;
     int channels = 0;
     int rate = 0;
     int bits = 0;
     int blockAlign = 0;
+    int samplesPerBlock = 0;  // ADPCM only
+    qint64 formatOffset = 0;
+    qint64 formatBytes = 0;
     qint64 dataOffset = 0;
     qint64 dataBytes = 0;  // as held: never beyond the end of the data
-    int64_t frames() const { return blockAlign > 0 ? dataBytes / blockAlign : 0; }
+    bool adpcm() const { return formatTag == 2 || formatTag == 0x11; }
+    // Frames held (for ADPCM at most: a last block may be cut short).
+    int64_t frames() const;
     // Frames after conversion to kMixRate.
     int64_t mixFrames() const;
 };

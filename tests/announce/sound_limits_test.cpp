@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -87,6 +88,38 @@ TEST(WaveDecoder, DecodesEachSampleFormatToStereoAtTheMixRate) {
     EXPECT_NEAR(mulaw[4], 0, 1);
 }
 
+// An IMA ADPCM file of blocks 256-byte mono blocks (505 samples each) rising to full scale.
+QByteArray imaWave(int blocks, int statedSamplesPerBlock = 505, int64_t declaredDataBytes = -1) {
+    QByteArray fmt;
+    char c[4];
+    auto le16 = [&](int v) { qToLittleEndian(static_cast<quint16>(v), c), fmt.append(c, 2); };
+    auto le32 = [&](int v) { qToLittleEndian(static_cast<quint32>(v), c), fmt.append(c, 4); };
+    le16(0x11), le16(1), le32(22050), le32(22050 * 256 / 505), le16(256), le16(4), le16(2), le16(statedSamplesPerBlock);
+    QByteArray data;
+    for (int b = 0; b < blocks; ++b) data += QByteArray(4, '\0') + QByteArray(252, '\x77');
+    QByteArray w("RIFF");
+    qToLittleEndian(static_cast<quint32>(4 + 8 + fmt.size() + 8 + data.size()), c), w.append(c, 4);
+    w += "WAVEfmt ";
+    qToLittleEndian(static_cast<quint32>(fmt.size()), c), w.append(c, 4);
+    w += fmt + "data";
+    qToLittleEndian(static_cast<quint32>(declaredDataBytes >= 0 ? declaredDataBytes : data.size()), c), w.append(c, 4);
+    return w + data;
+}
+
+TEST(WaveDecoder, AdpcmDecodesAsItsBlocksHold) {
+    const auto s = announce::decodeWave(imaWave(10));
+    EXPECT_EQ(s.size(), size_t{2} * 10 * 505 * 2);
+    EXPECT_GT(*std::max_element(s.begin(), s.end()), 20000);
+    // A data chunk claiming 4 GB: the blocks held.
+    DecodeWork claim;
+    EXPECT_EQ(announce::decodeWave(imaWave(3, 505, 0xFFFFFFFF), nullptr, &claim).size(), size_t{2} * 3 * 505 * 2);
+    EXPECT_LT(claim.bytesAllocated, kMiB);
+    // More samples per block stated than a block can hold.
+    DecodeWork over;
+    EXPECT_TRUE(announce::decodeWave(imaWave(3, 60000), nullptr, &over).empty());
+    EXPECT_EQ(over.bytesAllocated, 0);
+}
+
 TEST(WaveDecoder, HostileFilesAreBoundedByWhatTheyHold) {
     // 3 KB of samples at 1 Hz: 50 minutes if believed.
     DecodeWork slow;
@@ -115,24 +148,31 @@ TEST(WaveDecoder, HostileFilesAreBoundedByWhatTheyHold) {
 }
 
 TEST(WaveDecoder, FuzzedSmallFilesAllocateLittle) {
-    // A 151-byte file (a 107-byte sound), its header bytes garbled at random.
-    const QByteArray base = soundtest::waveFile(kPcm, 1, 8000, 8, toneSamples(107, 8000, kPcm, 8));
-    ASSERT_EQ(base.size(), 151);
-    std::mt19937 random(151);
-    std::uniform_int_distribution<int> pos(0, 43), byte(0, 255), count(1, 6);
-    int decoded = 0;
-    for (int i = 0; i < 3000; ++i) {
-        QByteArray f = base;
-        for (int n = count(random); n > 0; --n) f[pos(random)] = static_cast<char>(byte(random));
-        DecodeWork work;
-        const auto s = announce::decodeWave(f, nullptr, &work);
-        decoded += !s.empty();
-        // At the lowest rate taken, 107 bytes (one channel of one byte) become 4.7k frames.
-        ASSERT_LT(work.bytesAllocated, kMiB) << "case " << i;
-        ASSERT_LE(work.framesOut, 107 * kMixRate / 1000 + 1) << "case " << i;
-        ASSERT_LE(s.size(), size_t{2} * (107 * kMixRate / 1000 + 1));
+    // A 151-byte file (a 107-byte sound) and a one-block ADPCM file, their headers garbled at random.
+    struct Base {
+        QByteArray file;
+        int headerBytes;
+        int64_t maxFrames;  // decoded at the lowest rate taken: at most 3 samples a byte held
+    };
+    const QByteArray pcm = soundtest::waveFile(kPcm, 1, 8000, 8, toneSamples(107, 8000, kPcm, 8));
+    ASSERT_EQ(pcm.size(), 151);
+    const QByteArray ima = imaWave(1);
+    for (const Base& base : {Base{pcm, 44, 107 * kMixRate / 1000 + 1}, Base{ima, 48, 3 * 256 * kMixRate / 1000}}) {
+        std::mt19937 random(151);
+        std::uniform_int_distribution<int> pos(0, base.headerBytes - 1), byte(0, 255), count(1, 6);
+        int decoded = 0;
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray f = base.file;
+            for (int n = count(random); n > 0; --n) f[pos(random)] = static_cast<char>(byte(random));
+            DecodeWork work;
+            const auto s = announce::decodeWave(f, nullptr, &work);
+            decoded += !s.empty();
+            ASSERT_LT(work.bytesAllocated, kMiB) << "case " << i;
+            ASSERT_LE(work.framesOut, base.maxFrames) << "case " << i;
+            ASSERT_LE(static_cast<int64_t>(s.size()), 2 * base.maxFrames);
+        }
+        EXPECT_GT(decoded, 0) << "some garbled headers still describe a playable sound";
     }
-    EXPECT_GT(decoded, 0) << "some garbled headers still describe a playable sound";
 }
 
 TEST(WaveDecoder, CancelledDecodeGivesNothing) {
