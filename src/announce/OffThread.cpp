@@ -6,11 +6,18 @@
 #include <QTimer>
 #include <chrono>
 #include <future>
+#include <new>
 
 namespace announce {
 
 void runOffThread(const std::function<void()>& work) {
-    std::future<void> done = std::async(std::launch::async, work);
+    // Work that runs out of memory ends there; its results stay as they were.
+    std::future<void> done = std::async(std::launch::async, [&work] {
+        try {
+            work();
+        } catch (const std::bad_alloc&) {
+        }
+    });
     if (done.wait_for(std::chrono::milliseconds(kPlainWaitMs)) == std::future_status::ready) return done.get();
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {

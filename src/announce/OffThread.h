@@ -11,6 +11,8 @@ namespace announce {
 // runs no event handler in between.
 constexpr int kPlainWaitMs = 30;
 
+// Runs work on a worker thread and returns when it has ended; work that runs out
+// of memory is ended there.
 void runOffThread(const std::function<void()>& work);
 
 }  // namespace announce
