@@ -161,7 +161,7 @@ void makeDlg100Sample(QRB4Res::Dlg100& dlg, QWidget* owner) {
         }
         sample->setKeta(dlg.keta());
         sample->setFixedSize(sample->size());
-        auto apply = [sample, value](int16_t zeroMode, int16_t shift, int16_t fillZero) {
+        auto apply = [sample, value = value](int16_t zeroMode, int16_t shift, int16_t fillZero) {
             sample->setZeroMode(zeroMode);
             sample->setShift(shift);
             sample->setFillZero(fillZero);
@@ -205,9 +205,9 @@ QString R_Degit::faceName(int16_t degitStyle) {
     }
 }
 
+void R_Degit::installDialogSample() { QRB4Res::setDlg100SampleMaker(makeDlg100Sample); }
+
 R_Degit::R_Degit(QWidget* parent) : QWidget(parent) {
-    static const bool sampleRegistered = (QRB4Res::setDlg100SampleMaker(makeDlg100Sample), true);
-    Q_UNUSED(sampleRegistered);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The first drawing knows no positions yet: it only clears to the background.
     applySize();
@@ -385,6 +385,8 @@ void R_Degit::matchImageToSize() {
     }
     image_ = std::move(next);
 }
+
+void R_Degit::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void R_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();

@@ -20,6 +20,8 @@ public:
     // Type size in points by DegitSize, and face name by DegitStyle.
     static int pointSize(int16_t degitSize);
     static QString faceName(int16_t degitStyle);
+    // Gives the digit settings dialog its live sample of four elements; once, at start-up.
+    static void installDialogSample();
 
     const DegitValue& Value() const { return value_; }
     void setValue(const DegitValue& value);
@@ -74,6 +76,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The element is a control of its own: it takes every press, so a press on a
+    // cell never reaches the window (which would start a window move) and the
+    // second click of a double-click arrives here.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

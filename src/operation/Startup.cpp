@@ -8,10 +8,14 @@
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
 #include "operation/FareOperation.h"
+#include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
+#include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/PanelPicture.h"
+#include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
 namespace k72 {
@@ -21,7 +25,7 @@ void run(const std::function<void()>& step) {
 }
 }  // namespace
 
-Program::Program() {
+Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     startup.ResetFareDigits = [this] {
         for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
@@ -32,13 +36,19 @@ Program::Program() {
         const QPixmap panel = builtInPanelPicture();
         form1_->imgRes[0] = panel;
         form1_->imgRes[1] = panel;
-        form1_->imgRes[2] = panel.copy(0, 0, 184, 99);
+        form1_->imgRes[2] = panel;
         form1_->setPanelPicture(form1_->imgRes[0]);
     };
     // No speech back end yet: the announcement group stays "音合使用不可".
     startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    startup.ReadSettingsFile = [this] {
+        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    shutdown.WriteSettingsFile = [this] {
+        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);
@@ -48,6 +58,7 @@ Program::Program() {
 Program::~Program() = default;
 
 void Program::start() {
+    R_Degit::installDialogSample();
     run(startup.CloseAllSounds);                // 1
     form1_ = std::make_unique<Form1>();
     run(startup.ResetFareDigits);               // 2
@@ -72,7 +83,10 @@ void Program::start() {
 }
 
 void Program::connectOperation() {
-    operation_ = std::make_unique<FareOperation>(form1_.get(), ctl_.get(), option_.get());
+    displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
+    optionsView_ = std::make_unique<OptionsDialogView>(option_.get());
+    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);
@@ -83,6 +97,8 @@ void Program::connectOperation() {
     QObject::connect(ctl, &frmCtl::settingsRequested, op, &FareOperation::ShowSettings);
     QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
     QObject::connect(ctl, &frmCtl::scrollSettingsChanged, op, &FareOperation::ApplyScrollSettings);
+    // A loaded ticket plug-in sizes the panel's preview and fills its company list.
+    option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
     // The announcement data reports to the panel's announcement group.
     mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
                             [ctl] {

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shutdown of the program: the three windows in their order,
 // placement and shapes, and the steps that the other subsystems add.
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -9,6 +10,9 @@ class FareOperation;
 class Form1;
 class frmCtl;
 class frmOption;
+class DisplayWindowView;
+class OperationPanelView;
+class OptionsDialogView;
 
 namespace k72 {
 
@@ -39,6 +43,8 @@ public:
 
     StartupHooks startup;
     ShutdownHooks shutdown;
+    // The settings file read at start-up and written at shutdown.
+    QString settingsFile;
     // Step 6 of shutdown: ends the program. By default it hides every window
     // and leaves the event loop; tests replace it.
     std::function<void()> endProgram;
@@ -59,6 +65,9 @@ private:
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<frmOption> option_;
     std::unique_ptr<frmCtl> ctl_;
+    std::unique_ptr<DisplayWindowView> displayView_;
+    std::unique_ptr<OperationPanelView> panelView_;
+    std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
 };
 

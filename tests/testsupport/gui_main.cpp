@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "platform/fonts.h"
+#include "platform/msgbox.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,5 +13,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     platform::installFonts();
+    // A message box no test asked for fails that test instead of waiting for a click.
+    platform::MsgBoxSeam::setUnexpectedHandler([](const platform::ShownMessage& m) {
+        ADD_FAILURE() << "unexpected message box: " << m.text.toStdString();
+        return m.kind == platform::MsgKind::YesNoQuestion ? platform::MsgResult::No : platform::MsgResult::Ok;
+    });
     return RUN_ALL_TESTS();
 }
