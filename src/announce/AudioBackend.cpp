@@ -24,8 +24,9 @@
 namespace announce {
 namespace {
 
-// Wave sounds up to this long are decoded on the calling thread (a few milliseconds at most).
-constexpr int64_t kInlineDecodeFrames = int64_t{5} * kMixRate;
+// Wave sounds up to 5 s long, from up to 4 MB of samples, are decoded on the calling thread
+// (a few milliseconds at most); longer ones on a worker.
+bool decodesInline(const WaveLayout& l) { return l.mixFrames() <= int64_t{5} * kMixRate && l.dataBytes <= 4 << 20; }
 // The mixer channel of the speech output, after the four sound channels.
 constexpr int kSpeechChannel = AudioBackend::kChannels;
 
@@ -296,8 +297,8 @@ bool AudioBackend::open(int c, const QString& path, SoundKind kind) {
             d->lastWork = {};
             return false;
         }
-        // A short sound decodes in well under a millisecond: on this thread, without a worker's start-up.
-        if (layout.mixFrames() <= kInlineDecodeFrames) {
+        // A short sound decodes in a few milliseconds: on this thread, without a worker to start.
+        if (decodesInline(layout)) {
             samples = decodeWave(file, nullptr, &work);
         } else {
             file.close();
@@ -403,7 +404,7 @@ bool AudioBackend::playSpeech(const QByteArray& wavBytes) {
     WaveLayout layout;
     if (!source.open(QIODevice::ReadOnly) || !readWaveLayout(source, layout)) return false;
     std::vector<int16_t> samples;
-    if (layout.mixFrames() <= kInlineDecodeFrames) {
+    if (decodesInline(layout)) {
         samples = decodeWave(source);
     } else {
         // Stopped or replaced meanwhile: the decode is no longer wanted.
