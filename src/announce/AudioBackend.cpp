@@ -102,7 +102,10 @@ struct AudioBackend::Impl {
 
     // Halts channel c on purpose; a waiting play of it returns at once.
     void halt(int c) {
-        halted[c].store(started[c].load());
+        {
+            std::lock_guard<std::mutex> lock(mutex);  // a waiter off the UI thread sees it before the notify
+            halted[c].store(started[c].load());
+        }
         if (running) Mix_HaltChannel(c);
         cv.notify_all();
         deliver(c);

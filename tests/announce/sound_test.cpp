@@ -4,10 +4,13 @@
 
 #include <SDL_mixer.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "announce/AudioBackend.h"
@@ -319,6 +322,35 @@ protected:
     }
     testsupport::TempDir dir;
 };
+
+// Runs the event loop until done() holds, at most 5 s; whether it holds.
+bool processEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST_F(SoundDevice, IdleDeviceIsClosedAndOpenedAgainForTheNextSound) {
+    auto& backend = AudioBackend::instance();
+    const QString tone = dir.write("t.wav", soundtest::toneWav(kA, 1500));
+    mdlSndAPI::PlaySoundFile(dir.write("s.wav", soundtest::toneWav(kB, 100)), "S2", 1, 0);
+    mdlSndAPI::PlaySoundFile(tone, "S1", 0, 0);
+    ASSERT_TRUE(backend.deviceRunning());
+    // Kept running while a sound plays (the idle delay is shorter than the tone).
+    QTimer::singleShot(AudioBackend::kIdleStopMs / 2, [&] { EXPECT_TRUE(backend.isPlaying(0)); });
+    ASSERT_TRUE(processEventsUntil([&] { return !backend.deviceRunning(); })) << "the idle device stays open";
+    EXPECT_FALSE(backend.isPlaying(0));
+    EXPECT_TRUE(backend.isOpen(0)) << "a channel stays open while the device is closed";
+
+    // The sound decoded before the device closed plays from the device opened again.
+    backend.play(0);
+    EXPECT_TRUE(backend.deviceRunning());
+    MixRecorder rec;
+    const int64_t m = rec.frames();
+    ASSERT_TRUE(rec.waitUntil(m + rec.msToFrames(200)));
+    EXPECT_GT(rec.toneLevel(kA, m, m + rec.msToFrames(200)), kHeard);
+}
 
 TEST_F(SoundDevice, FallsBackToTheDummyDriverKeepingTime) {
     auto& backend = AudioBackend::instance();
