@@ -76,8 +76,9 @@ std::vector<int16_t> MidiRenderer::render(const QString& path, const std::atomic
     std::vector<int16_t> out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return out;
-    const QByteArray data = file.readAll();
+    const QByteArray data = file.read(kMaxFileBytes + 1);  // bounded even if the file grows meanwhile
     file.close();
+    if (data.size() > kMaxFileBytes) return out;
     if (work) work->bytesRead = data.size();
     const std::optional<double> seconds = midiPlaySeconds(data);
     if (!seconds || *seconds > kMaxSoundSeconds) return out;
