@@ -12,10 +12,12 @@
 namespace k72 {
 namespace {
 
+// A colour the cell already has would redraw it into the same pixels: only
+// changed colours are set.
 void setDigitColors(R_Degit* d, const DisplayOptions& o) {
-    d->setBackColor(o.degitBackColor);
-    d->setBaseForeColor(o.degitBaseColor);
-    d->setDegitForeColor(o.degitLitColor);
+    if (d->BackColor() != o.degitBackColor) d->setBackColor(o.degitBackColor);
+    if (d->BaseForeColor() != o.degitBaseColor) d->setBaseForeColor(o.degitBaseColor);
+    if (d->DegitForeColor() != o.degitLitColor) d->setDegitForeColor(o.degitLitColor);
 }
 
 }  // namespace
