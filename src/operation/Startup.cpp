@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QRadioButton>
 
+#include "announce/AnnounceControl.h"
+#include "announce/SpeechAudioOutput.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
@@ -35,10 +38,11 @@ Program::Program() {
         form1_->imgRes[2] = panel.copy(0, 0, 184, 99);
         form1_->setPanelPicture(form1_->imgRes[0]);
     };
-    // No speech back end yet: the announcement group stays "音合使用不可".
-    startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    startup.InitSpeech = [this] { announce_->InitSpeech(); };
+    speechFactory = [] { return announce::createDefaultSpeech(); };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);
@@ -90,6 +94,26 @@ void Program::connectOperation() {
                                                        ctl->cmdTapeSet})
                                     b->setEnabled(true);
                             });
+    // The announcement buttons.
+    frmOption* options = option_.get();
+    announce::AnnounceHost host;
+    host.playSound = [op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); };
+    host.alwaysSameSound = [options] { return options->Option2[2]->isChecked(); };
+    host.waitForSound = [options] { return options->Option7[0]->isChecked(); };
+    host.stepData = [op](int direction) { op->StepData(direction); };
+    host.setGroup = [ctl](bool enabled, const QString& caption) {
+        ctl->grpR_Tape->setTitle(caption);
+        ctl->grpR_Tape->setEnabled(enabled);
+    };
+    host.owner = [ctl] { return static_cast<QWidget*>(ctl); };
+    announce_ = std::make_unique<announce::AnnounceControl>(std::move(host), [this] {
+        return speechFactory ? speechFactory() : nullptr;
+    });
+    announce::AnnounceControl* a = announce_.get();
+    QObject::connect(ctl->cmdTapeNext, &QPushButton::clicked, [a] { a->cmdTapeNext_Click(); });
+    QObject::connect(ctl->cmdTapeBack, &QPushButton::clicked, [a] { a->cmdTapeBack_Click(); });
+    QObject::connect(ctl->cmdTapeStop, &QPushButton::clicked, [a] { a->cmdTapeStop_Click(); });
+    QObject::connect(ctl->cmdTapeSet, &QPushButton::clicked, [a] { a->cmdTapeSet_Click(); });
 }
 
 void Program::runShutdown() {

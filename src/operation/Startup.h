@@ -9,6 +9,10 @@ class FareOperation;
 class Form1;
 class frmCtl;
 class frmOption;
+namespace announce {
+class AnnounceControl;
+class SpeechComponent;
+}  // namespace announce
 
 namespace k72 {
 
@@ -42,6 +46,8 @@ public:
     // Step 6 of shutdown: ends the program. By default it hides every window
     // and leaves the event loop; tests replace it.
     std::function<void()> endProgram;
+    // Makes the speech component at the panel's load; tests replace it.
+    std::function<std::unique_ptr<announce::SpeechComponent>()> speechFactory;
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
@@ -52,6 +58,7 @@ public:
     frmCtl* panel() const { return ctl_.get(); }
     frmOption* options() const { return option_.get(); }
     FareOperation* operation() const { return operation_.get(); }
+    announce::AnnounceControl* announcements() const { return announce_.get(); }
 
 private:
     void connectOperation();
@@ -60,6 +67,7 @@ private:
     std::unique_ptr<frmOption> option_;
     std::unique_ptr<frmCtl> ctl_;
     std::unique_ptr<FareOperation> operation_;
+    std::unique_ptr<announce::AnnounceControl> announce_;
 };
 
 }  // namespace k72

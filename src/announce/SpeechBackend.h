@@ -1,0 +1,127 @@
+#pragma once
+// The speech back end: the text-to-speech component of the announcement
+// buttons. It takes a text, passes it through the reading pre-pass, cuts it
+// into phrases, makes their waves on worker threads with the chosen engine
+// and plays them one after another on the speech output, starting with the
+// first phrase as soon as it is ready. Stop silences the output at once and
+// drops what is still being made. Voice settings are its own, kept in a file
+// of its own in the user's configuration folder.
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "announce/SpeechEngine.h"
+#include "announce/SpeechText.h"
+
+class QWidget;
+
+namespace announce {
+
+// Where the waves are heard: a channel of its own, apart from the sound channels.
+class SpeechOutput {
+public:
+    virtual ~SpeechOutput() = default;
+    // Whether there is a device to play on.
+    virtual bool ready() = 0;
+    // Plays the wave, replacing whatever the output was playing.
+    virtual bool play(const QByteArray& wav) = 0;
+    // Silences the output at once.
+    virtual void stop() = 0;
+    virtual bool playing() const = 0;
+    virtual void setVolume(int percent) = 0;
+};
+
+// The requests the announcement control sends to the speech component.
+class SpeechComponent {
+public:
+    virtual ~SpeechComponent() = default;
+    virtual void stop() = 0;
+    // Returns at once; the text is spoken in the background.
+    virtual void speak(const QString& text) = 0;
+    // Read after speak: 0 speaking, 1 nothing to speak, -1 the request could not be carried out.
+    virtual int32_t status() const = 0;
+    // The voice adjustment dialog, modal, owned by owner.
+    virtual void showAdjustmentDialog(QWidget* owner, const QString& title) = 0;
+};
+
+// The settings file and its reading; values out of range are clamped, a
+// damaged file gives the defaults for what cannot be read.
+SpeechSettings loadSpeechSettings(const QString& path);
+bool saveSpeechSettings(const QString& path, const SpeechSettings& settings);
+
+class SpeechBackend : public QObject, public SpeechComponent {
+    Q_OBJECT
+public:
+    static constexpr int32_t kStatusSpeaking = 0;
+    static constexpr int32_t kStatusNothing = 1;
+    static constexpr int32_t kStatusFailed = -1;
+
+    // "K72/speech.ini" in the user's configuration folder.
+    static QString defaultSettingsFile();
+    // The reading tables read at creation: "readings.txt" of each data folder,
+    // then the operator's own "K72/readings.txt" in the configuration folder.
+    static QStringList readingTableFiles();
+
+    // Null when no engine can speak or the output has no device.
+    static std::unique_ptr<SpeechBackend> create(SpeechOutput& output,
+                                                 std::vector<std::unique_ptr<SpeechEngine>> engines,
+                                                 const QString& settingsFile = defaultSettingsFile());
+    // Open JTalk first, then MeCab with espeak-ng.
+    static std::vector<std::unique_ptr<SpeechEngine>> defaultEngines();
+
+    ~SpeechBackend() override;
+
+    void stop() override;
+    void speak(const QString& text) override;
+    int32_t status() const override { return status_; }
+    void showAdjustmentDialog(QWidget* owner, const QString& title) override;
+
+    // Speaks with the given settings in place of the kept ones (the dialog's sample).
+    void speakWith(const QString& text, const SpeechSettings& settings);
+    // Phrases are being made or played.
+    bool speaking() const { return active_; }
+
+    const std::vector<std::unique_ptr<SpeechEngine>>& engines() const { return engines_; }
+    // The engine the settings choose, or the first that can speak.
+    const SpeechEngine* engineFor(const SpeechSettings& s) const;
+    SpeechSettings settings() const { return settings_; }
+    // Keeps the settings and writes them to the settings file.
+    void setSettings(const SpeechSettings& s);
+    void setVolume(int percent) { output_.setVolume(std::clamp(percent, 0, 100)); }
+    ReadingTable& readings() { return readings_; }
+    QString settingsFile() const { return settingsFile_; }
+
+signals:
+    // A phrase's wave has been handed to the output.
+    void phraseStarted(int index);
+    // The last phrase has ended, or speech was stopped.
+    void finished();
+
+private:
+    SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines, QString settingsFile);
+    void phraseReady(quint64 generation, int index, const QByteArray& wav);
+    void pump();
+    void finish();
+
+    SpeechOutput& output_;
+    std::vector<std::unique_ptr<SpeechEngine>> engines_;
+    QString settingsFile_;
+    SpeechSettings settings_;
+    ReadingTable readings_;
+    QThreadPool pool_;
+    QTimer pump_;
+    int32_t status_ = kStatusNothing;
+    quint64 generation_ = 0;
+    bool active_ = false;
+    // The utterance in progress.
+    std::vector<QByteArray> waves_;
+    std::vector<bool> ready_;
+    size_t next_ = 0;
+    bool started_ = false;  // a phrase of this utterance has been handed to the output
+};
+
+}  // namespace announce
