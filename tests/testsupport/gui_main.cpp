@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "platform/fonts.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Files a test writes to the user's folders go to test folders instead.
+    QStandardPaths::setTestModeEnabled(true);
     platform::installFonts();
     return RUN_ALL_TESTS();
 }
