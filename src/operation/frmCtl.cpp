@@ -301,6 +301,8 @@ void frmCtl::buildCommands() {
     cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 51, 37, 30});
     cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 51, 37, 30});
     grpR_Tape->setEnabled(false);
+    // The buttons themselves wait for the first announcement load.
+    for (PanelButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet}) b->setEnabled(false);
 
     Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
     connect(Command4, &QPushButton::clicked, this, &frmCtl::settingsRequested);
