@@ -15,6 +15,9 @@ constexpr int kPumpMs = 5;
 // Open JTalk is single-threaded per phrase; a few phrases at once keep the
 // next phrase ready before the current one has been heard.
 constexpr int kWorkers = 3;
+// Silence kept before a phrase and after it: the pause between phrases.
+constexpr int kLeadMs = 10;
+constexpr int kTailMs = 120;
 
 QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
@@ -136,7 +139,7 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
     for (int i = 0; i < phrases.size(); ++i) {
         const QString phrase = phrases.at(i);
         pool_.start([this, engine, phrase, s, generation, i] {
-            const QByteArray wav = engine->synthesize(phrase, s);
+            const QByteArray wav = trimSilence(engine->synthesize(phrase, s), kLeadMs, kTailMs);
             QMetaObject::invokeMethod(
                 this, [this, generation, i, wav] { phraseReady(generation, i, wav); }, Qt::QueuedConnection);
         });

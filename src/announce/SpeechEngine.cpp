@@ -76,6 +76,21 @@ bool parseWav(const QByteArray& bytes, WavData& out) {
     return false;
 }
 
+QByteArray trimSilence(const QByteArray& wav, int leadMs, int tailMs) {
+    constexpr int kSilence = 200;  // below this a sample is taken as silence
+    WavData d;
+    if (!parseWav(wav, d) || d.channels != 1 || d.samples.empty()) return wav;
+    const auto loud = [](int16_t v) { return std::abs(int(v)) > kSilence; };
+    const auto first = std::find_if(d.samples.begin(), d.samples.end(), loud);
+    if (first == d.samples.end()) return wav;
+    const auto last = std::find_if(d.samples.rbegin(), d.samples.rend(), loud).base();
+    const size_t lead = size_t(int64_t(d.rate) * std::max(0, leadMs) / 1000);
+    const size_t tail = size_t(int64_t(d.rate) * std::max(0, tailMs) / 1000);
+    const size_t from = size_t(first - d.samples.begin()) > lead ? size_t(first - d.samples.begin()) - lead : 0;
+    const size_t to = std::min(d.samples.size(), size_t(last - d.samples.begin()) + tail);
+    return makeWav(d.samples.data() + from, to - from, d.rate);
+}
+
 QString toHiragana(const QString& text) {
     QString s = text;
     for (QChar& c : s) {

@@ -54,6 +54,12 @@ struct WavData {
 };
 bool parseWav(const QByteArray& bytes, WavData& out);
 
+// The wave with its silence before the first sound cut to at most leadMs and
+// after the last sound to at most tailMs (mono 16-bit waves only; anything
+// else, or a wave without any sound, is returned as it is). The engines put
+// a few hundred milliseconds of silence at either end of every phrase.
+QByteArray trimSilence(const QByteArray& wav, int leadMs, int tailMs);
+
 // Katakana to hiragana, other characters unchanged.
 QString toHiragana(const QString& text);
 // Hiragana to katakana, other characters unchanged.

@@ -211,7 +211,7 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table) {
     return readDigits(table.apply(text, true), true);
 }
 
-QStringList splitPhrases(const QString& text) {
+QStringList splitPhrases(const QString& text, int firstMax) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
@@ -236,6 +236,18 @@ QStringList splitPhrases(const QString& text) {
         if (ends.contains(c)) flush();
     }
     flush();
+    if (!phrases.isEmpty() && phrases.front().size() > firstMax) {
+        const QString first = phrases.front();
+        static const QString particles = u"はがをでにへ"_qs;
+        const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
+        for (qsizetype i = 3; i + 4 < first.size(); ++i) {
+            if (particles.contains(first[i]) && !isHiragana(first[i - 1]) && first[i - 1].isLetter()) {
+                phrases.front() = first.left(i + 1);
+                phrases.insert(1, first.mid(i + 1));
+                break;
+            }
+        }
+    }
     return phrases;
 }
 

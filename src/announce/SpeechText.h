@@ -44,7 +44,10 @@ private:
 QString prepareForSpeech(const QString& text, const ReadingTable& table);
 
 // The text cut after each "、", "。", "！", "？" and line end; pieces without
-// anything to speak are dropped, blanks at either end trimmed.
-QStringList splitPhrases(const QString& text);
+// anything to speak are dropped, blanks at either end trimmed. A first piece
+// longer than firstMax characters is cut once more after its first particle
+// (は, が, を, で, に, へ following a kanji or katakana word), so that the
+// first sound comes soon also for a long sentence without a comma.
+QStringList splitPhrases(const QString& text, int firstMax = 12);
 
 }  // namespace announce

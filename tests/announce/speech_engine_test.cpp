@@ -109,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(Speech, Engines, ::testing::Values(Kind::OpenJTalk, Kin
                              return std::string(info.param == Kind::OpenJTalk ? "OpenJTalk" : "MecabEspeak");
                          });
 
+TEST(SpeechWave, SilenceAtEitherEndIsCutToItsMargins) {
+    const int rate = 10000;
+    std::vector<int16_t> samples(size_t(rate * 8 / 10), 0);  // 300 ms silence, 100 ms sound, 400 ms silence
+    for (size_t i = 3000; i < 4000; ++i) samples[i] = int16_t(i % 2 ? 5000 : -5000);
+    samples[100] = 150;  // noise below the silence level
+    WavData out;
+    ASSERT_TRUE(parseWav(trimSilence(makeWav(samples.data(), samples.size(), rate), 10, 120), out));
+    EXPECT_EQ(out.rate, rate);
+    EXPECT_EQ(out.samples.size(), size_t(100 + 1000 + 1200));
+    EXPECT_EQ(out.samples[100], -5000) << "the sound starts after the 10 ms margin";
+    const std::vector<int16_t> quiet(500, 0);
+    const QByteArray silent = makeWav(quiet.data(), quiet.size(), rate);
+    EXPECT_EQ(trimSilence(silent, 10, 120), silent) << "a wave without sound stays as it is";
+    EXPECT_EQ(trimSilence("not a wave", 10, 120), QByteArray("not a wave"));
+}
+
 TEST(OpenJTalk, MissingProgramOrDictionaryGivesNoVoice) {
     EXPECT_TRUE(OpenJTalkEngine("/nonexistent/open_jtalk").voices().isEmpty());
     EXPECT_TRUE(OpenJTalkEngine({}, "/nonexistent/dic").voices().isEmpty());

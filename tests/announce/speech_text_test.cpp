@@ -98,6 +98,12 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(splitPhrases(u"次は、市役所前です。お降りの方は\r\nお知らせください！ "_qs),
               (QStringList{u"次は、"_qs, u"市役所前です。"_qs, u"お降りの方は"_qs, u"お知らせください！"_qs}));
     EXPECT_TRUE(splitPhrases(u"。、 \r\n"_qs).isEmpty()) << "punctuation alone is nothing to speak";
+    // A long first sentence without a comma is cut after its first particle; later ones are not.
+    EXPECT_EQ(splitPhrases(u"オオリノカタはお近くのボタンでお知らせ下さい。お近くのボタンでお知らせ下さい。"_qs),
+              (QStringList{u"オオリノカタは"_qs, u"お近くのボタンでお知らせ下さい。"_qs,
+                           u"お近くのボタンでお知らせ下さい。"_qs}));
+    EXPECT_EQ(splitPhrases(u"はじめてのかたはこちらへどうぞ"_qs), QStringList{u"はじめてのかたはこちらへどうぞ"_qs})
+        << "no particle after a word in kanji or katakana: not cut";
     EXPECT_TRUE(splitPhrases(QString()).isEmpty());
 }
 
