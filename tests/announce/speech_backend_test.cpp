@@ -12,70 +12,15 @@
 #include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
 #include "soundfixtures.h"
+#include "speechfakes.h"
 #include "testsupport.h"
 
 using namespace announce;
+using speechtest::FakeOutput;
+using speechtest::ToneEngine;
+using speechtest::waitFor;
 
 namespace {
-
-// Processes events until cond holds or ms have passed.
-bool waitFor(const std::function<bool()>& cond, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Each phrase becomes a tone whose length follows the phrase, made after a delay.
-class ToneEngine : public SpeechEngine {
-public:
-    ToneEngine(QString id, int delayMs = 0) : id_(std::move(id)), delayMs_(delayMs) {}
-    QString id() const override { return id_; }
-    QString title() const override { return id_; }
-    QStringList voices() const override { return canSpeak ? QStringList{"v1", "v2"} : QStringList{}; }
-    QByteArray synthesize(const QString& text, const SpeechSettings& s) const override {
-        if (delayMs_ > 0) QThread::msleep(delayMs_);
-        std::lock_guard lock(m);
-        made << text;
-        used = s;
-        return text.contains(u'×') ? QByteArray() : soundtest::toneWav(1000, 100 * int(text.size()));
-    }
-    QString reading(const QString& text) const override { return text; }
-    bool canSpeak = true;
-    mutable std::mutex m;
-    mutable QStringList made;
-    mutable SpeechSettings used;
-
-private:
-    QString id_;
-    int delayMs_;
-};
-
-// Records what is played; a phrase plays until the test ends it.
-class FakeOutput : public SpeechOutput {
-public:
-    bool ready() override { return hasDevice; }
-    bool play(const QByteArray& wav) override {
-        played << wav;
-        isPlaying = true;
-        return true;
-    }
-    void stop() override {
-        ++stops;
-        isPlaying = false;
-    }
-    bool playing() const override { return isPlaying; }
-    void setVolume(int percent) override { volume = percent; }
-    bool hasDevice = true;
-    bool isPlaying = false;
-    QList<QByteArray> played;
-    int stops = 0;
-    int volume = -1;
-};
 
 class SpeechBackendTest : public ::testing::Test {
 protected:
