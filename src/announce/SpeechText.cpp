@@ -224,7 +224,7 @@ QStringList splitPhrases(const QString& text, int firstMax) {
                 break;
             }
         }
-        if (speakable) phrases.append(t);
+        for (qsizetype at = 0; speakable && at < t.size(); at += kMaxPhrase) phrases.append(t.mid(at, kMaxPhrase));
         current.clear();
     };
     for (QChar c : text) {

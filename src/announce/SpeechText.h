@@ -47,7 +47,10 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table);
 // anything to speak are dropped, blanks at either end trimmed. A first piece
 // longer than firstMax characters is cut once more after its first particle
 // (は, が, を, で, に, へ following a kanji or katakana word), so that the
-// first sound comes soon also for a long sentence without a comma.
+// first sound comes soon also for a long sentence without a comma. Pieces
+// longer than kMaxPhrase characters are cut into pieces of that length (an
+// engine reads one line of a bounded length at a time).
+constexpr int kMaxPhrase = 120;
 QStringList splitPhrases(const QString& text, int firstMax = 12);
 
 }  // namespace announce

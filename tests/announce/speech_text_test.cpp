@@ -105,6 +105,9 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(splitPhrases(u"はじめてのかたはこちらへどうぞ"_qs), QStringList{u"はじめてのかたはこちらへどうぞ"_qs})
         << "no particle after a word in kanji or katakana: not cut";
     EXPECT_TRUE(splitPhrases(QString()).isEmpty());
+    const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
+    ASSERT_EQ(longOne.size(), 3) << "an overlong piece is cut to lengths an engine takes whole";
+    EXPECT_EQ(longOne.join(QString()).size(), 300);
 }
 
 }  // namespace
