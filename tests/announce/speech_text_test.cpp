@@ -8,11 +8,16 @@ using namespace announce;
 
 namespace {
 
+// A written text and how it is to be read.
+struct Reading {
+    const char16_t* text;
+    const char16_t* reading;
+    QString written() const { return QString::fromUtf16(text); }
+    QString read() const { return QString::fromUtf16(reading); }
+};
+
 TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
-    const struct {
-        const char16_t* digits;
-        const char16_t* reading;
-    } cases[] = {
+    const Reading cases[] = {
         {u"0", u"ぜろ"},
         {u"7", u"なな"},
         {u"10", u"じゅう"},
@@ -33,19 +38,13 @@ TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
         {u"03", u"ぜろさん"},  // a leading zero: digit by digit
         {u"１２", u"じゅうに"},  // full width
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(readNumber(QString::fromUtf16(c.digits)), QString::fromUtf16(c.reading))
-            << QString::fromUtf16(c.digits).toStdString();
-    }
+    for (const Reading& c : cases) EXPECT_EQ(readNumber(c.written()), c.read()) << c.written().toStdString();
     EXPECT_EQ(readNumber(u"12345678901234567"), QString::fromUtf16(u"いちにさんよんごろくななはちきゅうぜろいちにさんよんごろくなな"))
         << "beyond sixteen digits the number is read digit by digit";
 }
 
 TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
-    const struct {
-        const char16_t* text;
-        const char16_t* reading;
-    } cases[] = {
+    const Reading cases[] = {
         {u"運賃は230円です。", u"運賃はにひゃくさんじゅう円です。"},
         {u"1,000円", u"せん円"},
         {u"1,2番", u"いち,に番"},  // not a thousands group
@@ -64,10 +63,7 @@ TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
         {u"4月", u"しがつ"},
         {u"数字なし", u"数字なし"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(readDigits(QString::fromUtf16(c.text)), QString::fromUtf16(c.reading))
-            << QString::fromUtf16(c.text).toStdString();
-    }
+    for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written()), c.read()) << c.written().toStdString();
     EXPECT_EQ(readDigits(u"3丁目"_qs, true), QString::fromUtf16(u"サンチョウメ"));
 }
 
