@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "announce/AudioBackend.h"
+#include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
 #include "soundfixtures.h"
@@ -48,6 +49,18 @@ TEST_F(SpeechBackendTest, CreationFailsWithoutAnEngineThatSpeaksOrWithoutADevice
     EXPECT_EQ(make(), nullptr);
     out.hasDevice = true;
     EXPECT_NE(make(), nullptr);
+}
+
+TEST_F(SpeechBackendTest, AnEngineThatCannotSpeakIsPassedOverForTheNext) {
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    engines.push_back(std::make_unique<OpenJTalkEngine>("/nonexistent/open_jtalk"));
+    engines.push_back(std::make_unique<ToneEngine>("fallback"));
+    auto speech = SpeechBackend::create(out, std::move(engines), dir.path() + "/s.ini");
+    ASSERT_TRUE(speech);
+    SpeechSettings wantsMissing;
+    wantsMissing.engine = "openjtalk";
+    ASSERT_NE(speech->engineFor(wantsMissing), nullptr);
+    EXPECT_EQ(speech->engineFor(wantsMissing)->id(), QString("fallback"));
 }
 
 TEST_F(SpeechBackendTest, SpeakReturnsAtOnceAndPlaysThePhrasesInOrder) {
@@ -160,28 +173,37 @@ TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) 
     EXPECT_EQ(loadSpeechSettings(dir.path() + "/none.ini"), SpeechSettings());
 }
 
-// On the real speech channel: the mix falls silent within 50 ms of the stop.
-TEST(SpeechChannel, StopSilencesTheMixWithin50Ms) {
+// On the real speech channel, with the tone engine and with the installed
+// engines: the mix falls silent within 50 ms of the stop.
+class SpeechChannel : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SpeechChannel, StopSilencesTheMixWithin50Ms) {
+    const bool real = GetParam();
     auto& audio = AudioBackend::instance();
     ASSERT_TRUE(audio.ensureDevice());
     soundtest::MixRecorder rec;
     SpeechAudioOutput output(audio);
     std::vector<std::unique_ptr<SpeechEngine>> engines;
-    engines.push_back(std::make_unique<ToneEngine>("tone"));
+    if (real) engines = SpeechBackend::defaultEngines();
+    else engines.push_back(std::make_unique<ToneEngine>("tone"));
     testsupport::TempDir dir;
     auto speech = SpeechBackend::create(output, std::move(engines), dir.path() + "/s.ini");
+    if (!speech && real) GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
     ASSERT_TRUE(speech);
     const int64_t start = rec.frames();
-    speech->speak(u"長い長い放送の文です。"_qs);  // a 1.1 s tone
+    speech->speak(u"長い長い放送の文です。"_qs);  // over a second of sound
     ASSERT_TRUE(waitFor([&] { return rec.firstAbove(start, 3000) >= 0; }));
     const int64_t heard = rec.firstAbove(start, 3000);
     ASSERT_TRUE(rec.waitUntil(heard + rec.msToFrames(200)));
     const int64_t stopAt = rec.frames();
     speech->stop();
     ASSERT_TRUE(rec.waitUntil(stopAt + rec.msToFrames(400)));
-    EXPECT_GT(rec.toneLevel(1000, heard + rec.msToFrames(20), heard + rec.msToFrames(180)), 3000);
+    EXPECT_GT(rec.peak(heard + rec.msToFrames(20), heard + rec.msToFrames(180)), 3000) << "speech was heard";
     EXPECT_LT(rec.peak(stopAt + rec.msToFrames(50), stopAt + rec.msToFrames(400)), 50)
         << "speech still in the mix 50 ms after the stop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Speech, SpeechChannel, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "InstalledEngine" : "Tone"); });
 
 }  // namespace
