@@ -129,29 +129,39 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
         status_ = kStatusNothing;
         return;
     }
-    const quint64 generation = generation_;
     waves_.assign(size_t(phrases.size()), QByteArray());
     ready_.assign(size_t(phrases.size()), false);
     next_ = 0;
     started_ = false;
     active_ = true;
-    const SpeechSettings s = settings.clamped();
-    for (int i = 0; i < phrases.size(); ++i) {
-        const QString phrase = phrases.at(i);
-        pool_.start([this, engine, phrase, s, generation, i] {
-            const QByteArray wav = trimSilence(engine->synthesize(phrase, s), kLeadMs, kTailMs);
-            QMetaObject::invokeMethod(
-                this, [this, generation, i, wav] { phraseReady(generation, i, wav); }, Qt::QueuedConnection);
-        });
-    }
+    phrases_ = phrases;
+    engine_ = engine;
+    using_ = settings.clamped();
+    // The first phrase is made alone, so that nothing competes with it for the processor.
+    make(0);
     status_ = kStatusSpeaking;
     pump_.start();
+}
+
+void SpeechBackend::make(int index) {
+    const quint64 generation = generation_;
+    const SpeechEngine* engine = engine_;
+    const QString phrase = phrases_.at(index);
+    const SpeechSettings s = using_;
+    pool_.start([this, engine, phrase, s, generation, index] {
+        const QByteArray wav = trimSilence(engine->synthesize(phrase, s), kLeadMs, kTailMs);
+        QMetaObject::invokeMethod(
+            this, [this, generation, index, wav] { phraseReady(generation, index, wav); }, Qt::QueuedConnection);
+    });
 }
 
 void SpeechBackend::phraseReady(quint64 generation, int index, const QByteArray& wav) {
     if (generation != generation_ || size_t(index) >= waves_.size()) return;
     waves_[size_t(index)] = wav;
     ready_[size_t(index)] = true;
+    if (index == 0) {
+        for (int i = 1; i < phrases_.size(); ++i) make(i);
+    }
     pump();
 }
 

@@ -103,6 +103,8 @@ signals:
 
 private:
     SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines, QString settingsFile);
+    // Makes phrase index of the utterance on a worker thread.
+    void make(int index);
     void phraseReady(quint64 generation, int index, const QByteArray& wav);
     void pump();
     void finish();
@@ -118,6 +120,9 @@ private:
     quint64 generation_ = 0;
     bool active_ = false;
     // The utterance in progress.
+    QStringList phrases_;
+    const SpeechEngine* engine_ = nullptr;
+    SpeechSettings using_;
     std::vector<QByteArray> waves_;
     std::vector<bool> ready_;
     size_t next_ = 0;
