@@ -87,6 +87,12 @@ SpeechBackend::SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<S
     pump_.setInterval(kPumpMs);
     pump_.setTimerType(Qt::PreciseTimer);
     connect(&pump_, &QTimer::timeout, this, &SpeechBackend::pump);
+    // One short phrase made and dropped at once brings the engine's dictionary
+    // and voice into memory, so that the first press is as quick as the others.
+    if (const SpeechEngine* engine = engineFor(settings_)) {
+        const SpeechSettings s = settings_;
+        pool_.start([engine, s] { engine->synthesize(QStringLiteral("あ"), s); });
+    }
 }
 
 SpeechBackend::~SpeechBackend() {

@@ -79,7 +79,11 @@ TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
     ASSERT_TRUE(table.load(shipped));
     ASSERT_TRUE(table.load(own));
     EXPECT_FALSE(table.load(dir.path() + "/missing.txt"));
-    EXPECT_EQ(table.size(), 3);
+    // A damaged table (not text at all) is read for what it holds and spoils none of the entries before it.
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) & 0xFF));
+    EXPECT_TRUE(table.load(dir.write("garbage.txt", garbage)));
+    EXPECT_GE(table.size(), 3);
     EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs), QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
     EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリノカタ"));
 }
