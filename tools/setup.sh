@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev
   libespeak-ng-dev libmecab-dev
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig

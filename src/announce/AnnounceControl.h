@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "announce/SpeechBackend.h"
+#include "announce/SpeechComponent.h"
 
 class QWidget;
 

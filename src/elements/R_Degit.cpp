@@ -205,9 +205,9 @@ QString R_Degit::faceName(int16_t degitStyle) {
     }
 }
 
+void R_Degit::installDialogSample() { QRB4Res::setDlg100SampleMaker(makeDlg100Sample); }
+
 R_Degit::R_Degit(QWidget* parent) : QWidget(parent) {
-    static const bool sampleRegistered = (QRB4Res::setDlg100SampleMaker(makeDlg100Sample), true);
-    Q_UNUSED(sampleRegistered);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The first drawing knows no positions yet: it only clears to the background.
     applySize();

@@ -20,6 +20,8 @@ public:
     // Type size in points by DegitSize, and face name by DegitStyle.
     static int pointSize(int16_t degitSize);
     static QString faceName(int16_t degitStyle);
+    // Gives the digit settings dialog its live sample of four elements; once, at start-up.
+    static void installDialogSample();
 
     const DegitValue& Value() const { return value_; }
     void setValue(const DegitValue& value);

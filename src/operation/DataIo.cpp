@@ -91,8 +91,8 @@ namespace {
 
 using Status = ReadResult::Status;
 
-ReadResult outcome(Status status) { return {status, {}}; }
-ReadResult fail(const QString& description) { return {Status::Error, description}; }
+ReadResult outcome(Status status, qint16 count = 0) { return {status, {}, count, {}}; }
+ReadResult fail(const QString& description) { return {Status::Error, description, 0, {}}; }
 
 QString truncatedText(int count, int record) {
     return QStringLiteral("運賃データファイルが途中で終わっています（%1 件中 %2 件目が不完全です）。")
@@ -102,7 +102,7 @@ QString truncatedText(int count, int record) {
 
 }  // namespace
 
-ReadResult ReadFareFile(const QString& folder, const QString& routeNo) {
+ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 sectionNo) {
     const QString path = fareFilePath(folder, routeNo);
 
     // Probe: a missing file is reported as such and never created.
@@ -125,15 +125,8 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo) {
             count = 0;
         }
 
-        AppState& state = appState();
-        if (count == 0) {
-            state.RowCount = 0;
-            return outcome(Status::NoData);
-        }
-        if (count - 1 < state.SectionNo) {
-            state.RowCount = count;
-            return outcome(Status::SectionBeyondData);
-        }
+        if (count == 0) return outcome(Status::NoData);
+        if (count - 1 < sectionNo) return outcome(Status::SectionBeyondData, count);
         // The table holds 301 rows: refuse a longer file before anything is copied.
         if (count > kRowCount)
             return fail(outOfRangeText() +
@@ -151,21 +144,32 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo) {
         }
     }
 
-    try {
-        ClearFareData();
-        for (int r = 1; r <= records.size(); ++r) {
-            const hy3::Record& rec = records[r - 1];
-            SetFareData(r, 1, platform::fromCp932(rec.name));
-            SetFareData(r, 2, rec.ticketNo);
-            for (int k = 3; k <= kColumnCount; ++k) SetFareData(r, k, rec.cols[static_cast<size_t>(k - 3)]);
-        }
-    } catch (const FareDataError& e) {
-        return fail(e.description());
+    ReadResult read = outcome(Status::Ok, count);
+    read.records = std::move(records);
+    return read;
+}
+
+void ApplyFareRead(const ReadResult& read, AppState& state) {
+    switch (read.status) {
+    case Status::NoData:
+    case Status::SectionBeyondData:
+        state.RowCount = read.count;
+        return;
+    case Status::NotFound:
+    case Status::Error:
+        return;
+    case Status::Ok:
+        break;
     }
-    AppState& state = appState();
-    state.RowCount = count;
+    ClearFareData();
+    for (int r = 1; r <= read.records.size(); ++r) {
+        const hy3::Record& rec = read.records[r - 1];
+        SetFareData(r, 1, platform::fromCp932(rec.name));
+        SetFareData(r, 2, rec.ticketNo);
+        for (int k = 3; k <= kColumnCount; ++k) SetFareData(r, k, rec.cols[static_cast<size_t>(k - 3)]);
+    }
+    state.RowCount = read.count;
     state.CurrentRow = static_cast<qint16>(state.SectionNo - 1);
-    return outcome(Status::Ok);
 }
 
 }  // namespace DataIo

@@ -4,8 +4,13 @@
 #include <array>
 #include <stdexcept>
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include "operation/Hy3Format.h"
+
+struct AppState;
 
 namespace DataIo {
 
@@ -73,18 +78,25 @@ QString fareFilePath(const QString& folder, const QString& routeNo);
 
 struct ReadResult {
     enum class Status {
-        Ok,                 // the table holds the file; CurrentRow = SectionNo - 1, RowCount = N
-        NotFound,           // no file: nothing changed
-        NoData,             // N = 0: RowCount = 0, table and CurrentRow unchanged
-        SectionBeyondData,  // N - 1 < SectionNo: RowCount = N, table and CurrentRow unchanged
-        Error,              // any other failure, see description: nothing changed
+        Ok,                 // the file's records are in `records`
+        NotFound,           // no file
+        NoData,             // the record count is 0
+        SectionBeyondData,  // count - 1 < the section
+        Error,              // any other failure, see description
     };
     Status status = Status::Error;
     QString description;  // for Error: the text the operator is shown
+    qint16 count = 0;     // the file's record count, where it could be read
+    QList<hy3::Record> records;
 };
 
-// Reads the route's fare file into the fare table, checking it against
-// appState().SectionNo. Never throws; the file is closed on every path.
-ReadResult ReadFareFile(const QString& folder, const QString& routeNo);
+// Reads the route's fare file and checks it against the section. Changes no
+// state (ApplyFareRead does); never throws; the file is closed on every path.
+ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 sectionNo);
+
+// What a read changes: for Ok the table holds the file's records, RowCount
+// their count and CurrentRow = SectionNo - 1; NoData and SectionBeyondData
+// set RowCount alone; NotFound and Error change nothing.
+void ApplyFareRead(const ReadResult& read, AppState& state);
 
 }  // namespace DataIo

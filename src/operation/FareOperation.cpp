@@ -1,33 +1,18 @@
 #include "operation/FareOperation.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
-#include <QTimer>
 #include <algorithm>
 #include <exception>
 
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
-#include "elements/ChimeiCtl_DX.h"
-#include "elements/R_Degit.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
-#include "operation/Form1.h"
-#include "operation/PanelButton.h"
-#include "operation/PictureBox.h"
-#include "operation/frmCtl.h"
+#include "operation/FareViews.h"
 #include "platform/QRB4Res.h"
 #include "platform/appinfo.h"
 #include "platform/cp932.h"
 #include "platform/events.h"
 #include "platform/msgbox.h"
-#include "settings/frmOption.h"
 
 namespace {
 
@@ -38,29 +23,26 @@ constexpr int kStepSound = 7;      // "常に右記のサウンドを鳴らす"
 constexpr int kLampTestMs = 3000;
 
 const QString kSelecting = QStringLiteral("系統選別中");
-
-QString selectedDigits(const auto& lists) {
-    QString text;
-    for (QListWidget* list : lists) {
-        const auto items = list->selectedItems();
-        if (!items.isEmpty()) text += items.first()->text();
-    }
-    return text;
-}
+const QString kDateFormat = QStringLiteral("MM-dd-yyyy");
 
 }  // namespace
 
-FareOperation::FareOperation(Form1* display, frmCtl* panel, frmOption* options, QObject* parent)
-    : QObject(parent), display_(display), panel_(panel), options_(options) {}
+FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, FareOptionsView& options,
+                             QObject* parent)
+    : QObject(parent), display_(display), panel_(panel), options_(options) {
+    playSound = [this](int box, const QString& channel, bool wait) {
+        mdlSndAPI::PlaySoundFile(options_.soundFile(box), channel, wait ? 1 : 0, 0);
+    };
+    processEvents = [] { platform::doEvents(); };
+}
 
 void FareOperation::PlaySoundBox(int box, const QString& channel, bool wait) {
-    QLineEdit* edit = box >= 0 && box < 11 ? options_->txtSelectSound[box] : nullptr;
-    if (!edit) return;
-    mdlSndAPI::PlaySoundFile(edit->text(), channel, wait ? 1 : 0, 0);
+    if (box < 0 || box > 10 || !playSound) return;
+    playSound(box, channel, wait);
 }
 
 void FareOperation::showRouteMessage(const QString& text) {
-    platform::msgBox(panel_, text, platform::MsgKind::Ok, platform::kAppTitle);
+    platform::msgBox(panel_.window(), text, platform::MsgKind::Ok, platform::kAppTitle);
 }
 
 int16_t FareOperation::lateNightFare(int16_t fare) {
@@ -68,31 +50,30 @@ int16_t FareOperation::lateNightFare(int16_t fare) {
     return int16_t(std::clamp(2 * int(fare), -32768, 32767));
 }
 
+void FareOperation::runLampTest() {
+    for (int i = 1; i <= 50; ++i) display_.resetCell(i, true);
+    // The pause paints but holds the operator's input.
+    processEvents();
+    platform::pauseMs(kLampTestMs);
+    for (int i = 1; i <= 50; ++i) display_.setCell(i, DegitValue::integer(0));
+}
+
 void FareOperation::SetRoute(int source) {
     AppState& state = appState();
-    // 1. The two folders (the reader appends the separator to the fare folder itself).
-    const QString fareFolder = options_->Text2[0]->text();
-    const QString tapeFolder = DataIo::withTrailingSeparator(options_->Text2[1]->text());
-    // 2. The route-setting sound plays on while the route is set.
+    // The reader appends the separator to the fare folder itself.
+    const QString fareFolder = options_.fareFolder();
+    const QString tapeFolder = DataIo::withTrailingSeparator(options_.tapeFolder());
+    // The route-setting sound plays on while the route is set.
     PlaySoundBox(kRouteSetSound, kS1, false);
-    // 3. Route and section as entered.
-    QString sectionText;
-    if (source == 1) {
-        state.RouteNo = panel_->Label2[0]->text();
-        sectionText = panel_->Label2[2]->text();
-    } else {
-        state.RouteNo = selectedDigits(panel_->List2);
-        sectionText = selectedDigits(panel_->List3);
-    }
-    // 4. The section brought into 1..300 (an empty text reads as 0).
-    state.SectionNo = int16_t(std::clamp(sectionText.toInt(), 1, 300));
-    // 5. The numeric route text names the route's files.
+    state.RouteNo = panel_.routeText(source);
+    // An empty section text reads as 0 and becomes section 1.
+    state.SectionNo = int16_t(std::clamp(panel_.sectionText(source).toInt(), 1, 300));
     const QString route = numericRouteText(state.RouteNo);
     try {
-        // 7. The announcements load even when the fare data then turns out to be missing.
+        // The announcements load even when the fare data then turns out to be missing.
         mdlR_Tape::LoadTapeData(tapeFolder, route);
-        // 8. The fare file.
-        const DataIo::ReadResult read = DataIo::ReadFareFile(fareFolder, state.RouteNo);
+        const DataIo::ReadResult read = DataIo::ReadFareFile(fareFolder, state.RouteNo, state.SectionNo);
+        DataIo::ApplyFareRead(read, state);
         switch (read.status) {
         case DataIo::ReadResult::Status::Ok:
             break;
@@ -110,29 +91,16 @@ void FareOperation::SetRoute(int source) {
             showRouteMessage(read.description);
             return;
         }
-        // 9. "系統選別中" without the prefix.
-        ChimeiCtl_DX* chimei = display_->ChimeiCtl;
-        panel_->SavedTsugiwaMode = chimei->TsugiwaMode();
-        chimei->setTsugiwaMode(0);
-        chimei->SetChimei(kSelecting);
-        chimei->setTsugiwaMode(panel_->SavedTsugiwaMode);
-        // 10. Lamp test: every segment of every fare cell lit.
-        for (int i = 1; i <= 50; ++i) display_->Degit[i]->ResetDegit(true);
-        // 11. The pause paints but holds the operator's input.
-        platform::doEvents();
-        platform::pauseMs(kLampTestMs);
-        // 12, 13.
-        for (int i = 1; i <= 50; ++i) display_->Degit[i]->setValue(DegitValue::integer(0));
-        panel_->Command2[0]->setEnabled(true);
-        panel_->Command2[1]->setEnabled(true);
-        panel_->Check1->setEnabled(true);
-        // 14. The date the ticket keeps when so configured.
-        if (options_->Option4[2]->isChecked())
-            panel_->RouteDate = options_->Label10->text();
-        else
-            panel_->RouteDate = now().date().toString(QStringLiteral("MM-dd-yyyy"));
-        // 15, 16.
-        chimei->setTsugiwaMode(panel_->SavedTsugiwaMode);
+        // "系統選別中" without the prefix.
+        panel_.setSavedTsugiwaMode(display_.tsugiwaMode());
+        display_.setTsugiwaMode(0);
+        display_.setStopName(kSelecting);
+        display_.setTsugiwaMode(panel_.savedTsugiwaMode());
+        runLampTest();
+        panel_.enableStepping();
+        // The date the ticket keeps when so configured.
+        panel_.setRouteDate(options_.dateMode() == 2 ? options_.fixedDate() : now().date().toString(kDateFormat));
+        display_.setTsugiwaMode(panel_.savedTsugiwaMode());
         DispData(state.CurrentRow + 1);
     } catch (const std::exception& e) {
         showRouteMessage(QString::fromUtf8(e.what()));
@@ -153,106 +121,102 @@ void FareOperation::StepData(int direction) {
     }
     const DataIo::FareRow& row = DataIo::fareTable().row(state.CurrentRow + 1);
     int box = -1;
-    if (options_->Option2[0]->isChecked()) {
+    if (options_.stepSoundAlways()) {
         box = kStepSound;
     } else {
-        const int v = row.Col(options_->Combo1->currentIndex() + 1);
+        const int v = row.Col(options_.stepSoundColumn());
         if (v >= 1 && v <= 3) box = 7 + v;  // boxes 8, 9, 10
     }
-    if (box >= 0) PlaySoundBox(box, kS2, options_->Option6[0]->isChecked());
+    if (box >= 0) PlaySoundBox(box, kS2, options_.stepSoundWaits());
     DispData(state.CurrentRow + 1);
 }
 
-int FareOperation::cellChoice(int combo) const { return options_->Combo4[combo]->currentIndex() + 1; }
-
-void FareOperation::DispData(int n) {
-    const AppState& state = appState();
-    const DataIo::FareRow& row = DataIo::fareTable().row(n);
-    // 1. Fares from the section's cell on.
-    const bool lateNight = panel_->Check2->isChecked();
-    for (int i = std::max<int>(state.SectionNo, 1); i <= 50; ++i) {
-        const int16_t v = row.Col(i);
-        display_->Degit[i]->setValue(DegitValue::integer(lateNight ? lateNightFare(v) : v));
-    }
-    // 2. Information digits replace the fare of their cell.
-    auto info = [this](int combo, const DegitValue& v) {
-        const int cell = cellChoice(combo);
-        if (cell >= 1 && cell <= 50) display_->Degit[cell]->setValue(v);
-    };
-    if (options_->Check3[0]->isChecked())
-        info(0, DegitValue::integer(int16_t(options_->Check3[4]->isChecked() ? n - 1 : n)));
-    if (options_->Check3[1]->isChecked()) info(1, DegitValue::integer(row.TicketNo));
-    if (options_->Check3[2]->isChecked()) info(2, DegitValue::text(state.RouteNo));
-    if (options_->Check3[3]->isChecked())
-        info(3, DegitValue::integer(row.Col(options_->Combo4[4]->currentIndex() + 1)));
-    // 3. The date printed on the ticket.
-    const QDateTime t = now();
-    QString date;
-    if (options_->Option4[1]->isChecked())
-        date = panel_->RouteDate;
-    else if (options_->Option4[2]->isChecked())
-        date = options_->Label10->text();
-    else
-        date = t.date().toString(QStringLiteral("MM-dd-yyyy"));
-    // 4. The ticket preview.
-    PictureBox* preview = panel_->picSeirikenPrev;
-    preview->clear();
-    if (options_->chkUseSeiriPrev->isChecked()) {
-        QRB4Res::QR4_DrawSeiriken(platform::toCp932(options_->txtSeiriPlgDir->text()), preview->device(),
-                                  platform::toCp932(row.StopName), platform::toCp932(date),
-                                  platform::toCp932(t.time().toString(QStringLiteral("HH:mm:ss"))),
-                                  numericRouteText(state.RouteNo).toInt(), row.TicketNo, int16_t(n),
-                                  int16_t(panel_->Combo1->currentIndex()));
-        preview->update();
-    }
-    // 5.
-    platform::doEvents();
-    // 6. The stop name; the first row of a route never shows "次は".
-    ChimeiCtl_DX* chimei = display_->ChimeiCtl;
-    const int16_t m = int16_t(options_->Combo6->currentIndex());
-    const QString name = row.StopName;
-    if (n == 1) {
-        panel_->SavedTsugiwaMode = m;
-        chimei->setTsugiwaMode(0);
-        chimei->SetChimei(name);
-        chimei->setTsugiwaMode(m);
-    } else {
-        chimei->setTsugiwaMode(m);
-        chimei->SetChimei(name);
+QString FareOperation::dateText(const QDateTime& t) const {
+    switch (options_.dateMode()) {
+    case 1:
+        return panel_.routeDate();
+    case 2:
+        return options_.fixedDate();
+    default:
+        return t.date().toString(kDateFormat);
     }
 }
 
-void FareOperation::setClearableEnabled(bool enabled) {
-    const std::initializer_list<QWidget*> controls{panel_->Frame1[0], panel_->Frame1[1], panel_->Command2[0],
-                                                   panel_->Command2[1], panel_->Frame6};
-    for (QWidget* w : controls) w->setEnabled(enabled);
+void FareOperation::drawTicketPreview(int n, const QString& stopName, int16_t ticketNo, const QDateTime& t) {
+    QPaintDevice* device = panel_.clearPreview();
+    if (!options_.ticketPreviewOn()) return;
+    QRB4Res::QR4_DrawSeiriken(platform::toCp932(options_.ticketPlugin()), device, platform::toCp932(stopName),
+                              platform::toCp932(dateText(t)),
+                              platform::toCp932(t.time().toString(QStringLiteral("HH:mm:ss"))),
+                              numericRouteText(appState().RouteNo).toInt(), ticketNo, int16_t(n),
+                              panel_.companyIndex());
+    panel_.showPreview();
+}
+
+void FareOperation::DispData(int n) {
+    const unsigned serial = ++presentations_;
+    const AppState& state = appState();
+    const DataIo::FareRow& row = DataIo::fareTable().row(n);
+    // Fares from the section's cell on.
+    const bool lateNight = panel_.lateNight();
+    for (int i = std::max<int>(state.SectionNo, 1); i <= 50; ++i) {
+        const int16_t v = row.Col(i);
+        display_.setCell(i, DegitValue::integer(lateNight ? lateNightFare(v) : v));
+    }
+    // Information digits replace the fare of their cell; they are never doubled.
+    auto info = [this](int k, const DegitValue& v) {
+        if (!options_.infoDigitOn(k)) return;
+        const int cell = options_.infoCell(k);
+        if (cell >= 1 && cell <= 50) display_.setCell(cell, v);
+    };
+    info(0, DegitValue::integer(int16_t(options_.rowNumberFromZero() ? n - 1 : n)));
+    info(1, DegitValue::integer(row.TicketNo));
+    info(2, DegitValue::text(state.RouteNo));
+    info(3, DegitValue::integer(row.Col(options_.infoColumn())));
+    drawTicketPreview(n, row.StopName, row.TicketNo, now());
+    processEvents();
+    // A step clicked meanwhile has presented its own row: its stop name stands.
+    if (serial != presentations_) return;
+    presentStopName(n, row.StopName, serial);
+}
+
+void FareOperation::presentStopName(int n, const QString& name, unsigned serial) {
+    const int16_t m = options_.tsugiwaOption();
+    if (n != 1) {
+        display_.setTsugiwaMode(m);
+        display_.setStopName(name);
+        return;
+    }
+    // The first row of a route never shows "次は".
+    panel_.setSavedTsugiwaMode(m);
+    display_.setTsugiwaMode(0);
+    display_.setStopName(name);
+    if (serial == presentations_) display_.setTsugiwaMode(m);
 }
 
 void FareOperation::DisplayClear(bool pressed) {
     if (pressed) {
-        display_->ChimeiCtl->SetChimei(QString());
-        for (int i = 1; i <= 50; ++i) display_->Degit[i]->ResetDegit(false);
-        display_->Timer1->stop();
-        display_->TimeDegit[0]->setValue(DegitValue::text(QString()));
-        display_->TimeDegit[1]->setValue(DegitValue::text(QString()));
-        setClearableEnabled(false);
-        panel_->grpR_Tape->setEnabled(false);
+        display_.setStopName(QString());
+        for (int i = 1; i <= 50; ++i) display_.resetCell(i, false);
+        display_.clearClock();
+        panel_.setClearableEnabled(false);
+        panel_.setAnnouncementsEnabled(false);
         return;
     }
-    setClearableEnabled(true);
-    if (display_->TimeDegit[0]->isVisible()) display_->Timer1->start();
-    panel_->grpR_Tape->setEnabled(mdlR_Tape::SpeechAvailable());
+    panel_.setClearableEnabled(true);
+    display_.resumeClock();
+    panel_.setAnnouncementsEnabled(mdlR_Tape::SpeechAvailable());
     DispData(appState().CurrentRow + 1);
 }
 
 void FareOperation::ShowSettings() {
-    display_->setEnabled(false);
-    panel_->setEnabled(false);
-    options_->exec();
-    display_->setEnabled(true);
-    panel_->setEnabled(true);
-    display_->ChimeiCtl->SetChimei(QString());
-    display_->ChimeiCtl->SetChimei(DataIo::fareTable().row(appState().CurrentRow + 1).StopName);
+    display_.setWindowEnabled(false);
+    panel_.setWindowEnabled(false);
+    options_.showModal();
+    display_.setWindowEnabled(true);
+    panel_.setWindowEnabled(true);
+    display_.setStopName(QString());
+    display_.setStopName(DataIo::fareTable().row(appState().CurrentRow + 1).StopName);
 }
 
 QString FareOperation::versionText() {
@@ -266,12 +230,11 @@ QString FareOperation::versionText() {
 }
 
 void FareOperation::ShowVersion() {
-    display_->setEnabled(false);
-    QRB4Res::Call_dlg110(panel_, 1, platform::toCp932(versionText()));
-    display_->setEnabled(true);
+    display_.setWindowEnabled(false);
+    QRB4Res::Call_dlg110(panel_.window(), 1, platform::toCp932(versionText()));
+    display_.setWindowEnabled(true);
 }
 
 void FareOperation::ApplyScrollSettings(int speed, int startWait) {
-    display_->ChimeiCtl->setSpeed(int16_t(speed));
-    display_->ChimeiCtl->setScrollStartWait(int32_t(startWait));
+    display_.setScroll(int16_t(speed), int32_t(startWait));
 }

@@ -2,21 +2,22 @@
 // The fare operation: route setting, stepping through the stops, presenting a
 // row of the fare table on the display, and the panel's remaining commands
 // (display clear, settings, version, scroll settings). It reads the options
-// from the options dialog's controls at the moment it acts.
+// through its views at the moment it acts.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
-class Form1;
-class frmCtl;
-class frmOption;
+class FareDisplayView;
+class FareOptionsView;
+class FarePanelView;
 
 class FareOperation : public QObject {
     Q_OBJECT
 public:
-    FareOperation(Form1* display, frmCtl* panel, frmOption* options, QObject* parent = nullptr);
+    FareOperation(FareDisplayView& display, FarePanelView& panel, FareOptionsView& options,
+                  QObject* parent = nullptr);
 
     // "リセット": source 0 the digit lists, 1 the keypad.
     void SetRoute(int source);
@@ -38,20 +39,27 @@ public:
     // Plays sound file box `box` of the options dialog on `channel`.
     void PlaySoundBox(int box, const QString& channel, bool wait);
 
-    // The clock the presentation and the route setting read (tests set it).
+    // Seams. The clock the presentation and the route setting read; where the
+    // sound boxes play (by default the box's file on the named channel); the
+    // presentation's and the route setting's yield to pending events.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    std::function<void(int box, const QString& channel, bool wait)> playSound;
+    std::function<void()> processEvents;
 
     // A doubled fare brought into 16 bits.
     static int16_t lateNightFare(int16_t fare);
 
 private:
     void showRouteMessage(const QString& text);
-    // The route entry, the step buttons and the scroll settings, which the
-    // display clear takes away while it lasts.
-    void setClearableEnabled(bool enabled);
-    int cellChoice(int combo) const;
+    void runLampTest();
+    QString dateText(const QDateTime& t) const;
+    void drawTicketPreview(int n, const QString& stopName, int16_t ticketNo, const QDateTime& t);
+    void presentStopName(int n, const QString& name, unsigned serial);
 
-    Form1* display_;
-    frmCtl* panel_;
-    frmOption* options_;
+    FareDisplayView& display_;
+    FarePanelView& panel_;
+    FareOptionsView& options_;
+    // Counts presentations. A presentation overtaken by a newer one (run from
+    // inside its own event processing) leaves the display as the newer one set it.
+    unsigned presentations_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
 #include "operation/FareOperation.h"
+#include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
 #include "operation/frmCtl.h"
@@ -35,7 +36,7 @@ Program::Program() {
         const QPixmap panel = builtInPanelPicture();
         form1_->imgRes[0] = panel;
         form1_->imgRes[1] = panel;
-        form1_->imgRes[2] = panel.copy(0, 0, 184, 99);
+        form1_->imgRes[2] = panel;
         form1_->setPanelPicture(form1_->imgRes[0]);
     };
     startup.InitSpeech = [this] { announce_->InitSpeech(); };
@@ -52,6 +53,7 @@ Program::Program() {
 Program::~Program() = default;
 
 void Program::start() {
+    R_Degit::installDialogSample();
     run(startup.CloseAllSounds);                // 1
     form1_ = std::make_unique<Form1>();
     run(startup.ResetFareDigits);               // 2
@@ -76,7 +78,10 @@ void Program::start() {
 }
 
 void Program::connectOperation() {
-    operation_ = std::make_unique<FareOperation>(form1_.get(), ctl_.get(), option_.get());
+    displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
+    optionsView_ = std::make_unique<OptionsDialogView>(option_.get());
+    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);

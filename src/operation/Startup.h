@@ -9,6 +9,9 @@ class FareOperation;
 class Form1;
 class frmCtl;
 class frmOption;
+class DisplayWindowView;
+class OperationPanelView;
+class OptionsDialogView;
 namespace announce {
 class AnnounceControl;
 class SpeechComponent;
@@ -66,6 +69,9 @@ private:
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<frmOption> option_;
     std::unique_ptr<frmCtl> ctl_;
+    std::unique_ptr<DisplayWindowView> displayView_;
+    std::unique_ptr<OperationPanelView> panelView_;
+    std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
 };

@@ -25,6 +25,7 @@
 #include "platform/color.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
+#include "platform/windowhints.h"
 
 using platform::designFont;
 using platform::fromBgr;
@@ -110,8 +111,23 @@ QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& captio
 
 // A one-line digit list "0".."9": one item shows at a time; the wheel moves
 // through the digits and a click selects the digit shown.
-QListWidget* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
-    auto* l = new QListWidget(parent);
+// A one-line digit list whose selection the arrow keys change too; such a
+// change counts as a click of the list, as a mouse click does.
+class DigitList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void()> keyboardClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const int before = currentRow();
+        QListWidget::keyPressEvent(e);
+        if (currentRow() != before && keyboardClick) keyboardClick();
+    }
+};
+
+DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
+    auto* l = new DigitList(parent);
     l->setObjectName(name);
     l->setGeometry(geo);
     l->setFont(designFont(kMsGothic, 12.75));
@@ -163,18 +179,20 @@ void frmCtl::buildListFrame() {
 
     // Each route list overlaps the next; the later one lies on top.
     for (int i = 0; i < 5; ++i) {
-        List2[i] = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
-        connect(List2[i], &QListWidget::itemClicked, this,
-                [this] { requestSound(kResetSound, kChannelS1); });
+        DigitList* list = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
+        list->keyboardClick = [this] { requestSound(kResetSound, kChannelS1); };
+        connect(list, &QListWidget::itemClicked, this, list->keyboardClick);
+        List2[i] = list;
     }
     Picture1 = new QWidget(f);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(71, 55, 11, 31);
     setColors(Picture1, kBlack, kBlack);
     for (int i = 0; i < 3; ++i) {
-        List3[i] = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
-        connect(List3[i], &QListWidget::itemClicked, this,
-                [this] { requestSound(kRouteSetSound, kChannelS1); });
+        DigitList* list = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
+        list->keyboardClick = [this] { requestSound(kRouteSetSound, kChannelS1); };
+        connect(list, &QListWidget::itemClicked, this, list->keyboardClick);
+        List3[i] = list;
     }
     Command1[0] = makeButton(f, QStringLiteral("Command1_0"), QStringLiteral("リセット"), {7, 97, 123, 21});
     connect(Command1[0], &QPushButton::clicked, this, [this] { emit setRouteRequested(0); });
@@ -447,6 +465,8 @@ void frmCtl::showEvent(QShowEvent* e) {
         loaded_ = true;
         Form_Load();
     }
+    // Qt gives the tool window no taskbar hint of its own.
+    QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
     // Some window managers report the frame only after the first events.
     for (int ms : {50, 250, 1000})
         QTimer::singleShot(ms, this, [this] { followFrame(); });
@@ -467,7 +487,9 @@ void frmCtl::Form_Load() {
 bool frmCtl::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
-            if (watched == Frame1[i]) {
+            // A double-click that a control inside the frame passed on is not the frame's own.
+            const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+            if (watched == Frame1[i] && !Frame1[i]->childAt(at)) {
                 Frame1_DblClick(i);
                 return true;
             }

@@ -19,7 +19,7 @@ int32_t Call_dlg100(QWidget* owner, int16_t keta, int16_t& zeroMode, int16_t& sh
 // Modal dialog showing a multi-line text (dlg110.cpp). The result is not used.
 int32_t Call_dlg110(QWidget* owner, int32_t kind, const QByteArray& text);
 
-// The operating system's name (bytestr.cpp).
+// The operating system's name (osinfo.cpp).
 QString GetOsInfo();
 
 // Length in bytes of the CP932 form of text (bytestr.cpp).

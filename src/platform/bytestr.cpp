@@ -1,16 +1,7 @@
 #include "platform/QRB4Res.h"
 #include "platform/cp932.h"
 
-#include <QSysInfo>
-
 namespace QRB4Res {
-
-QString GetOsInfo() {
-    // For example "Debian GNU/Linux 12 (bookworm)"; never a Windows name here.
-    QString name = QSysInfo::prettyProductName();
-    if (name.isEmpty()) name = QSysInfo::kernelType();
-    return name;
-}
 
 int32_t LenB_ASCII(const QString& text) {
     return static_cast<int32_t>(platform::toCp932(text).size());

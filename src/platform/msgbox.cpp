@@ -9,8 +9,13 @@ QQueue<MsgResult>& answers() {
     static QQueue<MsgResult> q;
     return q;
 }
+MsgBoxSeam::UnexpectedHandler& unexpected() {
+    static MsgBoxSeam::UnexpectedHandler handler;
+    return handler;
+}
 }  // namespace
 
+void MsgBoxSeam::setUnexpectedHandler(UnexpectedHandler handler) { unexpected() = std::move(handler); }
 void MsgBoxSeam::setNextAnswer(MsgResult answer) { answers().enqueue(answer); }
 bool MsgBoxSeam::hasQueuedAnswers() { return !answers().isEmpty(); }
 QList<ShownMessage>& MsgBoxSeam::shown() {
@@ -27,6 +32,7 @@ MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind, const QStri
         MsgBoxSeam::shown().append({text, title, kind});
         return answers().dequeue();
     }
+    if (unexpected()) return unexpected()({text, title, kind});
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);

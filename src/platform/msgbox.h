@@ -3,6 +3,7 @@
 // queue answers in advance and read back what would have been shown.
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform/appinfo.h"
 
@@ -29,9 +30,13 @@ struct ShownMessage {
 };
 
 // Test seam. While answers are queued, msgBox shows nothing, records the box
-// and returns the next answer. Without a queued answer a real box is shown.
+// and returns the next answer. Without a queued answer the unexpected-box
+// handler answers when one is set (tests fail there instead of blocking on a
+// modal box); otherwise a real box is shown.
 class MsgBoxSeam {
 public:
+    using UnexpectedHandler = std::function<MsgResult(const ShownMessage&)>;
+    static void setUnexpectedHandler(UnexpectedHandler handler);
     static void setNextAnswer(MsgResult answer);
     static bool hasQueuedAnswers();
     static QList<ShownMessage>& shown();

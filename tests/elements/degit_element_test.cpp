@@ -252,6 +252,7 @@ TEST(DegitSettingsDialog, OkCopiesTheEditedValuesAndRedraws) {
 }
 
 TEST(DegitSettingsDialog, SampleFollowsTheControls) {
+    R_Degit::installDialogSample();
     R_Degit d;
     d.setDegitStyle(2);
     d.setKeta(3);

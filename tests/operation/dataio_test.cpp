@@ -40,13 +40,14 @@ protected:
         DataIo::ClearFareData();
         // A previous route of 10 stops set at section 2.
         dir.write("99.hy3", hy3::encodeFile(route(10, "前")));
-        appState().SectionNo = 2;
-        ASSERT_EQ(DataIo::ReadFareFile(dir.path(), "99").status, Status::Ok);
+        ASSERT_EQ(read("99", 2).status, Status::Ok);
     }
 
     ReadResult read(const QString& routeNo, int section) {
         appState().SectionNo = qint16(section);
-        return DataIo::ReadFareFile(dir.path(), routeNo);
+        ReadResult result = DataIo::ReadFareFile(dir.path(), routeNo, appState().SectionNo);
+        DataIo::ApplyFareRead(result, appState());
+        return result;
     }
 
     // The previous route is still in the table and CurrentRow still points into it.
@@ -104,6 +105,17 @@ TEST_F(FareFileTest, RefusalsKeepThePreviousTable) {
         EXPECT_EQ(appState().RowCount, c.rowCount.value_or(10));
         expectPreviousRoute();
     }
+}
+
+TEST_F(FareFileTest, ReadingAloneChangesNoState) {
+    dir.write("5.hy3", hy3::encodeFile(route(4, "新")));
+    const ReadResult res = DataIo::ReadFareFile(dir.path(), "5", 1);
+    ASSERT_EQ(res.status, Status::Ok);
+    EXPECT_EQ(res.count, 4);
+    ASSERT_EQ(res.records.size(), 4);
+    EXPECT_EQ(res.records[3].name, platform::toCp932(QStringLiteral("新4")));
+    EXPECT_EQ(appState().RowCount, 10);
+    expectPreviousRoute();
 }
 
 TEST_F(FareFileTest, ErrorsDescribeTheCause) {

@@ -376,7 +376,7 @@ TEST_F(FareRun, RefusedRouteShowsItsMessageAndLeavesTheDisplay) {
         ASSERT_EQ(boxes.shown().size(), 1);
         QString expected = c.message;
         if (expected.isEmpty()) {
-            expected = DataIo::ReadFareFile(dir.path(), QString::fromUtf8(c.route)).description;
+            expected = DataIo::ReadFareFile(dir.path(), QString::fromUtf8(c.route), appState().SectionNo).description;
             EXPECT_FALSE(expected.isEmpty());
         }
         EXPECT_EQ(boxes.shown()[0].text, expected);

@@ -150,6 +150,33 @@ TEST_F(Panel, DoubleClickSendsFrameToTheBack) {
     EXPECT_EQ(frameInFront({60, 60}), 1);
 }
 
+TEST_F(Panel, DoubleClickOnAControlInsideTheFrameDoesNotSwitch) {
+    QTest::mouseDClick(panel.Label9, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseDClick(panel.Label2[0], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(panel.EntryMode, 0);
+    EXPECT_EQ(frameInFront({60, 60}), 1);
+    panel.Frame1_DblClick(1);
+    QTest::mouseDClick(panel.Label5, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(panel.EntryMode, 1);
+    EXPECT_EQ(frameInFront({60, 60}), 0);
+}
+
+TEST_F(Panel, ArrowKeysOnAListPlayItsSoundWhenTheSelectionMoves) {
+    panel.Frame1_DblClick(1);
+    QListWidget* route = panel.List2[0];
+    QListWidget* section = panel.List3[2];
+    route->setCurrentRow(0);
+    section->setCurrentRow(9);
+    QTest::keyClick(route, Qt::Key_Down);
+    QTest::keyClick(section, Qt::Key_Down);  // already at "9": nothing moves
+    QTest::keyClick(section, Qt::Key_Up);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].box, 1);
+    EXPECT_EQ(sounds[1].box, 0);
+    EXPECT_EQ(route->currentItem()->text(), QStringLiteral("1"));
+    EXPECT_EQ(section->currentItem()->text(), QStringLiteral("8"));
+}
+
 TEST_F(Panel, PreviewToggleWidensAndNarrowsThePanel) {
     const int height = panel.frameGeometry().height();
     QTest::mouseClick(panel.Check4, Qt::LeftButton);

@@ -154,7 +154,9 @@ TEST(SampleRoute, BinaryMatchesItsCsvAndReads) {
 
     appState().reset();
     appState().SectionNo = 1;
-    ASSERT_EQ(DataIo::ReadFareFile(samples, "001").status, DataIo::ReadResult::Status::Ok);
+    const DataIo::ReadResult read = DataIo::ReadFareFile(samples, "001", 1);
+    ASSERT_EQ(read.status, DataIo::ReadResult::Status::Ok);
+    DataIo::ApplyFareRead(read, appState());
     EXPECT_EQ(appState().RowCount, 15);
     const auto& t = DataIo::fareTable();
     EXPECT_EQ(t.row(7).StopName, "県立総合運動公園入口");

@@ -182,3 +182,16 @@ TEST(WindowShape, TwipsRoundToNearestPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartedProgram, TheThreePictureHoldersHoldTheWholeBuiltInPanelPicture) {
+    const Form1* f = program.display();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f->imgRes[size_t(i)].size(), QSize(Form1::kClientWidth, Form1::kClientHeight));
+        EXPECT_EQ(f->imgRes[size_t(i)].toImage(), f->panelPicture().toImage());
+    }
+}
+
+}  // namespace

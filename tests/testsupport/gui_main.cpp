@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "platform/fonts.h"
+#include "platform/msgbox.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +16,10 @@ int main(int argc, char** argv) {
     // Files a test writes to the user's folders go to test folders instead.
     QStandardPaths::setTestModeEnabled(true);
     platform::installFonts();
+    // A message box no test asked for fails that test instead of waiting for a click.
+    platform::MsgBoxSeam::setUnexpectedHandler([](const platform::ShownMessage& m) {
+        ADD_FAILURE() << "unexpected message box: " << m.text.toStdString();
+        return m.kind == platform::MsgKind::YesNoQuestion ? platform::MsgResult::No : platform::MsgResult::Ok;
+    });
     return RUN_ALL_TESTS();
 }

@@ -16,7 +16,10 @@ QString TempDir::write(const QString& name, const QByteArray& bytes) const {
 }
 
 ScopedNoPause::ScopedNoPause() {
-    platform::setPauseHook([this](int ms) { pauses_.append(ms); });
+    platform::setPauseHook([this](int ms) {
+        pauses_.append(ms);
+        if (hook_) hook_(ms);
+    });
 }
 ScopedNoPause::~ScopedNoPause() { platform::setPauseHook({}); }
 

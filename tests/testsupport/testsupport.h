@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/msgbox.h"
 
@@ -28,9 +29,12 @@ public:
     ScopedNoPause();
     ~ScopedNoPause();
     const QList<int>& pauses() const { return pauses_; }
+    // Runs during each pause, after it is recorded (what the windows show meanwhile).
+    void setHook(std::function<void(int ms)> hook) { hook_ = std::move(hook); }
 
 private:
     QList<int> pauses_;
+    std::function<void(int)> hook_;
 };
 
 // While alive, message boxes are answered from the queue and recorded.

@@ -1,0 +1,124 @@
+#include "operation/FareWidgetViews.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "elements/ChimeiCtl_DX.h"
+#include "elements/R_Degit.h"
+#include "operation/Form1.h"
+#include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
+#include "operation/frmCtl.h"
+#include "settings/frmOption.h"
+
+namespace {
+
+bool ticked(const QCheckBox* box) { return box && box->isChecked(); }
+bool chosen(const QRadioButton* button) { return button && button->isChecked(); }
+
+QString selectedDigits(const auto& lists) {
+    QString text;
+    for (QListWidget* list : lists) {
+        const auto items = list->selectedItems();
+        if (!items.isEmpty()) text += items.first()->text();
+    }
+    return text;
+}
+
+}  // namespace
+
+QString OptionsDialogView::fareFolder() const { return d_->Text2[0]->text(); }
+QString OptionsDialogView::tapeFolder() const { return d_->Text2[1]->text(); }
+
+QString OptionsDialogView::soundFile(int box) const {
+    const QLineEdit* edit = box >= 0 && box < 11 ? d_->txtSelectSound[box] : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+bool OptionsDialogView::stepSoundAlways() const { return chosen(d_->Option2[0]); }
+int OptionsDialogView::stepSoundColumn() const { return d_->Combo1->currentIndex() + 1; }
+bool OptionsDialogView::stepSoundWaits() const { return chosen(d_->Option6[0]); }
+
+int OptionsDialogView::dateMode() const {
+    if (chosen(d_->Option4[1])) return 1;
+    if (chosen(d_->Option4[2])) return 2;
+    return 0;
+}
+
+QString OptionsDialogView::fixedDate() const { return d_->Label10->text(); }
+bool OptionsDialogView::infoDigitOn(int k) const { return k >= 0 && k < 4 && ticked(d_->Check3[k]); }
+int OptionsDialogView::infoCell(int k) const { return k >= 0 && k < 4 ? d_->Combo4[k]->currentIndex() + 1 : 0; }
+bool OptionsDialogView::rowNumberFromZero() const { return ticked(d_->Check3[4]); }
+int OptionsDialogView::infoColumn() const { return d_->Combo4[4]->currentIndex() + 1; }
+bool OptionsDialogView::ticketPreviewOn() const { return ticked(d_->chkUseSeiriPrev); }
+QString OptionsDialogView::ticketPlugin() const { return d_->txtSeiriPlgDir->text(); }
+int16_t OptionsDialogView::tsugiwaOption() const { return int16_t(d_->Combo6->currentIndex()); }
+void OptionsDialogView::showModal() { d_->exec(); }
+
+QString OperationPanelView::routeText(int source) const {
+    return source == 1 ? p_->Label2[0]->text() : selectedDigits(p_->List2);
+}
+
+QString OperationPanelView::sectionText(int source) const {
+    return source == 1 ? p_->Label2[2]->text() : selectedDigits(p_->List3);
+}
+
+bool OperationPanelView::lateNight() const { return p_->Check2->isChecked(); }
+int16_t OperationPanelView::companyIndex() const { return int16_t(p_->Combo1->currentIndex()); }
+
+void OperationPanelView::enableStepping() {
+    p_->Command2[0]->setEnabled(true);
+    p_->Command2[1]->setEnabled(true);
+    p_->Check1->setEnabled(true);
+}
+
+void OperationPanelView::setClearableEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{p_->Frame1[0], p_->Frame1[1], p_->Command2[0],
+                                                      p_->Command2[1], p_->Frame6})
+        w->setEnabled(enabled);
+}
+
+void OperationPanelView::setAnnouncementsEnabled(bool enabled) { p_->grpR_Tape->setEnabled(enabled); }
+
+QPaintDevice* OperationPanelView::clearPreview() {
+    p_->picSeirikenPrev->clear();
+    return p_->picSeirikenPrev->device();
+}
+
+void OperationPanelView::showPreview() { p_->picSeirikenPrev->update(); }
+QString OperationPanelView::routeDate() const { return p_->RouteDate; }
+void OperationPanelView::setRouteDate(const QString& date) { p_->RouteDate = date; }
+int16_t OperationPanelView::savedTsugiwaMode() const { return p_->SavedTsugiwaMode; }
+void OperationPanelView::setSavedTsugiwaMode(int16_t mode) { p_->SavedTsugiwaMode = mode; }
+QWidget* OperationPanelView::window() { return p_; }
+void OperationPanelView::setWindowEnabled(bool enabled) { p_->setEnabled(enabled); }
+
+void DisplayWindowView::setCell(int i, const DegitValue& value) { f_->Degit[size_t(i)]->setValue(value); }
+void DisplayWindowView::resetCell(int i, bool lit) { f_->Degit[size_t(i)]->ResetDegit(lit); }
+int16_t DisplayWindowView::tsugiwaMode() const { return f_->ChimeiCtl->TsugiwaMode(); }
+void DisplayWindowView::setTsugiwaMode(int16_t mode) { f_->ChimeiCtl->setTsugiwaMode(mode); }
+void DisplayWindowView::setStopName(const QString& name) { f_->ChimeiCtl->SetChimei(name); }
+
+void DisplayWindowView::setScroll(int16_t speed, int32_t startWait) {
+    f_->ChimeiCtl->setSpeed(speed);
+    f_->ChimeiCtl->setScrollStartWait(startWait);
+}
+
+void DisplayWindowView::clearClock() {
+    f_->Timer1->stop();
+    f_->TimeDegit[0]->setValue(DegitValue::text(QString()));
+    f_->TimeDegit[1]->setValue(DegitValue::text(QString()));
+}
+
+void DisplayWindowView::resumeClock() {
+    if (f_->TimeDegit[0]->isVisible()) f_->Timer1->start();
+}
+
+void DisplayWindowView::setWindowEnabled(bool enabled) { f_->setEnabled(enabled); }
