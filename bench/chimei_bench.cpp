@@ -19,7 +19,12 @@ void drawName(benchmark::State& state, const QString& name, int prefixMode) {
     ChimeiCtl_DX w;
     w.setScrollTimersEnabled(false);
     w.setTsugiwaMode(int16_t(prefixMode));
-    for (auto _ : state) w.SetChimei(name);
+    w.show();
+    // Cells are rendered when painted: the grab paints the frame as the screen would.
+    for (auto _ : state) {
+        w.SetChimei(name);
+        benchmark::DoNotOptimize(w.grab());
+    }
 }
 
 void BM_SetChimei_EightCells(benchmark::State& state) {
@@ -41,15 +46,33 @@ BENCHMARK(BM_SetChimei_TwentyCells)->Unit(benchmark::kMicrosecond);
 void BM_SetChimei_EightNewGlyphs(benchmark::State& state) {
     ChimeiCtl_DX w;
     w.setScrollTimersEnabled(false);
+    w.show();
     char16_t c = 0x4E00;  // a run of CJK ideographs
     for (auto _ : state) {
         QString name;
         for (int k = 0; k < 8; ++k) name += QChar(c++);
         if (c > 0x9F00) c = 0x4E00;
         w.SetChimei(name);
+        benchmark::DoNotOptimize(w.grab());
     }
 }
 BENCHMARK(BM_SetChimei_EightNewGlyphs)->Unit(benchmark::kMicrosecond);
+
+// The longest name a fare file holds (65535 bytes): the layout, and the frame's first paint.
+void BM_SetChimei_LongestName(benchmark::State& state) {
+    const QString kanji = QStringLiteral("中央駅前北口広場東西南市役所病院県立");
+    QString name;
+    for (int k = 0; k < 32767; ++k) name += kanji[k % kanji.size()];
+    name += u'A';
+    ChimeiCtl_DX w;
+    w.setScrollTimersEnabled(false);
+    w.show();
+    for (auto _ : state) {
+        w.SetChimei(name);
+        benchmark::DoNotOptimize(w.grab());
+    }
+}
+BENCHMARK(BM_SetChimei_LongestName)->Unit(benchmark::kMillisecond);
 
 // A long name scrolling at the panel's default speed for ten seconds of real time.
 void BM_ScrollTenSecondsCpu(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # K72 developer entry point.
 #   tools/k72.sh run   install what is needed, build, start K72 with the sample route
-#   tools/k72.sh test  install what is needed, build, run the whole test suite headless
+#   tools/k72.sh test  install what is needed, build, run the whole test suite headless,
+#                      then again built with the address and undefined-behaviour sanitizers
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,14 @@ if [ "$mode" = run ]; then
   exec "$build/K72"
 fi
 
-cd "$build"
 export QT_QPA_PLATFORM=offscreen
+(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+# The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Leaks are checked by their own run; here every report of the two others fails.
+asan="$top/build-asan"
+cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_SANITIZE=ON -DK72_BUILD_BENCH=OFF >/dev/null
+cmake --build "$asan" --parallel
+cd "$asan"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 exec ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -8,8 +8,10 @@ packages=(
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
-  libgtest-dev libbenchmark-dev libxcb1-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
   libespeak-ng-dev libmecab-dev
+  # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
+  xvfb openbox xdotool x11-utils
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig
   open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data

@@ -54,17 +54,20 @@ QString readTextField(QStringView line, qsizetype& pos) {
     QString text;
     if (pos < line.size() && line[pos] == u'"') {
         ++pos;
+        // Copied a run at a time, from quote to quote.
         while (pos < line.size()) {
-            if (line[pos] == u'"') {
-                if (pos + 1 < line.size() && line[pos + 1] == u'"') {
-                    text += u'"';
-                    pos += 2;
-                    continue;
-                }
-                ++pos;
-                break;
+            qsizetype quote = line.indexOf(u'"', pos);
+            if (quote < 0) quote = line.size();
+            text += line.mid(pos, quote - pos);
+            pos = quote;
+            if (pos >= line.size()) break;
+            if (pos + 1 < line.size() && line[pos + 1] == u'"') {
+                text += u'"';
+                pos += 2;
+                continue;
             }
-            text += line[pos++];
+            ++pos;
+            break;
         }
         while (pos < line.size() && line[pos] != u',') ++pos;
     } else {

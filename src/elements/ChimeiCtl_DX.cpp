@@ -1,5 +1,6 @@
 #include "elements/ChimeiCtl_DX.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
@@ -15,30 +16,31 @@ namespace chimei {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    if (image.isNull()) {
-        p.fillRect(event->rect(), back);
+    const QRect r = event->rect();
+    if (!render) {
+        p.fillRect(r, back);
         return;
     }
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), image, r);
-    const QRect covered = r.intersected(QRect(QPoint(0, 0), image.size()));
-    if (covered != r) {  // only while a resize is under way
-        p.setClipRegion(QRegion(r) - QRegion(covered));
-        p.fillRect(r, back);
-    }
+    // Qt clips a child's paint area to its parent, so on screen this is one piece of
+    // at most the frame's size; a grab of the strip alone may ask for all of it, which
+    // goes through the same small buffer piece by piece.
+    if (buffer_.isNull()) buffer_ = QImage(kTileWidth, kTileHeight, QImage::Format_RGB32);
+    for (int y = r.top(); y <= r.bottom(); y += kTileHeight)
+        for (int x = r.left(); x <= r.right(); x += kTileWidth) {
+            const QRect tile = QRect(x, y, kTileWidth, kTileHeight).intersected(r);
+            QImage piece(buffer_.bits(), tile.width(), tile.height(), buffer_.bytesPerLine(), QImage::Format_RGB32);
+            render(piece, tile);
+            p.drawImage(tile.topLeft(), piece);
+        }
 }
 
 }  // namespace chimei
 
 namespace {
 
-constexpr int kScratchSize = 18;
-constexpr int kDots = 18;
-constexpr int kPitch = 3;
 constexpr int kFrameMs = 16;        // the screen's pace: the strip moves at most once a frame
 constexpr int64_t kMaxBacklogMs = 100;
 constexpr int kFrameHeight = 58;
-constexpr qsizetype kMaxMasks = 4096;
 
 // Names and read defaults of the persisted set, in the order written.
 constexpr uint32_t kReadBackColor = 0x808080;
@@ -64,23 +66,25 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     : QWidget(parent),
       frame_(new chimei::Surface(this)),
       strip_(new chimei::Surface(frame_)),
-      scratch_(kScratchSize, kScratchSize, QImage::Format_RGB32),
       scratchFamily_(platform::kMsGothic),
       driver_(*this) {
     platform::installFonts();
     setFixedSize(kWidth, kHeight);
     frame_->setGeometry(0, 0, kWidth, kFrameHeight);
     strip_->setGeometry(0, -1, kWidth, kHeight);
-    strip_->image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    strip_->render = [this](QImage& target, const QRect& area) {
+        content_.render(target, area, strip_->back, masks_);
+    };
     // The frame takes the strip's background when the element is created.
     applyBackColor(backColor_);
-    scratch_.fill(Qt::white);
     elapsed_.start();
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { onFrameTimer(); });
 }
 
 ChimeiCtl_DX::~ChimeiCtl_DX() = default;
+
+void ChimeiCtl_DX::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 // ---- properties -------------------------------------------------------------
 
@@ -187,64 +191,29 @@ void ChimeiCtl_DX::writeProperties(platform::PropertyBag& bag) const {
 // ---- drawing ----------------------------------------------------------------
 
 void ChimeiCtl_DX::clearStrip() {
-    strip_->image.fill(platform::fromBgr(backColor_));
+    content_.clear();
     strip_->update();
 }
 
 void ChimeiCtl_DX::Refresh() { strip_->repaint(); }
 
-void ChimeiCtl_DX::setScratchFace(chimei::Face face) { scratchFamily_ = familyOf(face); }
+QImage ChimeiCtl_DX::stripImage() const { return stripImage(QRect(QPoint(0, 0), strip_->size())); }
 
-const ChimeiCtl_DX::Mask& ChimeiCtl_DX::glyphMask(const QString& text) {
-    // The same glyph in the same typeface, size, weight and print position always
-    // gives the same pixels: each combination is written and read back once.
-    const QString key = text + QChar(0x1F) + scratchFamily_ + QChar(0x1F) +
-                        QString::number(platform::ptToPx(scratchPt_)) + (scratchBold_ ? u'B' : u'R') +
-                        QString::number(scratchY_);
-    auto it = masks_.constFind(key);
-    if (it != masks_.constEnd()) return *it;
-    if (masks_.size() >= kMaxMasks) masks_.clear();  // bounds the memory a stream of new glyphs takes
-
-    scratch_.fill(Qt::white);
-    {
-        QFont font = platform::designFont(scratchFamily_, scratchPt_, scratchBold_);
-        font.setStyleStrategy(QFont::NoAntialias);
-        QPainter p(&scratch_);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(0, scratchY_ + p.fontMetrics().ascent(), text);
-    }
-    // Only pixels that are exactly black become dots; positions X, Y = 18 lie outside
-    // the surface and never are.
-    Mask mask{};
-    for (int y = 0; y < kScratchSize; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-        for (int x = 0; x < kScratchSize; ++x)
-            if ((line[x] & 0xFFFFFF) == 0) mask[y] |= 1u << x;
-    }
-    return *masks_.insert(key, mask);
+QImage ChimeiCtl_DX::stripImage(const QRect& area) const {
+    QImage img(area.size(), QImage::Format_RGB32);
+    content_.render(img, area, strip_->back, masks_);
+    return img;
 }
 
+qsizetype ChimeiCtl_DX::heldBytes() const {
+    const qsizetype buffer = qsizetype(chimei::Surface::kTileWidth) * chimei::Surface::kTileHeight * 4;
+    return content_.heldBytes() + masks_.heldBytes() + buffer;
+}
+
+void ChimeiCtl_DX::setScratchFace(chimei::Face face) { scratchFamily_ = familyOf(face); }
+
 void ChimeiCtl_DX::copyGlyph(int x, int y, const QString& text, uint32_t color) {
-    const Mask& mask = glyphMask(text);
-    QImage& img = strip_->image;
-    const QRgb rgb = platform::fromBgr(color).rgb();
-    const int w = img.width();
-    const int h = img.height();
-    for (int gy = 0; gy < kDots; ++gy) {
-        if (!mask[gy]) continue;
-        for (int dy = 0; dy < 2; ++dy) {
-            const int py = y + kPitch * gy + dy;
-            if (py < 0 || py >= h) continue;
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
-            for (int gx = 0; gx < kDots; ++gx) {
-                if (!(mask[gy] & (1u << gx))) continue;
-                const int px = x + kPitch * gx;
-                if (px >= 0 && px < w) line[px] = rgb;
-                if (px + 1 >= 0 && px + 1 < w) line[px + 1] = rgb;
-            }
-        }
-    }
+    content_.add(chimei::GlyphCell{x, y, text, scratchStyle(), color});
     strip_->update(x, y, chimei::kCell, chimei::kCell);
 }
 
@@ -276,6 +245,21 @@ void ChimeiCtl_DX::DrawTsugiwa() {
     scratchBold_ = false;
 }
 
+void ChimeiCtl_DX::drawName(const chimei::Layout& layout) {
+    // DrawDot54 for every slot, kept as one run: each cell is rendered when it comes
+    // into view, in the typeface, weight and colour that hold now.
+    if (layout.slotCount == 0) return;
+    chimei::NameRun run{layout.bytes, layout.slotEnds, layout.start, layout.step, foreColor_,
+                        fontMode_, scratchPt_, fontBold_};
+    // The scratch is left as the last glyph leaves it.
+    const QString last = run.slotText(run.count() - 1);
+    scratchFamily_ = run.slotStyle(last).family;
+    scratchBold_ = fontBold_;
+    scratchY_ = 0;
+    content_.add(std::move(run));
+    strip_->update();
+}
+
 void ChimeiCtl_DX::SetChimei(const QString& name) {
     // A handler run inside the event processing below may set another name or
     // even delete the element; the latest name wins and a deleted element is left alone.
@@ -293,15 +277,11 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
     driver_.cancel();
     frameTimer_.stop();
 
-    const chimei::Layout layout = chimei::layoutName(name, tsugiwaMode_);
-    if (strip_->width() != layout.stripWidth) {
-        strip_->image = QImage(layout.stripWidth, kHeight, QImage::Format_RGB32);
-        strip_->image.fill(platform::fromBgr(backColor_));
-        strip_->resize(layout.stripWidth, kHeight);
-    }
+    const chimei::Layout layout = chimei::measureName(name, tsugiwaMode_);
+    if (strip_->width() != layout.stripWidth) strip_->resize(layout.stripWidth, kHeight);
     placeStrip(layout.stripX, true);
     if (layout.prefix) DrawTsugiwa();
-    for (const chimei::Slot& slot : layout.placed) DrawDot54(slot.x, 0, slot.text);
+    drawName(layout);
 
     platform::doEvents();
     if (!self || call != setChimeiCalls_) return;

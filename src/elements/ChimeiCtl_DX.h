@@ -3,29 +3,35 @@
 // optionally after the prefix "次は", on a strip that scrolls through a fixed
 // frame when the name is longer than eight cells.
 #include <QElapsedTimer>
-#include <QHash>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "elements/ChimeiCtl_DXScroll.h"
 #include "elements/ChimeiLayout.h"
+#include "elements/ChimeiStrip.h"
 #include "platform/propertybag.h"
 
 namespace chimei {
 
-// A drawing surface with a retained image (the strip) or only a background (the frame).
+// A drawing surface: the frame shows only its background; the strip renders the
+// part of its content that a paint event asks for.
 class Surface : public QWidget {
 public:
+    static constexpr int kTileWidth = 512;  // a paint is rendered in pieces of at most this size
+    static constexpr int kTileHeight = 64;
     explicit Surface(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-    QImage image;   // null for the frame
     QColor back;
+    // Renders the area (in this surface's coordinates) into an image of its size; none for the frame.
+    std::function<void(QImage& target, const QRect& area)> render;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage buffer_;  // one piece of a paint at a time
 };
 
 }  // namespace chimei
@@ -84,10 +90,17 @@ public:
 
     QWidget* Picture2() const { return frame_; }
     QWidget* Picture1() const { return strip_; }
-    const QImage& Picture3() const { return scratch_; }
+    const QImage& Picture3() const { return masks_.scratch(); }
 
     // State for tests and the display window.
-    const QImage& stripImage() const { return strip_->image; }
+    // The whole strip as it is drawn, rendered on request: for a short name only.
+    QImage stripImage() const;
+    // Part of the strip, in strip coordinates, rendered on request.
+    QImage stripImage(const QRect& area) const;
+    // The bytes the element holds for what the strip shows: the drawn cells and
+    // names, the glyph cache, the scratch and the paint buffer. Bounded by the
+    // frame and the cache, plus a few bytes per slot of the name.
+    qsizetype heldBytes() const;
     int stripX() const { return placedX_; }  // where the step logic has put the strip
     int stripWidth() const { return strip_->width(); }
     bool scrolling() const { return driver_.running(); }
@@ -107,6 +120,11 @@ public:
     void scrollTick();
     void scrollCatchUp();
 
+protected:
+    // A control of its own: presses on the frame or the strip stop here and never
+    // reach the hosting window.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     // ScrollHost
     int16_t scrollSpeed() const override { return speed_; }
@@ -116,9 +134,9 @@ private:
     void placeStrip(int x, bool immediate) override;
     bool stopScrollRaised() const override { return StopScroll_; }
 
-    using Mask = std::array<uint32_t, 18>;  // one bit per scratch pixel that is exactly black
-    const Mask& glyphMask(const QString& text);
+    chimei::GlyphStyle scratchStyle() const { return {scratchFamily_, scratchPt_, scratchBold_, scratchY_}; }
     void copyGlyph(int x, int y, const QString& text, uint32_t color);
+    void drawName(const chimei::Layout& layout);
     void setScratchFace(chimei::Face face);
     void clearStrip();
     void applyBackColor(uint32_t color);
@@ -130,12 +148,12 @@ private:
 
     chimei::Surface* frame_;
     chimei::Surface* strip_;
-    QImage scratch_;
+    mutable chimei::GlyphMasks masks_;  // holds the scratch surface
+    chimei::StripContent content_;
     QString scratchFamily_;
     double scratchPt_ = 14.25;
     bool scratchBold_ = false;
     int scratchY_ = 0;
-    QHash<QString, Mask> masks_;
 
     uint32_t backColor_ = 0x404040;
     uint32_t foreColor_ = 0x80C0FF;

@@ -3,6 +3,8 @@
 #include "platform/QRB4Res.h"
 #include "platform/cp932.h"
 
+#include <algorithm>
+
 namespace chimei {
 
 StartStep startStep(int slotCount, bool prefix) {
@@ -17,32 +19,42 @@ StartStep startStep(int slotCount, bool prefix) {
     return prefix ? kPrefix[row] : kPlain[row];
 }
 
-QList<QByteArray> cutSlots(const QByteArray& cp932) {
-    QList<QByteArray> cut;
+std::vector<int32_t> slotEnds(const QByteArray& cp932) {
+    std::vector<int32_t> ends;
     const int32_t length = int32_t(cp932.size());
-    int32_t pos = 1;  // 1-based byte position, as MidB_ASCII counts
-    while (pos <= length) {
-        const auto b = static_cast<unsigned char>(cp932[pos - 1]);
+    ends.reserve(size_t(length / 2 + 1));
+    int32_t pos = 0;
+    while (pos < length) {
         int32_t take = 2;
-        if (!platform::isCp932LeadByte(b)) {
+        if (!platform::isCp932LeadByte(static_cast<unsigned char>(cp932[pos]))) {
             // A single-byte character pairs with the next one only when that is single-byte too.
-            const bool nextSingle = pos + 1 <= length &&
-                                    !platform::isCp932LeadByte(static_cast<unsigned char>(cp932[pos]));
+            const bool nextSingle =
+                pos + 1 < length && !platform::isCp932LeadByte(static_cast<unsigned char>(cp932[pos + 1]));
             take = nextSingle ? 2 : 1;
         }
-        cut.append(QRB4Res::MidB_ASCII(cp932, pos, take));
-        pos += take;
+        pos = std::min(pos + take, length);
+        ends.push_back(pos);
+    }
+    return ends;
+}
+
+QList<QByteArray> cutSlots(const QByteArray& cp932) {
+    QList<QByteArray> cut;
+    int32_t begin = 0;
+    for (int32_t end : slotEnds(cp932)) {
+        cut.append(QRB4Res::MidB_ASCII(cp932, begin + 1, end - begin));  // 1-based, as MidB_ASCII counts
+        begin = end;
     }
     return cut;
 }
 
-Layout layoutName(const QString& name, int prefixMode) {
+Layout measureName(const QString& name, int prefixMode) {
     Layout l;
     if (name.isEmpty()) return l;
-    const QByteArray bytes = platform::toCp932(name);
-    l.byteLength = QRB4Res::LenB_ASCII(name);
-    const QList<QByteArray> cut = cutSlots(bytes);
-    l.slotCount = int(cut.size());
+    l.bytes = platform::toCp932(name);
+    l.byteLength = int(l.bytes.size());
+    l.slotEnds = slotEnds(l.bytes);
+    l.slotCount = int(l.slotEnds.size());
     l.prefix = prefixMode != 0;
     l.cells = l.slotCount + (l.prefix && l.slotCount >= 1 ? kPrefixCells : 0);
     const StartStep ss = startStep(l.slotCount, l.prefix);
@@ -51,6 +63,12 @@ Layout layoutName(const QString& name, int prefixMode) {
     l.stripX = l.slotCount < 9 ? 0 : kFrameWidth;
     l.stripWidth = l.cells >= 8 ? kCell * l.cells : kFrameWidth;
     l.scrolls = l.cells >= 9;
+    return l;
+}
+
+Layout layoutName(const QString& name, int prefixMode) {
+    Layout l = measureName(name, prefixMode);
+    const QList<QByteArray> cut = cutSlots(l.bytes);
     l.placed.reserve(cut.size());
     for (qsizetype k = 0; k < cut.size(); ++k)
         l.placed.append({cut[k], platform::fromCp932(cut[k]), l.start + l.step * int(k)});

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace chimei {
 
@@ -32,7 +33,9 @@ struct Layout {
     int stripX = 0;       // where the strip first stands: 0, or the frame's width
     int stripWidth = kFrameWidth;
     bool scrolls = false; // N of 9 or more
-    QList<Slot> placed;  // every slot of the name with its cell
+    QByteArray bytes;              // the name's CP932 form
+    std::vector<int32_t> slotEnds; // where each slot ends in bytes
+    QList<Slot> placed;  // every slot of the name with its cell (layoutName only)
 };
 
 // First position and distance between slots for S slots, with or without the prefix.
@@ -47,8 +50,13 @@ StartStep startStep(int slotCount, bool prefix);
 // double-byte character or at the end of the name, takes a slot of its own, so no
 // slot ever holds half a character and every byte lands in a cell of the strip.
 QList<QByteArray> cutSlots(const QByteArray& cp932);
+// The same cut as the end offset of each slot, without copying the bytes.
+std::vector<int32_t> slotEnds(const QByteArray& cp932);
 
-// The full layout of a name; prefixMode is TsugiwaMode (the prefix is drawn when it is not 0).
+// The layout of a name without the list of placed slots, in time and memory linear
+// in the name's length; prefixMode is TsugiwaMode (the prefix is drawn when it is not 0).
+Layout measureName(const QString& name, int prefixMode);
+// The full layout, every slot with its bytes, text and cell.
 Layout layoutName(const QString& name, int prefixMode);
 
 // A slot that is exactly one of "丨", "｜", "↓", "↑" is drawn as "ー", "－", "→", "←".

@@ -161,7 +161,7 @@ void makeDlg100Sample(QRB4Res::Dlg100& dlg, QWidget* owner) {
         }
         sample->setKeta(dlg.keta());
         sample->setFixedSize(sample->size());
-        auto apply = [sample, value](int16_t zeroMode, int16_t shift, int16_t fillZero) {
+        auto apply = [sample, value = value](int16_t zeroMode, int16_t shift, int16_t fillZero) {
             sample->setZeroMode(zeroMode);
             sample->setShift(shift);
             sample->setFillZero(fillZero);
@@ -385,6 +385,8 @@ void R_Degit::matchImageToSize() {
     }
     image_ = std::move(next);
 }
+
+void R_Degit::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void R_Degit::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();

@@ -76,6 +76,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The element is a control of its own: it takes every press, so a press on a
+    // cell never reaches the window (which would start a window move) and the
+    // second click of a double-click arrives here.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

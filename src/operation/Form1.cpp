@@ -144,6 +144,10 @@ void Form1::paintEvent(QPaintEvent* e) {
 
 void Form1::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;  // other buttons do nothing
+    // Only the window's own surface drags. A press that a child passed on (a
+    // ticket-number label takes none) stays where it began: a move started here
+    // would hand the pointer to the window manager and swallow a double-click.
+    if (childAt(e->position().toPoint())) return;
     // The window manager moves the window until the button is released;
     // without one (bare X) the window follows the mouse itself.
     if (windowHandle() && windowHandle()->startSystemMove()) return;

@@ -63,8 +63,10 @@ bool Reader::readCount(qint16* count) {
 
 bool Reader::readRecord(Record* record) {
     char b[2];
+    nameLength_ = -1;
     if (!readExactly(b, 2)) return false;
     const quint16 len = qFromLittleEndian<quint16>(b);
+    nameLength_ = len;
     // Check the whole record against what is left before allocating the name.
     if (len + kFixedRecordBytes - 2 > remaining_) return false;
     QByteArray name(len, Qt::Uninitialized);

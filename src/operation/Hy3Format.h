@@ -44,12 +44,16 @@ public:
     bool readRecord(Record* record);
     // Bytes not yet read.
     qint64 remaining() const { return remaining_; }
+    // The name length field of the record read last, also of one found incomplete;
+    // -1 when the field itself was cut off.
+    int nameLength() const { return nameLength_; }
 
 private:
     bool readExactly(char* dst, qint64 n);
 
     QIODevice& device_;
     qint64 remaining_;
+    int nameLength_ = -1;
 };
 
 }  // namespace hy3

@@ -14,6 +14,7 @@
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/PanelPicture.h"
 #include "settings/frmOption.h"
@@ -25,7 +26,7 @@ void run(const std::function<void()>& step) {
 }
 }  // namespace
 
-Program::Program() {
+Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     startup.ResetFareDigits = [this] {
         for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
@@ -41,9 +42,15 @@ Program::Program() {
     };
     startup.InitSpeech = [this] { announce_->InitSpeech(); };
     speechFactory = [] { return announce::createDefaultSpeech(); };
+    startup.ReadSettingsFile = [this] {
+        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
+    shutdown.WriteSettingsFile = [this] {
+        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+    };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCoreApplication::exit(0);

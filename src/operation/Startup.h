@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shutdown of the program: the three windows in their order,
 // placement and shapes, and the steps that the other subsystems add.
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
 
     StartupHooks startup;
     ShutdownHooks shutdown;
+    // The settings file read at start-up and written at shutdown.
+    QString settingsFile;
     // Step 6 of shutdown: ends the program. By default it hides every window
     // and leaves the event loop; tests replace it.
     std::function<void()> endProgram;

@@ -412,6 +412,7 @@ void frmCtl::keepOnScreen() {
     const int overhang = outer.left() + outerWidth_ - right;
     previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
     if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
+    if (unframedPlace_) unframedPlace_ = pos();
 }
 
 void frmCtl::setOuterWidth(int w) {
@@ -432,6 +433,7 @@ void frmCtl::placeBottomRight() {
 void frmCtl::movePanel(const QPoint& pos) {
     anchored_ = false;
     move(pos);
+    if (frameExtraWidth() == 0) unframedPlace_ = pos;
 }
 
 // The window manager frames the panel some time after it is shown. When the
@@ -441,7 +443,12 @@ void frmCtl::followFrame() {
     const int extra = frameExtraWidth();
     if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
     setOuterWidth(outerWidth_);
-    if (anchored_) placeBottomRight();
+    if (anchored_) {
+        placeBottomRight();
+    } else if (unframedPlace_ && extra > 0) {
+        move(*unframedPlace_);
+        unframedPlace_.reset();
+    }
 }
 
 bool frmCtl::event(QEvent* e) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "operation/WindowShares.h"
 
@@ -159,4 +160,8 @@ private:
     int outerWidth_ = kOuterWidth;
     int knownFrameExtra_ = 0;
     int previewShift_ = 0;  // how far the open preview moved the panel left
+    // A place given before the window manager framed the panel: the frame
+    // goes around the client where it stands, so the place is taken again
+    // once the frame is known.
+    std::optional<QPoint> unframedPlace_;
 };

@@ -1,7 +1,11 @@
 #include "platform/cp932.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+
+#include <QSysInfo>
 
 namespace platform {
 namespace {
@@ -27,23 +31,31 @@ const Converter& encoder() {
     return c;
 }
 const Converter& decoder() {
-    thread_local Converter c("UTF-8", "CP932");
+    thread_local Converter c(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "CP932");
     return c;
 }
 
-// Runs one conversion of the whole input. Returns false on the first
-// character iconv cannot convert; *consumed tells how far it got.
-bool convert(const Converter& c, const char* in, size_t inLen, QByteArray& out, size_t* consumed) {
+// Converts in[0..inLen) and appends the result to out[used..), growing out when
+// it is full. The output buffer is sized to the input up front: iconv is slow to
+// resume after filling its output (it converts the step again), so the text is
+// converted in as few calls as its length allows and the work stays linear.
+// Returns false on the first character iconv cannot convert; *consumed tells how
+// far it got.
+bool convert(const Converter& c, const char* in, size_t inLen, QByteArray& out, qsizetype& used, size_t* consumed) {
     c.reset();
     char* src = const_cast<char*>(in);
     size_t left = inLen;
-    char buf[1024];
     while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        size_t r = iconv(c.get(), &src, &left, &dst, &room);
-        out.append(buf, static_cast<qsizetype>(dst - buf));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+        if (out.size() - used < 16) out.resize(std::max<qsizetype>(2 * out.size(), used + 16 + qsizetype(left)));
+        char* dst = out.data() + used;
+        size_t room = static_cast<size_t>(out.size() - used);
+        const size_t r = iconv(c.get(), &src, &left, &dst, &room);
+        used = dst - out.data();
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) {
+                out.resize(std::max<qsizetype>(2 * out.size(), used + 16 + qsizetype(left)));
+                continue;
+            }
             *consumed = inLen - left;
             return false;
         }
@@ -60,43 +72,56 @@ bool isCp932LeadByte(unsigned char b) {
 
 QByteArray toCp932(const QString& text, bool* ok) {
     if (ok) *ok = true;
-    QByteArray out;
-    out.reserve(text.size() * 2);
     // Convert character by character only on a failure, so that one
     // unmappable character costs a "?" and not the rest of the text.
     const QByteArray utf8 = text.toUtf8();
+    QByteArray out(utf8.size() + 16, Qt::Uninitialized);  // CP932 is never longer than UTF-8
+    qsizetype used = 0;
     size_t pos = 0;
     const size_t len = static_cast<size_t>(utf8.size());
     while (pos < len) {
         size_t consumed = 0;
-        if (convert(encoder(), utf8.constData() + pos, len - pos, out, &consumed)) break;
+        if (convert(encoder(), utf8.constData() + pos, len - pos, out, used, &consumed)) break;
         pos += consumed;
         // Skip the one UTF-8 sequence that has no CP932 form.
         size_t n = 1;
         while (pos + n < len && (static_cast<unsigned char>(utf8[qsizetype(pos + n)]) & 0xC0) == 0x80) ++n;
         pos += n;
-        out.append('?');
+        if (used == out.size()) out.resize(out.size() + 16);
+        out[used++] = '?';
         if (ok) *ok = false;
     }
+    out.truncate(used);
     return out;
 }
 
 QByteArray toCp932(const QString& text) { return toCp932(text, nullptr); }
 
 QString fromCp932(const QByteArray& bytes) {
-    QByteArray utf8;
-    utf8.reserve(bytes.size() * 3 / 2);
-    size_t pos = 0;
-    const size_t len = static_cast<size_t>(bytes.size());
-    static const QByteArray replacement = QStringLiteral("\uFFFD").toUtf8();
-    while (pos < len) {
-        size_t consumed = 0;
-        if (convert(decoder(), bytes.constData() + pos, len - pos, utf8, &consumed)) break;
-        pos += consumed;
-        utf8.append(replacement);
-        pos += 1;  // the offending byte; what follows is tried again on its own
+    // Every CP932 character, and every byte decoded as U+FFFD, is one UTF-16 unit at
+    // most: a buffer of one unit per input byte always suffices, and the decoder
+    // writes into the text itself.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char* const begin = reinterpret_cast<char*>(text.data());
+    char* dst = begin;
+    size_t room = static_cast<size_t>(bytes.size()) * 2;
+    char* src = const_cast<char*>(bytes.constData());
+    size_t left = static_cast<size_t>(bytes.size());
+    const Converter& c = decoder();
+    c.reset();
+    while (left > 0) {
+        if (iconv(c.get(), &src, &left, &dst, &room) != static_cast<size_t>(-1) || errno == E2BIG || room < 2) break;
+        // The offending byte; what follows is tried again on its own.
+        const char16_t replacement = u'\uFFFD';
+        std::memcpy(dst, &replacement, 2);
+        dst += 2;
+        room -= 2;
+        ++src;
+        --left;
+        c.reset();
     }
-    return QString::fromUtf8(utf8);
+    text.truncate((dst - begin) / 2);
+    return text;
 }
 
 }  // namespace platform

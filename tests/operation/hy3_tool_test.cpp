@@ -1,7 +1,11 @@
 // The hy3 command-line tool, run as a route maker runs it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 #include "operation/AppState.h"
@@ -119,9 +123,14 @@ TEST(Hy3Tool, DumpRefusesDamagedFiles) {
         const char* message;
     } cases[] = {
         {"truncated", truncated, "record 2 of 2 is incomplete"},
-        {"huge name length", hy3::encodeCount(1) + QByteArray("\xFF\xFF", 2), "record 1 of 1 is incomplete"},
+        {"huge name length", hy3::encodeCount(1) + QByteArray("\xFF\xFF", 2),
+         "record 1 of 1 has the name length 65535, which runs past the end of the file"},
         {"negative count", hy3::encodeCount(-1), "the record count is -1"},
-        {"count cut off", QByteArray("\x01", 1), "the record count is cut off"},
+        {"count cut off", QByteArray("\x01", 1), "it ends inside the record count"},
+        {"empty", QByteArray(), "the file is empty"},
+        {"count 0", hy3::encodeCount(0) + hy3::encodeRecord(rec), "the record count is 0"},
+        {"more than 301 records", hy3::encodeCount(302) + hy3::encodeRecord(rec).repeated(302),
+         "holds 302 records, more than the 301 K72 reads"},
     };
     testsupport::TempDir dir;
     for (const auto& c : cases) {
@@ -132,6 +141,89 @@ TEST(Hy3Tool, DumpRefusesDamagedFiles) {
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(hy3({"dump", dir.path() + "/missing.hy3"}).exitCode, 1);
+}
+
+TEST(Hy3Tool, RefusesWhatIsNoRegularFileWithoutReadingOrBlocking) {
+    testsupport::TempDir dir;
+    const QString fifo = dir.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = dir.path() + "/out.hy3";
+    for (const QStringList& args : {QStringList{"pack", "/dev/zero", out}, QStringList{"pack", fifo, out},
+                                    QStringList{"dump", fifo}, QStringList{"dump", "/dev/zero"},
+                                    QStringList{"dump", dir.path()}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun r = hy3(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("not a regular file") || r.err.contains("a folder")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    const ToolRun empty = hy3({"pack", dir.write("e.csv", "\xEF\xBB\xBF\r\n"), out});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.err.contains("holds no rows")) << empty.err.toStdString();
+}
+
+TEST(Hy3Tool, DumpThenPackGivesBackEveryNameByte) {
+    // Every byte value in every position of a two-byte name, with CR and LF around it:
+    // characters, halves of characters, undefined bytes and second forms of characters.
+    QList<hy3::Record> records;
+    for (int b = 0; b < 256; ++b) {
+        hy3::Record r;
+        r.name = QByteArray(1, char(b)) + char(255 - b) + (b % 2 ? "\r\r\n" : "\n\r") + char(b);
+        r.ticketNo = qint16(b - 128);
+        r.cols[149] = qint16(-b);
+        records.append(r);
+    }
+    for (const char* name : {"a\r\r\nb", "\r\n", "\"", " x ", "\xED\x40\x87\x90\x81\xE0", ""}) {
+        hy3::Record r;
+        r.name = name;
+        records.append(r);
+    }
+    testsupport::TempDir dir;
+    const QByteArray original = hy3::encodeFile(records);
+    const ToolRun dumped = hy3({"dump", dir.write("in.hy3", original)});
+    ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
+    EXPECT_TRUE(dumped.err.contains("written as ⟨HH⟩")) << dumped.err.toStdString();
+    const QString again = dir.path() + "/again.hy3";
+    const ToolRun packed = hy3({"pack", dir.write("in.csv", dumped.out), again});
+    ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
+    EXPECT_EQ(readAll(again), original);
+
+    // And from the CSV side: a CR before CR LF inside quotes stays in the name.
+    ASSERT_EQ(hy3({"pack", dir.write("crlf.csv", "\"a\r\r\nb\",1\r\n"), again}).exitCode, 0);
+    EXPECT_EQ(readAll(again), hy3::encodeFile({hy3::Record{"a\r\r\nb", 1, {}}}));
+    const ToolRun back = hy3({"dump", again});
+    EXPECT_EQ(back.out, "\"a\r\r\nb\",1\n");
+}
+
+TEST(Hy3Tool, CheckReportsOneLinePerFindingWithItsExitStatus) {
+    testsupport::TempDir dir;
+    const QString sample = QStringLiteral(K72_SOURCE_DIR "/samples/1.hy3");
+    QList<hy3::Record> records(3);
+    for (int r = 0; r < 3; ++r) records[r].ticketNo = qint16(3 - r);  // 3, 2, 1: two out of order
+    const QString warned = dir.write("w.hy3", hy3::encodeFile(records));
+    const QString broken = dir.write("e.hy3", hy3::encodeCount(0));
+
+    const ToolRun clean = hy3({"check", sample});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err.toStdString();
+    EXPECT_TRUE(clean.out.isEmpty()) << clean.out.toStdString();
+    EXPECT_TRUE(clean.err.isEmpty()) << clean.err.toStdString();
+
+    const ToolRun warnings = hy3({"check", sample, warned});
+    EXPECT_EQ(warnings.exitCode, 1);
+    EXPECT_EQ(warnings.out.count('\n'), 2);
+    EXPECT_TRUE(warnings.out.startsWith((warned + ": row 2: warning: ticket number 2 follows 3").toUtf8()))
+        << warnings.out.toStdString();
+
+    const ToolRun errors = hy3({"check", "--json", broken, warned});
+    EXPECT_EQ(errors.exitCode, 2);
+    const QList<QByteArray> lines = errors.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    for (const QByteArray& line : lines) EXPECT_TRUE(QJsonDocument::fromJson(line).isObject()) << line.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0]).object().value("code").toString(), "no-data");
+
+    EXPECT_EQ(hy3({"check", broken, "--json"}).out, errors.out.left(errors.out.indexOf('\n') + 1));
+    EXPECT_EQ(hy3({"check"}).exitCode, 2);
+    EXPECT_EQ(hy3({"check", "--jsn", sample}).exitCode, 2);
 }
 
 TEST(Hy3Tool, BadArgumentsShowUsage) {

@@ -37,6 +37,33 @@ TEST(Cp932, InvalidBytesDecodeToReplacementCharacter) {
     EXPECT_EQ(fromCp932(QByteArray()), QString());
 }
 
+TEST(Cp932, LongTextsConvertWhole) {
+    // Inputs far beyond any buffer size, each growing differently in UTF-8: ASCII keeps its
+    // size, kanji grow by half, half-width katakana triple; invalid bytes sit among them.
+    const struct {
+        const char* what;
+        QByteArray unit;
+        QString decoded;
+    } cases[] = {
+        {"kanji", "\x8E\x9F\x82\xCD", QStringLiteral("次は")},
+        {"half-width katakana", "\xB1\xB2\xB3", QStringLiteral("ｱｲｳ")},
+        {"ASCII", "abc,", QStringLiteral("abc,")},
+        {"invalid bytes between", "\xB1\xFD\x8E\x9F\xFF", QStringLiteral("ｱ\uFFFD次\uFFFD")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int repeat = (3 << 20) / int(c.unit.size());
+        const QByteArray bytes = c.unit.repeated(repeat) + "\x8E";  // cut off at the very end
+        const QString text = fromCp932(bytes);
+        ASSERT_EQ(text, c.decoded.repeated(repeat) + QStringLiteral("\uFFFD"));
+        if (!c.decoded.contains(QChar::ReplacementCharacter)) {
+            bool ok = false;
+            EXPECT_EQ(toCp932(c.decoded.repeated(repeat), &ok), c.unit.repeated(repeat));
+            EXPECT_TRUE(ok);
+        }
+    }
+}
+
 TEST(LenB, CountsBytesOfCp932Form) {
     const struct {
         QString text;

@@ -1,101 +1,113 @@
 #include "csv.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 
 namespace csv {
-namespace {
 
-// The first line (1-based) that is not valid UTF-8, or 0 when all are.
-int firstInvalidUtf8Line(const QByteArray& bytes) {
-    int line = 1;
-    qsizetype start = 0;
-    while (start <= bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) end = bytes.size();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder(QByteArrayView(bytes).sliced(start, end - start));
-        if (decoder.hasError()) return line;
-        start = end + 1;
-        ++line;
-    }
-    return 0;
+Reader::Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes)
+    : in_(in), maxRowBytes_(maxRowBytes), maxTotalBytes_(maxTotalBytes) {}
+
+bool Reader::fail(const QString& message) {
+    if (error_.isEmpty()) error_ = message;
+    return false;
 }
 
-}  // namespace
+// Takes the next physical line (up to and including its LF) from the device. False at
+// the end of the text, or with error() set when a bound is passed or the line is not
+// UTF-8. A line is never longer than a row may be, so reading it stays bounded too.
+bool Reader::readLine() {
+    if (!error_.isEmpty() || in_.atEnd()) return false;
+    // Asks for more than a row may take, so that a line longer than a row shows as such.
+    QByteArray bytes = in_.readLine(maxRowBytes_ + 2);
+    lineStart_ = bytesRead_;
+    bytesRead_ += bytes.size();
+    ++lineNo_;
+    if (bytes.isEmpty()) return false;
+    if (bytesRead_ > maxTotalBytes_)
+        return fail(QStringLiteral("line %1: the text is longer than %2 bytes, more than any CSV of the fare data "
+                                   "can be")
+                        .arg(lineNo_)
+                        .arg(maxTotalBytes_));
+    const bool inRow = rowStart_ >= 0;
+    if (bytesRead_ - (inRow ? rowStart_ : lineStart_) > maxRowBytes_)
+        return fail(QStringLiteral("line %1: the row is longer than %2 bytes, more than any row of the fare data "
+                                   "can be")
+                        .arg(inRow ? rowLine_ : lineNo_)
+                        .arg(maxRowBytes_));
+    if (lineNo_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    line_ = decoder(bytes);
+    pos_ = 0;
+    if (decoder.hasError()) return fail(QStringLiteral("line %1: the text is not valid UTF-8").arg(lineNo_));
+    return true;
+}
 
-bool parse(const QByteArray& utf8, QList<Row>* rows, QString* error) {
-    QByteArray bytes = utf8;
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-    if (const int bad = firstInvalidUtf8Line(bytes)) {
-        *error = QStringLiteral("line %1: the text is not valid UTF-8").arg(bad);
-        return false;
-    }
-    const QString text = QString::fromUtf8(bytes);
+bool Reader::atRowEnd() const {
+    return pos_ >= line_.size() || line_[pos_] == u'\n' || line_[pos_] == u'\r';
+}
 
-    rows->clear();
-    int line = 1;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto atLineEnd = [&](qsizetype p) { return p >= n || text[p] == u'\n' || text[p] == u'\r'; };
-    auto skipLineEnd = [&](qsizetype& p) {
-        if (p < n && text[p] == u'\r') ++p;
-        if (p < n && text[p] == u'\n') ++p;
-        ++line;
-    };
-
-    while (i < n) {
-        if (atLineEnd(i)) {  // an empty line
-            skipLineEnd(i);
-            continue;
-        }
-        Row row;
-        row.line = line;
-        for (;;) {
-            Field field;
-            field.line = line;
-            field.column = static_cast<int>(row.fields.size()) + 1;
-            if (i < n && text[i] == u'"') {
-                ++i;
-                for (;;) {
-                    if (i >= n) {
-                        *error = QStringLiteral("line %1, column %2: the quoted field is not closed")
-                                     .arg(field.line)
-                                     .arg(field.column);
-                        return false;
-                    }
-                    const QChar c = text[i++];
-                    if (c == u'"') {
-                        if (i < n && text[i] == u'"') {
-                            field.text += u'"';
-                            ++i;
-                        } else {
-                            break;
-                        }
-                    } else {
-                        if (c == u'\n') ++line;
-                        if (c != u'\r' || (i < n && text[i] != u'\n')) field.text += c;
-                    }
-                }
-                if (i < n && text[i] != u',' && !atLineEnd(i)) {
-                    *error = QStringLiteral("line %1, column %2: text after the closing quote")
-                                 .arg(line)
-                                 .arg(field.column);
-                    return false;
-                }
-            } else {
-                while (i < n && text[i] != u',' && !atLineEnd(i)) field.text += text[i++];
-            }
-            row.fields.append(field);
-            if (i < n && text[i] == u',') {
-                ++i;
-                continue;
-            }
+bool Reader::next(Row* row) {
+    row->fields.clear();
+    rowStart_ = -1;
+    for (;;) {  // empty lines
+        while (pos_ >= line_.size())
+            if (!readLine()) return false;
+        if (line_[pos_] == u'\n') {
+            ++pos_;
+        } else if (line_[pos_] == u'\r') {
+            ++pos_;
+            if (pos_ < line_.size() && line_[pos_] == u'\n') ++pos_;
+        } else {
             break;
         }
-        rows->append(row);
-        if (i < n) skipLineEnd(i);
     }
-    return true;
+    row->line = rowLine_ = lineNo_;
+    rowStart_ = lineStart_;
+    for (;;) {
+        Field field;
+        field.line = lineNo_;
+        field.column = int(row->fields.size()) + 1;
+        if (line_[pos_] == u'"') {
+            ++pos_;
+            for (;;) {
+                if (pos_ >= line_.size()) {
+                    if (readLine()) continue;
+                    return fail(QStringLiteral("line %1, column %2: the quoted field is not closed")
+                                    .arg(field.line)
+                                    .arg(field.column));
+                }
+                qsizetype quote = line_.indexOf(u'"', pos_);
+                if (quote < 0) quote = line_.size();
+                field.text += QStringView(line_).sliced(pos_, quote - pos_);
+                pos_ = quote;
+                if (pos_ >= line_.size()) continue;
+                ++pos_;
+                if (pos_ < line_.size() && line_[pos_] == u'"') {
+                    field.text += u'"';
+                    ++pos_;
+                    continue;
+                }
+                break;
+            }
+            if (!atRowEnd() && line_[pos_] != u',')
+                return fail(
+                    QStringLiteral("line %1, column %2: text after the closing quote").arg(lineNo_).arg(field.column));
+        } else {
+            const qsizetype start = pos_;
+            while (!atRowEnd() && line_[pos_] != u',') ++pos_;
+            field.text = line_.sliced(start, pos_ - start);
+        }
+        row->fields.append(std::move(field));
+        if (pos_ < line_.size() && line_[pos_] == u',') {
+            ++pos_;
+            continue;
+        }
+        if (pos_ < line_.size() && line_[pos_] == u'\r') ++pos_;
+        if (pos_ < line_.size() && line_[pos_] == u'\n') ++pos_;
+        rowStart_ = -1;
+        return true;
+    }
 }
 
 QString quote(const QString& text) {

@@ -1,8 +1,12 @@
 #pragma once
 // Comma-separated text as route makers write it (RFC 4180: fields with commas, quotes
-// or line breaks in double quotes, a quote doubled inside them).
+// or line breaks in double quotes, a quote doubled inside them). Everything between the
+// quotes is kept as written, line breaks included, so that a field read back is the
+// field that was written.
 #include <QList>
 #include <QString>
+
+class QIODevice;
 
 namespace csv {
 
@@ -17,10 +21,38 @@ struct Row {
     int line = 0;
 };
 
-// Splits UTF-8 text (an optional byte-order mark first) into rows. Empty lines are
-// skipped. On malformed input returns false and sets *error to a message that names the
-// line (and column).
-bool parse(const QByteArray& utf8, QList<Row>* rows, QString* error);
+// Reads UTF-8 text (an optional byte-order mark first) from a device one row at a time,
+// so that a caller who wants only so many rows reads no further. Empty lines are
+// skipped. A row may take at most maxRowBytes bytes of the text, and the whole text at
+// most maxTotalBytes: beyond either the reader stops with an error, having read no more.
+class Reader {
+public:
+    Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes);
+
+    // The next row. False at the end of the text and on malformed input, when error()
+    // names the line (and column).
+    bool next(Row* row);
+    const QString& error() const { return error_; }
+    // Bytes taken from the device so far.
+    qint64 bytesRead() const { return bytesRead_; }
+
+private:
+    bool readLine();
+    bool fail(const QString& message);
+    bool atRowEnd() const;
+
+    QIODevice& in_;
+    const qint64 maxRowBytes_;
+    const qint64 maxTotalBytes_;
+    QString line_;  // the physical line being parsed, its line break included
+    qsizetype pos_ = 0;
+    int lineNo_ = 0;
+    qint64 bytesRead_ = 0;
+    qint64 lineStart_ = 0;  // byte offset of line_ in the text
+    qint64 rowStart_ = -1;  // byte offset of the line where the row being read starts
+    int rowLine_ = 0;
+    QString error_;
+};
 
 // One field as written in a row: quoted when it holds a comma, a quote, a line break or
 // leading or trailing spaces.

@@ -1,0 +1,60 @@
+#include "operation/SettingsWiring.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "operation/Form1.h"
+#include "operation/ScreenFit.h"
+#include "operation/frmCtl.h"
+#include "settings/frmOption.h"
+
+namespace k72 {
+namespace {
+
+// The options dialog's own collect and apply steps, taken in whichever form
+// the dialog offers them: with the share as argument, or working on the
+// record of the run. A dialog without them leaves the options share as the
+// file held it.
+template <class Dialog>
+void wireOptionSteps(mdlIniIoEx::SettingsHost& host, Dialog* options) {
+    if constexpr (requires(Dialog* d, OptionInfo& o) { d->GetOptionInfo(o); }) {
+        host.GetOptionInfo = [options](OptionInfo& o) { options->GetOptionInfo(o); };
+        host.SetOptionInfo = [options](const OptionInfo& o) { options->SetOptionInfo(o); };
+    } else if constexpr (requires(Dialog* d) { d->GetOptionInfo(); }) {
+        host.GetOptionInfo = [options](OptionInfo&) { options->GetOptionInfo(); };
+        host.SetOptionInfo = [options](const OptionInfo&) { options->SetOptionInfo(); };
+    }
+}
+
+}  // namespace
+
+QPoint placeOnScreens(const QWidget* window) {
+    QList<QRect> areas;
+    for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+    return fitOnScreens(window->frameGeometry(), areas);
+}
+
+mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options) {
+    mdlIniIoEx::SettingsHost host;
+    host.owner = display;
+    for (int k = 1; k <= 50; ++k) host.cells[k - 1] = display->Degit[k];
+    host.clock = display->TimeDegit;
+    host.chimei = display->ChimeiCtl;
+    wireOptionSteps(host, options);
+    host.SetProp = [options] { options->SetProp(); };
+    host.GetCtrlDataInfo = [panel](CtrlDataInfo& c) { panel->GetCtrlDataInfo(c); };
+    host.SetCtrlDataInfo = [panel](const CtrlDataInfo& c) {
+        panel->SetCtrlDataInfo(c);
+        const QPoint place = placeOnScreens(panel);
+        if (place != panel->pos()) panel->movePanel(place);
+    };
+    host.GetFormInfo = [display](FormInfo& f) { display->GetFormInfo(f); };
+    host.SetFormInfo = [display](const FormInfo& f) {
+        display->SetFormInfo(f);
+        const QPoint place = placeOnScreens(display);
+        if (place != display->pos()) display->move(place);
+    };
+    return host;
+}
+
+}  // namespace k72

@@ -1,0 +1,181 @@
+#include "settings/mdlIniIoEx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "elements/ChimeiCtl_DX.h"
+#include "elements/R_Degit.h"
+#include "platform/appinfo.h"
+#include "platform/msgbox.h"
+
+namespace mdlIniIoEx {
+namespace {
+
+using k72::SettingsRecord;
+
+QString description(int code) {
+    switch (code) {
+    case kDeviceIo: return QStringLiteral("デバイス I/O エラーです。");
+    case kDiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
+    case kPastEndOfFile: return QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
+    case kPermissionDenied: return QStringLiteral("書き込みできません。");
+    case kPathAccess: return QStringLiteral("パス名またはファイル名のアクセス エラーです。");
+    case kInvalidValue: return QStringLiteral("プロパティの値が不正です。");
+    default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    }
+}
+
+void report(const SettingsHost& host, int code, const QString& detail = QString()) {
+    QString text = description(code);
+    if (!detail.isEmpty()) text += QStringLiteral(" (%1)").arg(detail);
+    platform::msgBox(host.owner, ErrorText(code, text), platform::MsgKind::Ok);
+}
+
+// The error number of a failed open, read, write or commit.
+int fileErrorCode(const QFileDevice& file) {
+    switch (file.error()) {
+    case QFileDevice::PermissionsError: return kPermissionDenied;
+    case QFileDevice::OpenError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError: return kPathAccess;
+    default: break;
+    }
+    // Qt reports a full disk as a plain write error; its text is the system's.
+    if (file.errorString() == QString::fromLocal8Bit(std::strerror(ENOSPC))) return kDiskFull;
+    return kDeviceIo;
+}
+
+void applyDigitColors(R_Degit* d, const k72::OptionInfo& o) {
+    d->setBackColor(o.DegitBackColor);
+    d->setBaseForeColor(o.DegitBaseColor);
+    d->setDegitForeColor(o.DegitLitColor);
+}
+
+// Applies a record that was read whole and found sound.
+void apply(const SettingsHost& host, const SettingsRecord& r) {
+    const k72::OptionInfo& o = r.option;
+    for (int k = 0; k < k72::kDegitInfoCount; ++k) {
+        R_Degit* d = host.cells[k];
+        if (!d) continue;
+        d->setZeroMode(r.degit[k].ZeroMode);
+        d->setShift(r.degit[k].Shift);
+        d->setFillZero(r.degit[k].FillZero);
+        applyDigitColors(d, o);
+        d->setValue(DegitValue::text(QStringLiteral(" ")));
+    }
+    for (R_Degit* d : host.clock)
+        if (d) applyDigitColors(d, o);
+    if (ChimeiCtl_DX* c = host.chimei) {
+        c->setBackColor(o.ChimeiBackColor);
+        c->setForeColor(o.ChimeiForeColor);
+        c->setTsugiwaMode(o.TsugiwaMode);
+        c->setTsugiwaColor(o.TsugiwaColor);
+        c->setTsugiwaBold(o.TsugiwaBold != 0);
+        c->setTsugiwaFontMode(o.TsugiwaFontMode);
+    }
+    if (host.SetOptionInfo) host.SetOptionInfo(o);
+    if (host.SetCtrlDataInfo) host.SetCtrlDataInfo(r.ctrlData);
+    if (host.SetFormInfo) host.SetFormInfo(r.form);
+    if (host.SetProp) host.SetProp();
+}
+
+}  // namespace
+
+SettingsRecord& Record() {
+    static SettingsRecord record;
+    return record;
+}
+
+QString ErrorText(int code, const QString& description) {
+    return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(code).arg(description);
+}
+
+QString SettingsFilePath(const QString& exeFolder, const QString& baseName, const QString& configFolder) {
+    const QString name = baseName + QStringLiteral(".in4");
+    const QFileInfo folder(exeFolder);
+    if (folder.isDir() && folder.isWritable()) return QDir(exeFolder).filePath(name);
+    return QDir(configFolder).filePath(name);
+}
+
+QString SettingsFilePath() {
+    return SettingsFilePath(platform::exeFolder(), platform::exeBaseName(),
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+void LoadSettings(const SettingsHost& host, const QString& path) {
+    // A missing file or a name that cannot be one is the first start: silent.
+    if (path.isEmpty() || path.contains(QChar(0))) return;
+    QFile file(path);
+    if (!file.exists()) return;
+    // A folder, a pipe or a device in its place is not a settings file (and a
+    // pipe would block the start).
+    if (!QFileInfo(path).isFile()) return report(host, kPathAccess);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) return;
+        return report(host, fileErrorCode(file), file.errorString());
+    }
+    // Bytes past the longest possible record carry no settings and are not read.
+    const QByteArray bytes = file.read(k72::kMaxSettingsBytes);
+    if (file.error() != QFileDevice::NoError) return report(host, kDeviceIo, file.errorString());
+    file.close();
+
+    SettingsRecord read;
+    const k72::SettingsDecodeResult result = k72::decodeSettings(bytes, &read);
+    if (!result.ok()) {
+        const int code = result.error == k72::SettingsDecodeError::EndOfData ? kPastEndOfFile : kInvalidValue;
+        return report(host, code, result.field);
+    }
+    Record() = read;
+    try {
+        apply(host, Record());
+    } catch (const std::exception& e) {
+        report(host, kInvalidValue, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void SaveSettings(const SettingsHost& host, const QString& path) {
+    SettingsRecord& r = Record();
+    r.DegitCount = k72::kDegitInfoCount;
+    for (int k = 0; k < k72::kDegitInfoCount; ++k) {
+        R_Degit* d = host.cells[k];
+        if (!d) continue;
+        r.degit[k].ZeroMode = d->ZeroMode();
+        r.degit[k].Shift = d->Shift();
+        r.degit[k].FillZero = d->FillZero();
+    }
+    if (host.GetOptionInfo) host.GetOptionInfo(r.option);
+    if (host.GetCtrlDataInfo) host.GetCtrlDataInfo(r.ctrlData);
+    if (host.GetFormInfo) host.GetFormInfo(r.form);
+
+    const QByteArray bytes = k72::encodeSettings(r);
+    if (path.isEmpty() || path.contains(QChar(0))) return report(host, kBadFileName);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The new file is written beside the old one and takes its place only
+    // when complete: a failed write, a full disk or a crash keeps the old file.
+    // Unbuffered: a write the system stops part way (a full disk, a size
+    // limit) shows as a short count here, where a buffered flush lets it pass.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return report(host, fileErrorCode(file), file.errorString());
+    errno = 0;
+    const qint64 written = file.write(bytes);
+    const int writeErrno = errno;
+    if (written != bytes.size() || file.size() != bytes.size()) {
+        // Qt keeps quiet about the error that stopped a partial write; errno has it.
+        const bool partial = file.error() == QFileDevice::NoError;
+        const int code = partial ? (writeErrno == ENOSPC ? kDiskFull : kDeviceIo) : fileErrorCode(file);
+        const QString detail =
+            partial ? (writeErrno ? QString::fromLocal8Bit(std::strerror(writeErrno)) : QString()) : file.errorString();
+        file.cancelWriting();
+        return report(host, code, detail);
+    }
+    if (!file.commit()) return report(host, fileErrorCode(file), file.errorString());
+}
+
+}  // namespace mdlIniIoEx

@@ -1,0 +1,69 @@
+#pragma once
+// The settings file: read once at the end of start-up, written once at
+// shutdown. The module keeps the one in-memory settings record of the run;
+// the windows fill it just before writing and take it after reading.
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "settings/SettingsRecord.h"
+
+class ChimeiCtl_DX;
+class QWidget;
+class R_Degit;
+
+namespace mdlIniIoEx {
+
+// What the settings are collected from and applied to. The elements are
+// handled here; the windows' own shares go through their collect and apply
+// steps. A step left unset is skipped; without GetOptionInfo the option share
+// keeps what the file held, so a save still writes the options read.
+struct SettingsHost {
+    QWidget* owner = nullptr;                  // parent of the error message
+    std::array<R_Degit*, 50> cells{};          // Degit(1)..Degit(50)
+    std::array<R_Degit*, 2> clock{};           // TimeDegit(0), TimeDegit(1)
+    ChimeiCtl_DX* chimei = nullptr;
+    std::function<void(k72::OptionInfo&)> GetOptionInfo;
+    std::function<void(const k72::OptionInfo&)> SetOptionInfo;
+    std::function<void()> SetProp;
+    std::function<void(k72::CtrlDataInfo&)> GetCtrlDataInfo;
+    std::function<void(const k72::CtrlDataInfo&)> SetCtrlDataInfo;
+    std::function<void(k72::FormInfo&)> GetFormInfo;
+    std::function<void(const k72::FormInfo&)> SetFormInfo;
+};
+
+// The file: the executable's folder, its base name and ".in4" when that
+// folder is writable (a portable install); otherwise the same name in the
+// user's configuration folder, which is created when needed.
+QString SettingsFilePath();
+// The rule above for a given executable folder and configuration folder.
+QString SettingsFilePath(const QString& exeFolder, const QString& baseName, const QString& configFolder);
+
+// Reads the file and applies it. A missing file is silent and changes
+// nothing; a file that cannot be read or is damaged is refused as a whole
+// with one message and changes nothing.
+void LoadSettings(const SettingsHost& host, const QString& path);
+// Collects the settings and writes the file. The new file replaces the old
+// one only when it is complete; on an error the old file stays and a
+// message is shown.
+void SaveSettings(const SettingsHost& host, const QString& path);
+
+// The record of the run. Its custom colours are the colour picker's table.
+k72::SettingsRecord& Record();
+
+// Error numbers shown in the message.
+enum ErrorCode : int {
+    kDeviceIo = 57,        // a read or write failed
+    kDiskFull = 61,
+    kBadFileName = 52,
+    kFileNotFound = 53,
+    kPastEndOfFile = 62,   // the file ends before the record does
+    kPermissionDenied = 70,
+    kPathAccess = 75,      // the file could not be opened or replaced
+    kInvalidValue = 380,   // a list index or text length out of range
+};
+
+// "エラー Code:" n CR LF "内容:" description.
+QString ErrorText(int code, const QString& description);
+
+}  // namespace mdlIniIoEx

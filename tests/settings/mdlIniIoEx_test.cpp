@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "elements/ChimeiCtl_DX.h"
+#include "elements/R_Degit.h"
+#include "settings/mdlIniIoEx.h"
+#include "settingsfixture.h"
+#include "testsupport.h"
+
+using mdlIniIoEx::SettingsHost;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A record whose values the elements keep as they are: digit formats within
+// the cells' ranges and lists within theirs.
+k72::SettingsRecord storedRecord() {
+    k72::SettingsRecord r = settingsfixture::distinctRecord();
+    for (int k = 0; k < k72::kDegitInfoCount; ++k)
+        r.degit[k] = {int16_t(k % 4), int16_t((k + 1) % 4), int16_t(k % 5)};
+    r.option.DegitBackColor = 0x102030;
+    r.option.DegitBaseColor = 0x405060;
+    r.option.DegitLitColor = 0x7080A0;
+    r.option.ChimeiBackColor = 0x010203;
+    r.option.ChimeiForeColor = 0x040506;
+    r.option.TsugiwaMode = 2;
+    r.option.TsugiwaColor = 0x070809;
+    r.option.TsugiwaFontMode = 3;
+    r.option.TsugiwaBold = 1;
+    return r;
+}
+
+// The display's elements and the windows' collect and apply steps as a log.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mdlIniIoEx::Record() = k72::SettingsRecord{};
+        // An unexpected box must not block: answer a few and check shown().
+        for (int i = 0; i < 3; ++i) boxes.answer(platform::MsgResult::Ok);
+        for (int k = 0; k < 50; ++k) {
+            cells[k] = std::make_unique<R_Degit>();
+            host.cells[k] = cells[k].get();
+            cells[k]->setValue(DegitValue::integer(0));
+        }
+        for (int i = 0; i < 2; ++i) host.clock[i] = (clock[i] = std::make_unique<R_Degit>()).get();
+        host.chimei = chimei.get();
+        host.GetOptionInfo = [this](k72::OptionInfo& o) { o = options; };
+        host.SetOptionInfo = [this](const k72::OptionInfo& o) { log << "SetOptionInfo", options = o; };
+        host.SetProp = [this] { log << "SetProp"; };
+        host.GetCtrlDataInfo = [this](k72::CtrlDataInfo& c) { c = ctrl; };
+        host.SetCtrlDataInfo = [this](const k72::CtrlDataInfo& c) { log << "SetCtrlDataInfo", ctrl = c; };
+        host.GetFormInfo = [this](k72::FormInfo& f) { f = form; };
+        host.SetFormInfo = [this](const k72::FormInfo& f) { log << "SetFormInfo", form = f; };
+        path = QDir(dir.path()).filePath("K72.in4");
+    }
+
+    void expectNothingApplied() {
+        EXPECT_TRUE(log.isEmpty()) << log.join(",").toStdString();
+        for (int k = 0; k < 50; ++k) EXPECT_EQ(cells[k]->Value(), DegitValue::integer(0)) << k + 1;
+        EXPECT_EQ(chimei->TsugiwaMode(), ChimeiCtl_DX().TsugiwaMode());
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedMessageBoxes boxes;
+    std::array<std::unique_ptr<R_Degit>, 50> cells;
+    std::array<std::unique_ptr<R_Degit>, 2> clock;
+    std::unique_ptr<ChimeiCtl_DX> chimei = std::make_unique<ChimeiCtl_DX>();
+    SettingsHost host;
+    QString path;
+    QStringList log;
+    k72::OptionInfo options;
+    k72::CtrlDataInfo ctrl;
+    k72::FormInfo form;
+};
+
+TEST_F(SettingsFile, AMissingFileIsSilentCreatesNothingAndLeavesTheCellsAtZero) {
+    mdlIniIoEx::LoadSettings(host, path);
+    mdlIniIoEx::LoadSettings(host, QString());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    expectNothingApplied();
+}
+
+TEST_F(SettingsFile, LoadAppliesEveryShareAndBlanksTheCells) {
+    const k72::SettingsRecord r = storedRecord();
+    dir.write("K72.in4", settingsfixture::layoutImage(r));
+    mdlIniIoEx::LoadSettings(host, path);
+
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(log, (QStringList{"SetOptionInfo", "SetCtrlDataInfo", "SetFormInfo", "SetProp"}));
+    EXPECT_EQ(options.StepSound2, r.option.StepSound2);
+    EXPECT_EQ(options.InfoColumn, r.option.InfoColumn);
+    EXPECT_EQ(ctrl.PanelTop, r.ctrlData.PanelTop);
+    EXPECT_EQ(form.DisplayTop, r.form.DisplayTop);
+    EXPECT_EQ(mdlIniIoEx::Record().customColors, r.customColors);
+    for (int k = 0; k < 50; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(cells[k]->Value(), DegitValue::text(" "));
+        EXPECT_EQ(cells[k]->Shift(), r.degit[k].Shift);
+        EXPECT_EQ(cells[k]->ZeroMode(), r.degit[k].ZeroMode);
+        EXPECT_EQ(cells[k]->FillZero(), r.degit[k].FillZero);
+        EXPECT_EQ(cells[k]->BackColor(), 0x102030u);
+        EXPECT_EQ(cells[k]->BaseForeColor(), 0x405060u);
+        EXPECT_EQ(cells[k]->DegitForeColor(), 0x7080A0u);
+    }
+    for (auto& c : clock) EXPECT_EQ(c->DegitForeColor(), 0x7080A0u);
+    EXPECT_EQ(chimei->BackColor(), 0x010203u);
+    EXPECT_EQ(chimei->ForeColor(), 0x040506u);
+    EXPECT_EQ(chimei->TsugiwaMode(), 2);
+    EXPECT_EQ(chimei->TsugiwaColor(), 0x070809u);
+    EXPECT_EQ(chimei->TsugiwaFontMode(), 3);
+    EXPECT_TRUE(chimei->TsugiwaBold());
+}
+
+TEST_F(SettingsFile, SaveWritesWhatLoadRestores) {
+    options.FareFolder = "/home/運転士/運賃";
+    options.ChimeiFontMode = -1;
+    ctrl = {1, 400, 1500, 1, 0, 7500, 4500};
+    form = {-1500, 30};
+    mdlIniIoEx::Record().customColors[16] = 0xABCDEF;
+    for (int k = 0; k < 50; ++k) {
+        cells[k]->setShift(int16_t(k % 4));
+        cells[k]->setZeroMode(int16_t(3 - k % 4));
+        cells[k]->setFillZero(int16_t(k % 3));
+    }
+    mdlIniIoEx::SaveSettings(host, path);
+    ASSERT_TRUE(boxes.shown().isEmpty());
+
+    k72::SettingsRecord written;
+    ASSERT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
+    EXPECT_EQ(written.option.FareFolder, options.FareFolder);
+    EXPECT_EQ(written.ctrlData.PanelLeft, 7500);
+    EXPECT_EQ(written.form.DisplayLeft, -1500);
+    EXPECT_EQ(written.customColors[16], 0xABCDEFu);
+    EXPECT_EQ(written.degit[49].Shift, 49 % 4);
+    EXPECT_EQ(written.degit[49].ZeroMode, 3 - 49 % 4);
+    EXPECT_EQ(written.degit[49].FillZero, 49 % 3);
+
+    options = {};
+    ctrl = {};
+    form = {};
+    mdlIniIoEx::Record() = {};
+    for (auto& c : cells) c->setShift(0);
+    mdlIniIoEx::LoadSettings(host, path);
+    EXPECT_EQ(options.FareFolder, "/home/運転士/運賃");
+    EXPECT_EQ(options.ChimeiFontMode, -1);
+    EXPECT_EQ(ctrl.ScrollInterval, 1500);
+    EXPECT_EQ(form.DisplayLeft, -1500);
+    EXPECT_EQ(mdlIniIoEx::Record().customColors[16], 0xABCDEFu);
+    EXPECT_EQ(cells[49]->Shift(), 49 % 4);
+}
+
+TEST_F(SettingsFile, WithoutTheOptionStepsASaveKeepsTheOptionsRead) {
+    host.GetOptionInfo = nullptr;
+    host.SetOptionInfo = nullptr;
+    const k72::SettingsRecord r = storedRecord();
+    dir.write("K72.in4", settingsfixture::layoutImage(r));
+    mdlIniIoEx::LoadSettings(host, path);
+    mdlIniIoEx::SaveSettings(host, path);
+    k72::SettingsRecord written;
+    ASSERT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
+    EXPECT_EQ(written.option.TapeSound3, r.option.TapeSound3);
+    EXPECT_EQ(written.option.SeiriColorOn2, r.option.SeiriColorOn2);
+}
+
+TEST_F(SettingsFile, SavingOverALongerFileLeavesNoOldBytes) {
+    dir.write("K72.in4", QByteArray(5000, 'x'));
+    mdlIniIoEx::SaveSettings(host, path);
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes.size(), k72::kSettingsFixedBytes + options.FixedDate.size());
+    EXPECT_FALSE(bytes.contains("xx"));
+}
+
+TEST_F(SettingsFile, DamagedFilesChangeNothingAndShowOneMessage) {
+    const QByteArray good = settingsfixture::layoutImage(storedRecord());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    };
+    QByteArray badList = good;
+    badList.replace(settingsfixture::fieldOffset(storedRecord(), "InfoSeiriCell"), 2, QByteArray("\x63\x00", 2));
+    const Case cases[] = {
+        {"empty", QByteArray(), 62},
+        {"cut in the options", good.left(100), 62},
+        {"cut in the last cell", good.left(good.size() - 1), 62},
+        {"garbage", QByteArray(700, '\xA5'), 380},
+        {"list index out of range", badList, 380},
+    };
+    const k72::CustomColors before = mdlIniIoEx::Record().customColors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MsgBoxSeam::shown().clear();
+        boxes.answer(platform::MsgResult::Ok);
+        dir.write("K72.in4", c.bytes);
+        mdlIniIoEx::LoadSettings(host, path);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const platform::ShownMessage& m = boxes.shown().front();
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("エラー Code:%1\r\n内容:").arg(c.code))) << m.text.toStdString();
+        EXPECT_EQ(m.title, platform::kAppTitle);
+        EXPECT_EQ(m.kind, platform::MsgKind::Ok);
+        expectNothingApplied();
+        EXPECT_EQ(mdlIniIoEx::Record().customColors, before);
+        EXPECT_EQ(readAll(path), c.bytes);  // reading never changes the file
+    }
+}
+
+TEST_F(SettingsFile, AFolderOrAPipeInPlaceOfTheFileIsReportedWithoutWaiting) {
+    QDir(dir.path()).mkdir("K72.in4");
+    mdlIniIoEx::LoadSettings(host, path);
+    const QString fifo = QDir(dir.path()).filePath("pipe.in4");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    mdlIniIoEx::LoadSettings(host, fifo);
+    EXPECT_EQ(boxes.shown().size(), 2);
+    expectNothingApplied();
+}
+
+// Writes may fail past a file size limit, as on a full disk: the old file
+// must stay whole and the operator be told once.
+TEST_F(SettingsFile, ASaveInterruptedByAFailingWriteKeepsTheOldFile) {
+    const QByteArray old = settingsfixture::layoutImage(storedRecord());
+    dir.write("K72.in4", old);
+    options.FareFolder = QString(300, 'a');
+
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    mdlIniIoEx::SaveSettings(host, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("エラー Code:57\r\n内容:")));
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"K72.in4"});  // no leftover
+}
+
+TEST_F(SettingsFile, AnUnwritablePlaceIsReportedOnce) {
+    dir.write("blocker", "x");  // a file where the folder should be
+    mdlIniIoEx::SaveSettings(host, QDir(dir.path()).filePath("blocker/K72.in4"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("エラー Code:")));
+}
+
+TEST(SettingsFilePath, TheExecutablesFolderWhenWritableOtherwiseTheConfigurationFolder) {
+    testsupport::TempDir exe;
+    const QString config = QDir(exe.path()).filePath("config/K72");
+    EXPECT_EQ(mdlIniIoEx::SettingsFilePath(exe.path(), "K72", config), QDir(exe.path()).filePath("K72.in4"));
+    const QString gone = QDir(exe.path()).filePath("no-such-folder");
+    EXPECT_EQ(mdlIniIoEx::SettingsFilePath(gone, "K72", config), config + "/K72.in4");
+    EXPECT_TRUE(mdlIniIoEx::SettingsFilePath().endsWith(".in4"));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The display window under a real window manager: a drag on its surface moves
+// it, and a double-click on a fare cell reaches the cell instead of starting a move.
+#include <gtest/gtest.h>
+
+#include "elements/R_Degit.h"
+#include "operation/Form1.h"
+#include "wmsupport.h"
+
+namespace {
+
+class DisplayUnderWm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.setWindowTitle(QStringLiteral("K72 display under a window manager"));
+        form.move(100, 100);
+        ASSERT_TRUE(wm::showManaged(&form));
+        ASSERT_TRUE(wm::waitFor([&] { return form.pos() == QPoint(100, 100); })) << form.pos().x();
+    }
+    Form1 form;
+};
+
+TEST_F(DisplayUnderWm, WindowIsFoundByItsTitle) {
+    EXPECT_EQ(wm::windowsNamed(QStringLiteral("^K72 display under")), QList<unsigned long>{wm::xWindowId(&form)});
+    EXPECT_TRUE(wm::windowsNamed(QStringLiteral("^no such window$")).isEmpty());
+}
+
+TEST_F(DisplayUnderWm, DragOnTheSurfaceMovesTheWindow) {
+    const QPoint grab(10, 10);  // the grey margin: the window's own surface
+    ASSERT_EQ(form.childAt(grab), nullptr);
+    ASSERT_TRUE(wm::moveTo(&form, grab));
+    const unsigned long id = wm::xWindowId(&form);
+    const QPoint start = wm::xPosition(id);
+    ASSERT_EQ(start, QPoint(100, 100));
+    ASSERT_TRUE(wm::xdotool({"mousedown", "1"}));
+    // The window manager takes over once the press has gone through the program;
+    // motion before that is lost. Nudge the pointer back and forth until the
+    // window follows: from then on it moves with the pointer.
+    QPoint pointer = form.mapToGlobal(grab);
+    bool moving = false;
+    for (int attempt = 0; attempt < 50 && !moving; ++attempt) {
+        pointer += QPoint(attempt % 2 ? -1 : 1, 0);
+        ASSERT_TRUE(wm::xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())}));
+        moving = wm::waitFor([&] { return wm::xPosition(id) != start; }, 100);
+    }
+    ASSERT_TRUE(moving);
+    const QPoint from = wm::xPosition(id);
+    pointer += QPoint(60, 40);
+    ASSERT_TRUE(wm::xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())}));
+    const QPoint to = from + QPoint(60, 40);
+    EXPECT_TRUE(wm::waitFor([&] { return wm::xPosition(id) == to; })) << wm::xPosition(id).x() << "," << wm::xPosition(id).y();
+    ASSERT_TRUE(wm::xdotool({"mouseup", "1"}));
+    EXPECT_TRUE(wm::waitFor([&] { return form.pos() == to; })) << form.pos().x() << "," << form.pos().y();
+    // Released: further motion leaves the window where it is.
+    ASSERT_TRUE(wm::xdotool({"mousemove_relative", "--", "30", "30"}));
+    EXPECT_FALSE(wm::waitFor([&] { return wm::xPosition(id) != to; }, 300));
+}
+
+TEST_F(DisplayUnderWm, DoubleClickOnAFareCellReachesTheCell) {
+    for (int cell : {1, 27}) {
+        int doubleClicks = 0;
+        auto connection = QObject::connect(form.Degit[cell], &R_Degit::DblClick, [&] { ++doubleClicks; });
+        form.Degit[cell]->setUserSet(false);  // the window then opens no settings dialog
+        ASSERT_TRUE(wm::moveTo(form.Degit[cell], form.Degit[cell]->rect().center()));
+        ASSERT_TRUE(wm::xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
+        EXPECT_TRUE(wm::waitFor([&] { return doubleClicks == 1; })) << "cell " << cell;
+        EXPECT_EQ(form.pos(), QPoint(100, 100));
+        QObject::disconnect(connection);
+        // Let the second click's release pass before the next cell.
+        wm::waitFor([] { return false; }, 100);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "check.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+#include "elements/ChimeiLayout.h"
+#include "input.h"
+#include "operation/Hy3Format.h"
+#include "platform/cp932.h"
+#include "route.h"
+
+namespace check {
+namespace {
+
+constexpr int kFareColumns = 50;     // Col(1)..Col(50) are the fares of the fifty cells
+constexpr int kCellsWithoutScroll = 8;
+
+QString codePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper(); }
+
+class Collector {
+public:
+    Collector(const QString& file, QList<Finding>* out) : file_(file), out_(out) {}
+    void add(Severity s, int row, const char* code, const QString& message, int column = 0) {
+        out_->append({file_, row, column, s, QString::fromLatin1(code), message});
+    }
+
+private:
+    QString file_;
+    QList<Finding>* out_;
+};
+
+// The refusals of K72's reader: errors, all of them, but for bytes it leaves unread.
+void checkRead(const route::Read& r, Collector& c) {
+    using P = route::Read::Problem;
+    static const struct {
+        P problem;
+        const char* code;
+    } kCodes[] = {
+        {P::Empty, "no-data"},
+        {P::CountCutOff, "count-cut-off"},
+        {P::NoRecords, "no-data"},
+        {P::CountNegative, "count-negative"},
+        {P::TooManyRecords, "too-many-records"},
+        {P::NameLengthPastEnd, "name-length-past-end"},
+        {P::Truncated, "truncated"},
+        {P::ReadError, "not-readable"},
+    };
+    for (const auto& k : kCodes)
+        if (k.problem == r.problem) c.add(Severity::Error, r.record, k.code, route::describe(r));
+    if (r.count == 1)
+        c.add(Severity::Error, 0, "one-record",
+              QStringLiteral("the file holds one record: the last record is never a starting section, so K72 "
+                             "refuses every section of the route"));
+    if (r.trailing > 0)
+        c.add(Severity::Warning, 0, "trailing-bytes",
+              QStringLiteral("%1 bytes after the last record are not read").arg(r.trailing));
+}
+
+void checkName(int row, const QByteArray& bytes, const Options& options, Collector& c) {
+    const QString name = platform::fromCp932(bytes);
+    if (const qsizetype bad = name.count(QChar::ReplacementCharacter))
+        c.add(Severity::Warning, row, "name-not-cp932",
+              QStringLiteral("the stop name holds %1 byte(s) that are no CP932 character; the display shows them "
+                             "wrongly")
+                  .arg(bad));
+    QSet<char32_t> seen;
+    for (const char32_t ch : name.toUcs4()) {
+        if (ch == QChar::ReplacementCharacter || seen.contains(ch)) continue;
+        seen.insert(ch);
+        if (ch < 0x20 || ch == 0x7F) {
+            c.add(Severity::Warning, row, "name-control-character",
+                  QStringLiteral("the stop name holds the control character %1, which the display cannot draw")
+                      .arg(codePoint(ch)));
+            continue;
+        }
+        if (!options.glyphs) continue;
+        const QStringList lacking = options.glyphs(ch);
+        if (!lacking.isEmpty())
+            c.add(Severity::Warning, row, "name-cannot-draw",
+                  QStringLiteral("the stop name holds \"%1\" (%2), which %3 cannot draw")
+                      .arg(QString::fromUcs4(&ch, 1), codePoint(ch), lacking.join(QStringLiteral(" and "))));
+    }
+    if (options.notes) {
+        // The first stop of a route is shown without "次は", every later one with it
+        // when the prefix option is on.
+        const int slotCount = int(chimei::cutSlots(bytes).size());
+        const int cells = row == 1 ? slotCount : slotCount + chimei::kPrefixCells;
+        if (cells > kCellsWithoutScroll)
+            c.add(Severity::Note, row, "name-scrolls",
+                  QStringLiteral("the stop name takes %1 cells%2; the display shows %3 without scrolling")
+                      .arg(cells)
+                      .arg(row == 1 ? QString() : QStringLiteral(" with 「次は」"))
+                      .arg(kCellsWithoutScroll));
+    }
+}
+
+void checkRecords(const QList<hy3::Record>& records, int stops, const Options& options, Collector& c) {
+    // Fare column i is for ticket number i: a route needs as many as it has stops, or
+    // ticket numbers when these go higher.
+    int highestTicket = 0;
+    for (const hy3::Record& r : records) highestTicket = std::max<int>(highestTicket, r.ticketNo);
+    const int fareColumnsUsable = std::max(stops, highestTicket);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const int row = int(i) + 1;
+        const hy3::Record& r = records[i];
+        checkName(row, r.name, options, c);
+        if (i > 0 && r.ticketNo < records[i - 1].ticketNo)
+            c.add(Severity::Warning, row, "ticket-out-of-order",
+                  QStringLiteral("ticket number %1 follows %2 of record %3")
+                      .arg(r.ticketNo)
+                      .arg(records[i - 1].ticketNo)
+                      .arg(row - 1));
+        int lastFare = 0;
+        for (int col = 1; col <= kFareColumns; ++col) {
+            const qint16 v = r.cols[size_t(col - 1)];
+            if (v != 0) lastFare = col;
+            if (v < -1)
+                c.add(Severity::Warning, row, "fare-out-of-range",
+                      QStringLiteral("Col(%1) is %2: a fare is 0..32767, or -1 as the marker").arg(col).arg(v), col);
+        }
+        if (lastFare > fareColumnsUsable)
+            c.add(Severity::Warning, row, "fares-beyond-stops",
+                  QStringLiteral("a fare in Col(%1), but the route has %2 stops%3")
+                      .arg(lastFare)
+                      .arg(stops)
+                      .arg(highestTicket > stops ? QStringLiteral(" and tickets up to %1").arg(highestTicket)
+                                                 : QString()),
+                  lastFare);
+    }
+}
+
+}  // namespace
+
+QList<Finding> checkFile(const QString& path, const Options& options) {
+    QList<Finding> findings;
+    Collector c(path, &findings);
+    QFile file;
+    QString error;
+    if (!input::openRegularFile(path, &file, &error)) {
+        c.add(Severity::Error, 0, "not-readable", QStringLiteral("cannot read: %1").arg(error));
+        return findings;
+    }
+    const route::Read read = route::read(file);
+    checkRead(read, c);
+    checkRecords(read.records, read.count, options, c);
+    return findings;
+}
+
+int exitStatus(const QList<Finding>& findings) {
+    int status = 0;
+    for (const Finding& f : findings)
+        status = std::max(status, f.severity == Severity::Error ? 2 : f.severity == Severity::Warning ? 1 : 0);
+    return status;
+}
+
+namespace {
+
+QString severityName(Severity s) {
+    switch (s) {
+    case Severity::Note: return QStringLiteral("note");
+    case Severity::Warning: return QStringLiteral("warning");
+    case Severity::Error: return QStringLiteral("error");
+    }
+    return {};
+}
+
+}  // namespace
+
+QString formatText(const Finding& f) {
+    const QString where = f.row > 0 ? QStringLiteral("%1: row %2").arg(f.file).arg(f.row) : f.file;
+    return QStringLiteral("%1: %2: %3").arg(where, severityName(f.severity), f.message);
+}
+
+QString formatJson(const Finding& f) {
+    QJsonObject o{{"file", f.file},
+                  {"severity", severityName(f.severity)},
+                  {"code", f.code},
+                  {"message", f.message}};
+    o.insert("row", f.row > 0 ? QJsonValue(f.row) : QJsonValue());
+    o.insert("column", f.column > 0 ? QJsonValue(f.column) : QJsonValue());
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace check
