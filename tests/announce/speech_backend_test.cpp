@@ -166,7 +166,8 @@ TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) 
         std::lock_guard lock(engine->m);
         EXPECT_EQ(engine->used.voice, QString("v2"));
     }
-    const QString damaged = dir.write("bad.ini", QByteArray("\xff\xfe[speech\nspeed=fast\npitch=99\n\0\0volume", 40));
+    static const char kDamaged[] = "\xff\xfe[speech\nspeed=fast\npitch=99\n\0\0volume";
+    const QString damaged = dir.write("bad.ini", QByteArray(kDamaged, sizeof kDamaged - 1));
     const SpeechSettings d = loadSpeechSettings(damaged);
     EXPECT_EQ(d.speed, 100);
     EXPECT_LE(d.pitch, SpeechSettings::kMaxPitch);
