@@ -15,6 +15,9 @@ constexpr int kPumpMs = 5;
 // Open JTalk is single-threaded per phrase; a few phrases at once keep the
 // next phrase ready before the current one has been heard.
 constexpr int kWorkers = 3;
+// Phrases made ahead of the one heard: enough to keep speech going, few enough
+// that a huge announcement does not pile up its waves in memory.
+constexpr size_t kAhead = 4;
 // Silence kept before a phrase and after it: the pause between phrases.
 constexpr int kLeadMs = 10;
 constexpr int kTailMs = 120;
@@ -138,6 +141,7 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
     waves_.assign(size_t(phrases.size()), QByteArray());
     ready_.assign(size_t(phrases.size()), false);
     next_ = 0;
+    made_ = 1;
     started_ = false;
     active_ = true;
     phrases_ = phrases;
@@ -161,14 +165,18 @@ void SpeechBackend::make(int index) {
     });
 }
 
+void SpeechBackend::makeAhead() {
+    // The rest wait until the first phrase is ready, so that nothing competes with it.
+    if (!active_ || ready_.empty() || !ready_[0]) return;
+    while (made_ < waves_.size() && made_ < next_ + kAhead) make(int(made_++));
+}
+
 void SpeechBackend::phraseReady(quint64 generation, int index, const QByteArray& wav) {
     if (generation != generation_ || size_t(index) >= waves_.size()) return;
     waves_[size_t(index)] = wav;
     ready_[size_t(index)] = true;
-    if (index == 0) {
-        for (int i = 1; i < phrases_.size(); ++i) make(i);
-    }
     pump();
+    makeAhead();
 }
 
 void SpeechBackend::pump() {
@@ -180,11 +188,13 @@ void SpeechBackend::pump() {
         QByteArray wav = std::move(waves_[i]);
         if (!wav.isEmpty() && output_.play(wav)) {
             started_ = true;
+            makeAhead();
             emit phraseStarted(int(i));
             return;
         }
     }
     if (next_ >= waves_.size()) finish();
+    else makeAhead();
 }
 
 void SpeechBackend::finish() {

@@ -77,6 +77,8 @@ private:
     SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines, QString settingsFile);
     // Makes phrase index of the utterance on a worker thread.
     void make(int index);
+    // Starts making the phrases due next, up to a few ahead of the one heard.
+    void makeAhead();
     void phraseReady(quint64 generation, int index, const QByteArray& wav);
     void pump();
     void finish();
@@ -97,7 +99,8 @@ private:
     SpeechSettings using_;
     std::vector<QByteArray> waves_;
     std::vector<bool> ready_;
-    size_t next_ = 0;
+    size_t next_ = 0;  // the next phrase to hand to the output
+    size_t made_ = 0;  // the next phrase to start making
     bool started_ = false;  // a phrase of this utterance has been handed to the output
 };
 

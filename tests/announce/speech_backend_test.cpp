@@ -118,6 +118,29 @@ TEST_F(SpeechBackendTest, ASecondSpeakReplacesTheFirst) {
     EXPECT_EQ(w.samples.size(), size_t(22050 * 5 / 10)) << "only 次の放送。 is heard";
 }
 
+TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    QString text;
+    for (int i = 0; i < 200; ++i) text += u"放送、"_qs;
+    speech->speak(text);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    const auto made = [&] {
+        std::lock_guard lock(engine->m);
+        return engine->made.count(u"放送、"_qs);
+    };
+    EXPECT_LE(made(), 6) << "waves are not made far ahead of what is heard";
+    // Failed phrases in the middle do not stall the rest.
+    speech->speak(u"一、××、××、××、××、××、××、二。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 2; }));
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
+    out.isPlaying = false;
+    EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
+}
+
 TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {
     auto speech = make();
     ASSERT_TRUE(speech);
