@@ -97,7 +97,8 @@ QString MecabEspeakEngine::reading(const QString& text) const {
     return result;
 }
 
-QByteArray MecabEspeakEngine::synthesize(const QString& text, const SpeechSettings& settings) const {
+QByteArray MecabEspeakEngine::synthesize(const QString& text, const SpeechSettings& settings,
+                                         const Cancelled& cancelled) const {
     const int rate = espeakRate();
     if (rate <= 0 || !d->tagger) return {};
     const SpeechSettings s = settings.clamped();
@@ -116,7 +117,7 @@ QByteArray MecabEspeakEngine::synthesize(const QString& text, const SpeechSettin
         if (e != EE_OK) return {};
         espeak_Synchronize();
     }
-    if (samples.empty()) return {};
+    if (samples.empty() || (cancelled && cancelled())) return {};
     return makeWav(samples.data(), samples.size(), rate);
 }
 

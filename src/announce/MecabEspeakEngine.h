@@ -18,7 +18,9 @@ public:
     QString id() const override { return QStringLiteral("mecab-espeak"); }
     QString title() const override { return QStringLiteral("MeCab + eSpeak NG"); }
     QStringList voices() const override;
-    QByteArray synthesize(const QString& text, const SpeechSettings& settings) const override;
+    using SpeechEngine::synthesize;
+    QByteArray synthesize(const QString& text, const SpeechSettings& settings,
+                          const Cancelled& cancelled) const override;
     // The pronunciation MeCab gives, in katakana; punctuation kept.
     QString reading(const QString& text) const override;
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,7 +63,8 @@ QString OpenJTalkEngine::voicePath(const QString& name) const {
     return i < 0 ? QString() : voicePaths_.at(i);
 }
 
-bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArray* out, QByteArray* err) const {
+bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArray* out, QByteArray* err,
+                          const Cancelled& cancelled) const {
     QProcess p;
     p.setProgram(program_);
     p.setArguments(args);
@@ -74,10 +76,15 @@ bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArr
     p.write(line.toUtf8() + '\n');
     p.closeWriteChannel();
     // The wave is read as it comes: QProcess drains both pipes while it waits.
-    if (!p.waitForFinished(kTimeoutMs)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!p.waitForFinished(kPollMs)) {
+        if (p.state() == QProcess::NotRunning) break;
+        if ((cancelled && cancelled()) || clock.elapsed() > kTimeoutMs) {
+            p.kill();
+            p.waitForFinished(1000);
+            return false;
+        }
     }
     const QByteArray o = p.readAllStandardOutput();
     const QByteArray e = p.readAllStandardError();
@@ -86,7 +93,8 @@ bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArr
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings& settings) const {
+QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings& settings,
+                                       const Cancelled& cancelled) const {
     const SpeechSettings s = settings.clamped();
     const QString voice = voicePath(s.voice.isEmpty() || voicePath(s.voice).isEmpty() ? voiceNames_.value(0) : s.voice);
     if (voice.isEmpty() || text.trimmed().isEmpty()) return {};
@@ -96,7 +104,7 @@ QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings
                               QStringLiteral("-fm"), QString::number(s.pitch),
                               QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
     QByteArray wav;
-    if (!run(args, text, &wav, nullptr)) return {};
+    if (!run(args, text, &wav, nullptr, cancelled)) return {};
     WavData check;
     return parseWav(wav, check) ? wav : QByteArray();
 }

@@ -17,6 +17,7 @@ class OpenJTalkEngine : public SpeechEngine {
 public:
     static constexpr const char* kDefaultDictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
     static constexpr int kTimeoutMs = 10000;
+    static constexpr int kPollMs = 5;  // how often a cancel is looked for
 
     // program: the open_jtalk executable, empty to look it up on the path;
     // voiceFolders: searched (with their subfolders) for .htsvoice files,
@@ -27,7 +28,9 @@ public:
     QString id() const override { return QStringLiteral("openjtalk"); }
     QString title() const override { return QStringLiteral("Open JTalk"); }
     QStringList voices() const override { return voiceNames_; }
-    QByteArray synthesize(const QString& text, const SpeechSettings& settings) const override;
+    using SpeechEngine::synthesize;
+    QByteArray synthesize(const QString& text, const SpeechSettings& settings,
+                          const Cancelled& cancelled) const override;
     QString reading(const QString& text) const override;
 
     // Full path of a voice by name, empty when unknown.
@@ -36,7 +39,9 @@ public:
 private:
     // Runs the program with args and text on its standard input; false when it
     // cannot start, times out or fails.
-    bool run(const QStringList& args, const QString& text, QByteArray* out, QByteArray* err) const;
+    // cancelled, when given, is asked every few milliseconds and ends the run.
+    bool run(const QStringList& args, const QString& text, QByteArray* out, QByteArray* err,
+             const Cancelled& cancelled = {}) const;
 
     QString program_;
     QString dictionary_;

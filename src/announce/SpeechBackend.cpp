@@ -159,7 +159,9 @@ void SpeechBackend::make(int index) {
     const QString phrase = phrases_.at(index);
     const SpeechSettings s = using_;
     pool_.start([this, engine, phrase, s, generation, index] {
-        const QByteArray wav = trimSilence(engine->synthesize(phrase, s), kLeadMs, kTailMs);
+        // A stop or a newer announcement gives up the phrase, freeing the processor for the next.
+        const auto cancelled = [this, generation] { return generation != generation_.load(); };
+        const QByteArray wav = trimSilence(engine->synthesize(phrase, s, cancelled), kLeadMs, kTailMs);
         QMetaObject::invokeMethod(
             this, [this, generation, index, wav] { phraseReady(generation, index, wav); }, Qt::QueuedConnection);
     });

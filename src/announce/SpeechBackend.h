@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,7 +92,7 @@ private:
     QThreadPool pool_;
     QTimer pump_;
     int32_t status_ = kStatusNothing;
-    quint64 generation_ = 0;
+    std::atomic<quint64> generation_{0};  // read by the workers
     bool active_ = false;
     // The utterance in progress.
     QStringList phrases_;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace announce {
@@ -36,8 +37,15 @@ public:
     // The voices this engine can speak with; empty when it cannot speak.
     virtual QStringList voices() const = 0;
     bool available() const { return !voices().isEmpty(); }
-    // The wave of one phrase (already through the reading pre-pass); empty on failure.
-    virtual QByteArray synthesize(const QString& text, const SpeechSettings& settings) const = 0;
+    // Asked now and then while a phrase is being made: true gives up the phrase.
+    using Cancelled = std::function<bool()>;
+    // The wave of one phrase (already through the reading pre-pass); empty on
+    // failure or when cancelled.
+    virtual QByteArray synthesize(const QString& text, const SpeechSettings& settings,
+                                  const Cancelled& cancelled) const = 0;
+    QByteArray synthesize(const QString& text, const SpeechSettings& settings) const {
+        return synthesize(text, settings, {});
+    }
     // How the engine reads the text, in katakana (for checking readings).
     virtual QString reading(const QString& text) const = 0;
 };

@@ -72,6 +72,11 @@ TEST_P(Engines, SampleSentencesBecomeAudibleWavesOfPlausibleLength) {
     EXPECT_TRUE(engine->synthesize(QString(), SpeechSettings()).isEmpty());
 }
 
+TEST_P(Engines, ACancelledPhraseIsGivenUp) {
+    EXPECT_TRUE(engine->synthesize(u"次は、市役所前です。"_qs, SpeechSettings(), [] { return true; }).isEmpty());
+    EXPECT_FALSE(engine->synthesize(u"次は、市役所前です。"_qs, SpeechSettings(), [] { return false; }).isEmpty());
+}
+
 TEST_P(Engines, SpeedChangesTheLength) {
     const QString text = u"次は、市役所前です。"_qs;
     SpeechSettings slow, fast;

@@ -19,8 +19,10 @@ bool waitFor(const std::function<bool()>& cond, int ms) {
     return true;
 }
 
-QByteArray ToneEngine::synthesize(const QString& text, const announce::SpeechSettings& s) const {
+QByteArray ToneEngine::synthesize(const QString& text, const announce::SpeechSettings& s,
+                                  const Cancelled& cancelled) const {
     if (delayMs_ > 0) QThread::msleep(delayMs_);
+    if (cancelled && cancelled()) return {};
     std::lock_guard lock(m);
     made << text;
     used = s;

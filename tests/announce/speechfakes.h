@@ -20,7 +20,9 @@ public:
     QString id() const override { return id_; }
     QString title() const override { return id_; }
     QStringList voices() const override { return canSpeak ? QStringList{"v1", "v2"} : QStringList{}; }
-    QByteArray synthesize(const QString& text, const announce::SpeechSettings& s) const override;
+    using SpeechEngine::synthesize;
+    QByteArray synthesize(const QString& text, const announce::SpeechSettings& s,
+                          const Cancelled& cancelled) const override;
     QString reading(const QString& text) const override { return text; }
     bool canSpeak = true;
     mutable std::mutex m;
