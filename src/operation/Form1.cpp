@@ -35,7 +35,7 @@ void Form1::createElements() {
     // Fare cells: the fare cells' own typeface, everything else the defaults.
     platform::PropertyBag fareProps;
     fareProps.write(QStringLiteral("DegitStyle"), 1, 0);
-    const QFont labelFont = platform::designFont(platform::kMsPGothic, 12, true);
+    const QFont labelFont = platform::captionFont(platform::kMsPGothic, 12, true);
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));

@@ -14,9 +14,11 @@
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/PanelPicture.h"
+#include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
 namespace k72 {
@@ -99,6 +101,8 @@ void Program::connectOperation() {
     QObject::connect(ctl, &frmCtl::settingsRequested, op, &FareOperation::ShowSettings);
     QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
     QObject::connect(ctl, &frmCtl::scrollSettingsChanged, op, &FareOperation::ApplyScrollSettings);
+    // A loaded ticket plug-in sizes the panel's preview and fills its company list.
+    option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
     // The announcement data reports to the panel's announcement group.
     mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
                             [ctl] {

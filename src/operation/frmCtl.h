@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "operation/WindowShares.h"
+#include "settings/SettingsRecord.h"
 
 class QAction;
 class QCheckBox;

@@ -6,8 +6,12 @@
 #include <QString>
 #include <cstdint>
 
-class QWidget;
+#include "platform/PlgInfo.h"
+
+class QComboBox;
 class QPaintDevice;
+class QPlainTextEdit;
+class QWidget;
 
 namespace QRB4Res {
 
@@ -31,8 +35,20 @@ QString MidB_ASCII(const QString& text, int32_t position, int32_t count);
 // The same on bytes, for callers that already hold the CP932 form.
 QByteArray MidB_ASCII(const QByteArray& bytes, int32_t position, int32_t count);
 
-// Draws a ticket with the plug-in at pluginPath into device (seiriken.cpp).
-// All texts are CP932 byte strings. Returns non-zero when a ticket was drawn.
+// Ticket plug-ins (seiriken.cpp; the file format is TicketPlugin.h's). Each
+// call reads the plug-in at pluginPath (a CP932 byte string) afresh; a path
+// that names no valid plug-in changes nothing.
+//
+// Fills info with the plug-in's information and returns 1; returns 0 and
+// leaves info as it was when the file is not a valid plug-in.
+int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info);
+// Shows the plug-in's remarks in box, replacing its text.
+void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box);
+// Appends the plug-in's company names to list, in the plug-in's order.
+void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list);
+// Draws the ticket for one stop into device. All texts are CP932 byte strings;
+// companyIndex is the chosen entry of the company list, -1 for none. Returns
+// non-zero when a ticket was drawn.
 int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
                          const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo,
                          int16_t ticketNo, int16_t rowNo, int16_t companyIndex);

@@ -1,16 +1,54 @@
-// Ticket drawing through a ticket plug-in.
-//
-// No plug-in file format is supported yet: every path, whether it names a file
-// or not, finds no plug-in, nothing is drawn and the result is 0. The caller
-// has already cleared the preview, so the preview stays blank.
+// Ticket plug-in access: information, remarks, company names and the drawn
+// ticket, each from the plug-in file read at the call.
+#include <QComboBox>
+#include <QPlainTextEdit>
+
 #include "platform/QRB4Res.h"
+#include "platform/TicketDrawing.h"
+#include "platform/TicketPlugin.h"
+#include "platform/cp932.h"
 
 namespace QRB4Res {
 
-int32_t QR4_DrawSeiriken(const QByteArray& /*pluginPath*/, QPaintDevice* /*device*/, const QByteArray& /*stopName*/,
-                         const QByteArray& /*dateText*/, const QByteArray& /*timeText*/, int32_t /*routeNo*/,
-                         int16_t /*ticketNo*/, int16_t /*rowNo*/, int16_t /*companyIndex*/) {
-    return 0;
+namespace {
+std::optional<TicketPlugin> load(const QByteArray& pluginPath) {
+    return readTicketPlugin(platform::fromCp932(pluginPath));
+}
+}  // namespace
+
+int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
+    const std::optional<TicketPlugin> plugin = load(pluginPath);
+    if (!plugin) return 0;
+    info = plugin->info;
+    info.Reserved = 0;
+    return 1;
+}
+
+void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box) {
+    const std::optional<TicketPlugin> plugin = load(pluginPath);
+    if (plugin && box) box->setPlainText(plugin->remarks);
+}
+
+void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list) {
+    const std::optional<TicketPlugin> plugin = load(pluginPath);
+    if (plugin && list) list->addItems(plugin->companies);
+}
+
+int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
+                         const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo, int16_t ticketNo,
+                         int16_t rowNo, int16_t companyIndex) {
+    const std::optional<TicketPlugin> plugin = load(pluginPath);
+    if (!plugin || !device) return 0;
+    TicketFields fields;
+    fields.stopName = platform::fromCp932(stopName);
+    fields.date = platform::fromCp932(dateText);
+    fields.time = platform::fromCp932(timeText);
+    if (companyIndex >= 0 && companyIndex < plugin->companies.size()) fields.company = plugin->companies[companyIndex];
+    fields.routeNo = routeNo;
+    fields.ticketNo = ticketNo;
+    fields.rowNo = rowNo;
+    drawTicket(*plugin, fields, device);
+    return 1;
 }
 
 }  // namespace QRB4Res

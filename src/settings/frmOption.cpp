@@ -22,6 +22,7 @@
 #include "elements/R_Degit.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
+#include "settings/PluginPage.h"
 
 namespace {
 
@@ -512,6 +513,9 @@ void frmOption::buildPage5(QWidget* page) {
     Command7 = button(Frame7, QStringLiteral("Command7"), QRect(242, 83, 78, 21), QStringLiteral("日付選択..."));
 
     connect(chkUseSeiriPrev, &QCheckBox::toggled, this, &frmOption::applyEnabling);
+    pluginPage = new PluginPage(this);
+    connect(Command1, &QPushButton::clicked, pluginPage, &PluginPage::Command1_Click);
+    connect(Command11, &QPushButton::clicked, pluginPage, &PluginPage::Command11_Click);
 }
 
 void frmOption::load() {

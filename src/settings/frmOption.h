@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class PluginPage;
 class QRadioButton;
 class R_Degit;
 
@@ -126,6 +127,8 @@ public:
     QLabel* Label14 = nullptr;
     QLabel* Label10 = nullptr;
     QPushButton* Command7 = nullptr;
+    // Choosing, clearing and loading the ticket plug-in.
+    PluginPage* pluginPage = nullptr;
 
 public slots:
     // The dialog is left with OK only: Escape and other rejects are refused.
