@@ -56,8 +56,10 @@ std::unique_ptr<SpeechComponent> makeSpeech(bool openJTalk) {
     static SpeechAudioOutput output;
     static QTemporaryDir config;
     std::vector<std::unique_ptr<SpeechEngine>> engines;
-    if (openJTalk) engines.push_back(std::make_unique<OpenJTalkEngine>());
-    else engines.push_back(std::make_unique<MecabEspeakEngine>());
+    if (openJTalk)
+        engines.push_back(std::make_unique<OpenJTalkEngine>());
+    else
+        engines.push_back(std::make_unique<MecabEspeakEngine>());
     return SpeechBackend::create(output, std::move(engines), config.filePath("speech.ini"));
 }
 

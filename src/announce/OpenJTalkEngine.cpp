@@ -112,9 +112,9 @@ QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings
 QString OpenJTalkEngine::reading(const QString& text) const {
     const QString voice = voicePaths_.value(0);
     if (voice.isEmpty()) return {};
-    const QStringList args = {QStringLiteral("-x"), dictionary_, QStringLiteral("-m"), voice,
-                              QStringLiteral("-ot"), QStringLiteral("/dev/stderr"), QStringLiteral("-ow"),
-                              QStringLiteral("/dev/null")};
+    const QStringList args = {
+        QStringLiteral("-x"),          dictionary_,           QStringLiteral("-m"),       voice, QStringLiteral("-ot"),
+        QStringLiteral("/dev/stderr"), QStringLiteral("-ow"), QStringLiteral("/dev/null")};
     QByteArray trace;
     if (!run(args, text, nullptr, &trace)) return {};
     // The text analysis lists one word per line: surface, part of speech, ..., reading, pronunciation.

@@ -195,8 +195,10 @@ void SpeechBackend::pump() {
             return;
         }
     }
-    if (next_ >= waves_.size()) finish();
-    else makeAhead();
+    if (next_ >= waves_.size())
+        finish();
+    else
+        makeAhead();
 }
 
 void SpeechBackend::finish() {

@@ -100,8 +100,8 @@ private:
     SpeechSettings using_;
     std::vector<QByteArray> waves_;
     std::vector<bool> ready_;
-    size_t next_ = 0;  // the next phrase to hand to the output
-    size_t made_ = 0;  // the next phrase to start making
+    size_t next_ = 0;       // the next phrase to hand to the output
+    size_t made_ = 0;       // the next phrase to start making
     bool started_ = false;  // a phrase of this utterance has been handed to the output
 };
 

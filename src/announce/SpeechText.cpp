@@ -10,7 +10,7 @@
 namespace announce {
 namespace {
 
-const std::array<QString, 10> kDigit = {u"ぜろ"_qs, u"いち"_qs, u"に"_qs,    u"さん"_qs, u"よん"_qs,
+const std::array<QString, 10> kDigit = {u"ぜろ"_qs, u"いち"_qs, u"に"_qs,   u"さん"_qs, u"よん"_qs,
                                         u"ご"_qs,   u"ろく"_qs, u"なな"_qs, u"はち"_qs, u"きゅう"_qs};
 
 int digitValue(QChar c) {
@@ -20,22 +20,23 @@ int digitValue(QChar c) {
 }
 bool isDigit(QChar c) { return digitValue(c) >= 0; }
 
+// Each place of a four-digit group, by its digit.
+const std::array<QString, 10> kThousands = {QString(),      u"せん"_qs,      u"にせん"_qs,   u"さんぜん"_qs,
+                                            u"よんせん"_qs, u"ごせん"_qs,    u"ろくせん"_qs, u"ななせん"_qs,
+                                            u"はっせん"_qs, u"きゅうせん"_qs};
+const std::array<QString, 10> kHundreds = {QString(),        u"ひゃく"_qs,      u"にひゃく"_qs,   u"さんびゃく"_qs,
+                                           u"よんひゃく"_qs, u"ごひゃく"_qs,    u"ろっぴゃく"_qs, u"ななひゃく"_qs,
+                                           u"はっぴゃく"_qs, u"きゅうひゃく"_qs};
+const std::array<QString, 10> kTens = {QString(),        u"じゅう"_qs,      u"にじゅう"_qs,   u"さんじゅう"_qs,
+                                       u"よんじゅう"_qs, u"ごじゅう"_qs,    u"ろくじゅう"_qs, u"ななじゅう"_qs,
+                                       u"はちじゅう"_qs, u"きゅうじゅう"_qs};
+
 // Reads 1..9999; lead is true for a group that stands before 万, 億 or 兆,
 // where a thousand is "いっせん".
 QString readGroup(int v, bool lead) {
-    QString s;
     const int th = v / 1000, hu = v / 100 % 10, te = v / 10 % 10, on = v % 10;
-    if (th == 1) s += lead ? u"いっせん"_qs : u"せん"_qs;
-    else if (th == 3) s += u"さんぜん"_qs;
-    else if (th == 8) s += u"はっせん"_qs;
-    else if (th > 0) s += kDigit[th] + u"せん"_qs;
-    if (hu == 1) s += u"ひゃく"_qs;
-    else if (hu == 3) s += u"さんびゃく"_qs;
-    else if (hu == 6) s += u"ろっぴゃく"_qs;
-    else if (hu == 8) s += u"はっぴゃく"_qs;
-    else if (hu > 0) s += kDigit[hu] + u"ひゃく"_qs;
-    if (te == 1) s += u"じゅう"_qs;
-    else if (te > 0) s += kDigit[te] + u"じゅう"_qs;
+    QString s = th == 1 && lead ? u"いっせん"_qs : kThousands[th];
+    s += kHundreds[hu] + kTens[te];
     if (on > 0) s += kDigit[on];
     return s;
 }
@@ -56,18 +57,40 @@ struct Counter {
 };
 
 const std::vector<Counter> kCounters = {
-    {u"丁目"_qs, u"ちょうめ"_qs, {{u"いち", u"いっちょうめ"}, {u"はち", u"はっちょうめ"}, {u"じゅう", u"じゅっちょうめ"}}},
-    {u"分"_qs, u"ふん"_qs,
-     {{u"いち", u"いっぷん"}, {u"さん", u"さんぷん"}, {u"よん", u"よんぷん"}, {u"ろく", u"ろっぷん"},
-      {u"はち", u"はっぷん"}, {u"じゅう", u"じゅっぷん"}, {u"ひゃく", u"ひゃっぷん"}}},
-    {u"本"_qs, u"ほん"_qs,
-     {{u"いち", u"いっぽん"}, {u"さん", u"さんぼん"}, {u"ろく", u"ろっぽん"}, {u"はち", u"はっぽん"},
-      {u"じゅう", u"じゅっぽん"}, {u"ひゃく", u"ひゃっぽん"}}},
-    {u"回"_qs, u"かい"_qs,
-     {{u"いち", u"いっかい"}, {u"ろく", u"ろっかい"}, {u"はち", u"はっかい"}, {u"じゅう", u"じゅっかい"},
+    {u"丁目"_qs,
+     u"ちょうめ"_qs,
+     {{u"いち", u"いっちょうめ"}, {u"はち", u"はっちょうめ"}, {u"じゅう", u"じゅっちょうめ"}}},
+    {u"分"_qs,
+     u"ふん"_qs,
+     {{u"いち", u"いっぷん"},
+      {u"さん", u"さんぷん"},
+      {u"よん", u"よんぷん"},
+      {u"ろく", u"ろっぷん"},
+      {u"はち", u"はっぷん"},
+      {u"じゅう", u"じゅっぷん"},
+      {u"ひゃく", u"ひゃっぷん"}}},
+    {u"本"_qs,
+     u"ほん"_qs,
+     {{u"いち", u"いっぽん"},
+      {u"さん", u"さんぼん"},
+      {u"ろく", u"ろっぽん"},
+      {u"はち", u"はっぽん"},
+      {u"じゅう", u"じゅっぽん"},
+      {u"ひゃく", u"ひゃっぽん"}}},
+    {u"回"_qs,
+     u"かい"_qs,
+     {{u"いち", u"いっかい"},
+      {u"ろく", u"ろっかい"},
+      {u"はち", u"はっかい"},
+      {u"じゅう", u"じゅっかい"},
       {u"ひゃく", u"ひゃっかい"}}},
-    {u"個"_qs, u"こ"_qs,
-     {{u"いち", u"いっこ"}, {u"ろく", u"ろっこ"}, {u"はち", u"はっこ"}, {u"じゅう", u"じゅっこ"}, {u"ひゃく", u"ひゃっこ"}}},
+    {u"個"_qs,
+     u"こ"_qs,
+     {{u"いち", u"いっこ"},
+      {u"ろく", u"ろっこ"},
+      {u"はち", u"はっこ"},
+      {u"じゅう", u"じゅっこ"},
+      {u"ひゃく", u"ひゃっこ"}}},
     {u"時"_qs, u"じ"_qs, {{u"よん", u"よじ"}, {u"なな", u"しちじ"}, {u"きゅう", u"くじ"}}, 24},
     {u"月"_qs, u"がつ"_qs, {{u"よん", u"しがつ"}, {u"なな", u"しちがつ"}, {u"きゅう", u"くがつ"}}, 12},
 };
@@ -109,9 +132,12 @@ QString readNumber(QStringView digits) {
         QString r = readGroup(part, g > 0);
         if (g == 3) {
             // 一兆 いっちょう, 八兆 はっちょう, 十兆 じゅっちょう
-            if (r.endsWith(u"いち"_qs)) r = r.chopped(2) + u"いっ"_qs;
-            else if (r.endsWith(u"はち"_qs)) r = r.chopped(2) + u"はっ"_qs;
-            else if (r.endsWith(u"じゅう"_qs)) r = r.chopped(3) + u"じゅっ"_qs;
+            if (r.endsWith(u"いち"_qs))
+                r = r.chopped(2) + u"いっ"_qs;
+            else if (r.endsWith(u"はち"_qs))
+                r = r.chopped(2) + u"はっ"_qs;
+            else if (r.endsWith(u"じゅう"_qs))
+                r = r.chopped(3) + u"じゅっ"_qs;
         }
         s += r + units[g];
     }
@@ -183,8 +209,8 @@ void ReadingTable::add(const QString& phrase, const QString& reading) {
         same->second = reading;
         return;
     }
-    auto at = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const auto& e) { return e.first.size() < phrase.size(); });
+    auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first.size() < phrase.size(); });
     entries_.insert(at, {phrase, reading});
 }
 

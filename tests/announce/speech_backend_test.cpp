@@ -208,8 +208,10 @@ TEST_P(SpeechChannel, StopSilencesTheMixWithin50Ms) {
     soundtest::MixRecorder rec;
     SpeechAudioOutput output(audio);
     std::vector<std::unique_ptr<SpeechEngine>> engines;
-    if (real) engines = SpeechBackend::defaultEngines();
-    else engines.push_back(std::make_unique<ToneEngine>("tone"));
+    if (real)
+        engines = SpeechBackend::defaultEngines();
+    else
+        engines.push_back(std::make_unique<ToneEngine>("tone"));
     testsupport::TempDir dir;
     auto speech = SpeechBackend::create(output, std::move(engines), dir.path() + "/s.ini");
     if (!speech && real) GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";

@@ -62,7 +62,8 @@ protected:
 TEST_P(Engines, SampleSentencesBecomeAudibleWavesOfPlausibleLength) {
     ReadingTable table;
     table.add(u"お降りの方"_qs, u"おおりのかた"_qs);
-    for (const QString& text : {u"次は、市役所前です。"_qs, u"お降りの方はお知らせください。"_qs, u"運賃は230円です。"_qs}) {
+    for (const QString& text :
+         {u"次は、市役所前です。"_qs, u"お降りの方はお知らせください。"_qs, u"運賃は230円です。"_qs}) {
         const Loudness l = measure(engine->synthesize(prepareForSpeech(text, table), SpeechSettings()));
         // About 0.1 s per character at normal speed; generous bounds either side.
         EXPECT_GT(l.seconds, 0.04 * text.size()) << text.toStdString();
@@ -104,15 +105,16 @@ TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
         QString got = engine->reading(prepareForSpeech(QString::fromUtf16(c.text), table));
         got.remove(u'、').remove(u'。');
         QString want = QString::fromUtf16(c.reading);
-        const auto longVowels = [](QString s) { return s.replace(u"ジュー"_qs, u"ジュウ"_qs).replace(u"オー"_qs, u"オオ"_qs); };
+        const auto longVowels = [](QString s) {
+            return s.replace(u"ジュー"_qs, u"ジュウ"_qs).replace(u"オー"_qs, u"オオ"_qs);
+        };
         EXPECT_EQ(longVowels(got), longVowels(want)) << QString::fromUtf16(c.text).toStdString();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speech, Engines, ::testing::Values(Kind::OpenJTalk, Kind::MecabEspeak),
-                         [](const auto& info) {
-                             return std::string(info.param == Kind::OpenJTalk ? "OpenJTalk" : "MecabEspeak");
-                         });
+INSTANTIATE_TEST_SUITE_P(Speech, Engines, ::testing::Values(Kind::OpenJTalk, Kind::MecabEspeak), [](const auto& info) {
+    return std::string(info.param == Kind::OpenJTalk ? "OpenJTalk" : "MecabEspeak");
+});
 
 TEST(SpeechWave, SilenceAtEitherEndIsCutToItsMargins) {
     const int rate = 10000;

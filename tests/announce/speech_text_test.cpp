@@ -35,11 +35,12 @@ TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
         {u"12345", u"いちまんにせんさんびゃくよんじゅうご"},
         {u"100000000", u"いちおく"},
         {u"1000000000000", u"いっちょう"},
-        {u"03", u"ぜろさん"},  // a leading zero: digit by digit
+        {u"03", u"ぜろさん"},    // a leading zero: digit by digit
         {u"１２", u"じゅうに"},  // full width
     };
     for (const Reading& c : cases) EXPECT_EQ(readNumber(c.written()), c.read()) << c.written().toStdString();
-    EXPECT_EQ(readNumber(u"12345678901234567"), QString::fromUtf16(u"いちにさんよんごろくななはちきゅうぜろいちにさんよんごろくなな"))
+    EXPECT_EQ(readNumber(u"12345678901234567"),
+              QString::fromUtf16(u"いちにさんよんごろくななはちきゅうぜろいちにさんよんごろくなな"))
         << "beyond sixteen digits the number is read digit by digit";
 }
 
@@ -84,7 +85,8 @@ TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
     for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) & 0xFF));
     EXPECT_TRUE(table.load(dir.write("garbage.txt", garbage)));
     EXPECT_GE(table.size(), 3);
-    EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs), QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
+    EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs),
+              QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
     EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリノカタ"));
 }
 

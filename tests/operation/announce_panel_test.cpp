@@ -77,6 +77,19 @@ protected:
     k72::Program program;
 };
 
+TEST_F(AnnouncePanel, ButtonsAsDesigned) {
+    start(false);
+    EXPECT_EQ(panel()->grpR_Tape->geometry(), QRect(139, 84, 86, 85));
+    const struct {
+        PanelButton* button;
+        QRect geometry;
+    } cases[] = {{panel()->cmdTapeBack, {5, 15, 39, 46}},
+                 {panel()->cmdTapeNext, {44, 15, 38, 46}},
+                 {panel()->cmdTapeStop, {5, 62, 39, 20}},
+                 {panel()->cmdTapeSet, {44, 62, 38, 20}}};
+    for (const auto& c : cases) EXPECT_EQ(c.button->geometry(), c.geometry) << c.button->text().toStdString();
+}
+
 TEST_F(AnnouncePanel, UnavailableSpeechLeavesTheGroupDisabledAfterALoad) {
     start(false);
     EXPECT_EQ(panel()->grpR_Tape->title(), QStringLiteral("音合使用不可"));
