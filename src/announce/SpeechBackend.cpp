@@ -182,13 +182,20 @@ void SpeechBackend::phraseReady(quint64 generation, int index, const QByteArray&
 }
 
 void SpeechBackend::pump() {
-    if (!active_) return;
+    // The output may process events while it takes a long wave: the timer must
+    // not hand it the next phrase meanwhile.
+    if (!active_ || handing_) return;
     if (started_ && output_.playing()) return;
     // A phrase that could not be made is passed over.
     while (next_ < waves_.size() && ready_[next_]) {
         const size_t i = next_++;
-        QByteArray wav = std::move(waves_[i]);
-        if (!wav.isEmpty() && output_.play(wav)) {
+        const QByteArray wav = std::move(waves_[i]);
+        const quint64 generation = generation_;
+        handing_ = true;
+        const bool played = !wav.isEmpty() && output_.play(wav);
+        handing_ = false;
+        if (generation != generation_) return;  // stopped or replaced while the output took it
+        if (played) {
             started_ = true;
             makeAhead();
             emit phraseStarted(int(i));

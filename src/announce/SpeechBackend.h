@@ -103,6 +103,7 @@ private:
     size_t next_ = 0;       // the next phrase to hand to the output
     size_t made_ = 0;       // the next phrase to start making
     bool started_ = false;  // a phrase of this utterance has been handed to the output
+    bool handing_ = false;  // inside the output's play
 };
 
 }  // namespace announce

@@ -141,6 +141,37 @@ TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
     EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
 }
 
+TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
+    auto speech = make(40);
+    ASSERT_TRUE(speech);
+    // While the output takes a wave, events run, as a long wave's decoding runs
+    // them: the phrases made meanwhile arrive then.
+    out.duringPlay = [] {
+        for (int i = 0; i < 4; ++i) {
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+        }
+    };
+    speech->speak(u"一つ目、二つ目、三つ目、四つ目、五つ目、六つ目。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    out.isPlaying = false;  // the first ends at once: the next ones are still being made
+    ASSERT_TRUE(waitFor([&] { return out.played.size() >= 2; }));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.maxDepth, 1) << "the output was handed a phrase while it took another";
+    EXPECT_EQ(out.played.size(), 2);
+    // A stop while the output takes the wave: nothing more is played afterwards.
+    out.duringPlay = [&] { speech->stop(); };
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
+    out.duringPlay = nullptr;
+    out.isPlaying = false;
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.played.size(), 3);
+    EXPECT_FALSE(speech->speaking());
+}
+
 TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {
     auto speech = make();
     ASSERT_TRUE(speech);

@@ -2,6 +2,7 @@
 // Stand-ins for the speech tests: an engine that makes tones, an output that
 // records what it is given, and a wait that keeps the event loop running.
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 
@@ -40,6 +41,10 @@ public:
     bool ready() override { return hasDevice; }
     bool play(const QByteArray& wav) override {
         played << wav;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        if (duringPlay) duringPlay();
+        --depth;
         isPlaying = true;
         return true;
     }
@@ -54,6 +59,10 @@ public:
     QList<QByteArray> played;
     int stops = 0;
     int volume = -1;
+    // Runs inside play, as a long wave's decoding runs the event loop.
+    std::function<void()> duringPlay;
+    int depth = 0;
+    int maxDepth = 0;
 };
 
 }  // namespace speechtest
