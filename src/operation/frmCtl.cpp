@@ -21,6 +21,7 @@
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/WindowShape.h"
+#include "panel/Backlight.h"
 #include "platform/appinfo.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
@@ -267,6 +268,7 @@ void frmCtl::buildCommands() {
                                 {lightLeft[i], 22, 34, 22}, 0xF0F0F0, lightText[i]);
         Option4[i]->setCheckable(true);
         Option4[i]->setAutoExclusive(true);
+        connect(Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(int16_t(i)); });
     }
     Option4[0]->setChecked(true);
 
@@ -365,6 +367,14 @@ void frmCtl::buildCommands() {
 
 void frmCtl::requestSound(int box, const QString& channel) {
     if (sound_) sound_(box, channel, false);
+}
+
+void frmCtl::Option4_Click(int16_t index) {
+    if (backlight_) backlight_(index);
+}
+
+int16_t frmCtl::backlightState() const {
+    return mdlK72_000::backlightState(Option4[0]->isChecked(), Option4[1]->isChecked());
 }
 
 void frmCtl::CommandButton1_Click(int i) {
