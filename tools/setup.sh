@@ -14,6 +14,8 @@ packages=(
   xvfb openbox xdotool x11-utils
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig
+  # packaging (cpack -G DEB: dpkg-shlibdeps, file), the install test, the benchmark table
+  dpkg-dev file desktop-file-utils python3
 )
 
 missing=()
