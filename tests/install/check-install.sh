@@ -40,8 +40,9 @@ if [ ! -f "$desktop" ]; then
   problem "desktop entry missing"
 else
   # Hints are advice; errors and warnings fail.
-  out=$(desktop-file-validate "$desktop" 2>&1) || problem "desktop-file-validate: $out"
-  ! grep -Eq ': (error|warning):' <<<"$out" || problem "desktop-file-validate: $out"
+  if ! out=$(desktop-file-validate "$desktop" 2>&1) || grep -Eq ': (error|warning):' <<<"$out"; then
+    problem "desktop-file-validate: $out"
+  fi
   key() { sed -n "s/^$1=//p" "$desktop"; }
   [ -x "$root/usr/bin/$(key Exec)" ] || problem "Exec=$(key Exec) is not an installed program"
   [ -f "$icons/scalable/apps/$(key Icon).svg" ] || problem "Icon=$(key Icon) is not an installed icon"
