@@ -7,6 +7,7 @@
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/ApplyDisplayOptions.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -14,7 +15,7 @@
 #include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
-#include "panel/PanelPicture.h"
+#include "panel/mdlK72_000.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -27,17 +28,10 @@ void run(const std::function<void()>& step) {
 
 Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
-    startup.ResetFareDigits = [this] {
-        for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
-    };
-    // The built-in panel picture into the display window and its holders;
-    // the ticket-number part of the model defaults comes with the labels.
+    startup.ResetFareDigits = [this] { mdlK72_000::ResetFareDigits(form1_->Degit); };
     startup.ApplyModelDefaults = [this] {
-        const QPixmap panel = builtInPanelPicture();
-        form1_->imgRes[0] = panel;
-        form1_->imgRes[1] = panel;
-        form1_->imgRes[2] = panel;
-        form1_->setPanelPicture(form1_->imgRes[0]);
+        mdlK72_000::ApplyModelDefaults(*option_, form1_->imgRes,
+                                       [this](const QPixmap& picture) { form1_->setPanelPicture(picture); });
     };
     // No speech back end yet: the announcement group stays "音合使用不可".
     startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
@@ -64,12 +58,14 @@ void Program::start() {
     run(startup.ResetFareDigits);               // 2
     option_ = std::make_unique<frmOption>();    // 3, 4: loaded, hidden
     option_->hide();
+    connectDisplayOptions();
     run(startup.ApplyModelDefaults);            // 3
 
     ctl_ = std::make_unique<frmCtl>(form1_.get());  // 5: its load step runs on show
     connectOperation();
     ctl_->setLoadHook([this] { run(startup.InitSpeech); });
     ctl_->setShutdownHandler([this] { runShutdown(); });
+    ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
 
@@ -80,6 +76,15 @@ void Program::start() {
     form1_->update();                           // 10
     run(startup.ReadSettingsFile);              // 11
     form1_->show();                             // 12
+}
+
+void Program::connectDisplayOptions() {
+    // Until the panel exists its backlight is OFF, the state every start begins with.
+    auto backlightState = [this] { return ctl_ ? ctl_->backlightState() : int16_t(0); };
+    option_->setPropHook = [this, backlightState](const DisplayOptions& o) {
+        applyDisplayOptions(*form1_, *option_, backlightState(), o);
+    };
+    option_->backlightHook = [this, backlightState] { applyBacklight(*form1_, *option_, backlightState()); };
 }
 
 void Program::connectOperation() {

@@ -61,6 +61,7 @@ public:
 
 private:
     void connectOperation();
+    void connectDisplayOptions();
 
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<frmOption> option_;
