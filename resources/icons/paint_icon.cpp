@@ -26,9 +26,9 @@ namespace {
 struct Shape {
     enum Kind { RoundRect, Circle, Polygon } kind;
     QColor color;
-    QRectF rect;      // RoundRect, and Circle's bounding square
-    double radius;    // RoundRect's corner radius
-    QPolygonF points; // Polygon
+    QRectF rect;       // RoundRect, and Circle's bounding square
+    double radius;     // RoundRect's corner radius
+    QPolygonF points;  // Polygon
 };
 
 const QColor kHousing(0x2e, 0x2e, 0x2e);
@@ -38,29 +38,34 @@ const QColor kDotUnlit(0x3a, 0x2c, 0x18);
 const QColor kLabel(0xe8, 0xe8, 0xe8);
 const QColor kLabelDigit(0x20, 0x20, 0x20);
 const QColor kFace(0x50, 0x50, 0x50);
-const QColor kSegLit(0xf8, 0xd2, 0x72);   // the digit element's default lit colour
+const QColor kSegLit(0xf8, 0xd2, 0x72);    // the digit element's default lit colour
 const QColor kSegUnlit(0x66, 0x66, 0x66);  // unlit segments, darker than the display's for contrast
 
 // "K72" in a 3 x 5 dot font, one column apart, centred on 21 x 5 dots.
 const char* const kMatrix[5] = {
-    ".....1.1.111.111.....",
-    ".....1.1...1...1.....",
-    ".....11...1..111.....",
-    ".....1.1..1..1.......",
-    ".....1.1..1..111.....",
+    ".....1.1.111.111.....", ".....1.1...1...1.....", ".....11...1..111.....",
+    ".....1.1..1..1.......", ".....1.1..1..111.....",
 };
 
 // Segments a to g of each digit 0..9, as bits 0 to 6.
 constexpr int kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
 QPolygonF horizontal(double yc, double x0, double x1, double t) {
-    return QPolygonF({{x0, yc}, {x0 + t / 2, yc - t / 2}, {x1 - t / 2, yc - t / 2},
-                      {x1, yc}, {x1 - t / 2, yc + t / 2}, {x0 + t / 2, yc + t / 2}});
+    return QPolygonF({{x0, yc},
+                      {x0 + t / 2, yc - t / 2},
+                      {x1 - t / 2, yc - t / 2},
+                      {x1, yc},
+                      {x1 - t / 2, yc + t / 2},
+                      {x0 + t / 2, yc + t / 2}});
 }
 
 QPolygonF vertical(double xc, double y0, double y1, double t) {
-    return QPolygonF({{xc, y0}, {xc + t / 2, y0 + t / 2}, {xc + t / 2, y1 - t / 2},
-                      {xc, y1}, {xc - t / 2, y1 - t / 2}, {xc - t / 2, y0 + t / 2}});
+    return QPolygonF({{xc, y0},
+                      {xc + t / 2, y0 + t / 2},
+                      {xc + t / 2, y1 - t / 2},
+                      {xc, y1},
+                      {xc - t / 2, y1 - t / 2},
+                      {xc - t / 2, y0 + t / 2}});
 }
 
 // One digit in box r with strokes t: the unlit segments first (none when
@@ -77,7 +82,8 @@ void addDigit(std::vector<Shape>& shapes, QRectF r, int digit, double t, QColor 
     for (int pass = 0; pass < 2; ++pass)
         for (int s = 0; s < 7; ++s) {
             const bool on = kDigitSegments[digit] & (1 << s);
-            if (on == (pass == 1) && (on || unlit.isValid())) shapes.push_back({Shape::Polygon, on ? lit : unlit, {}, 0, seg[s]});
+            if (on == (pass == 1) && (on || unlit.isValid()))
+                shapes.push_back({Shape::Polygon, on ? lit : unlit, {}, 0, seg[s]});
         }
 }
 
@@ -90,8 +96,11 @@ std::vector<Shape> iconShapes() {
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 21; ++col) {
             const bool on = kMatrix[row][col] == '1';
-            s.push_back({Shape::Circle, on ? kDotLit : kDotUnlit,
-                         QRectF(left + col * pitch, top + row * pitch, dot, dot), 0, {}});
+            s.push_back({Shape::Circle,
+                         on ? kDotLit : kDotUnlit,
+                         QRectF(left + col * pitch, top + row * pitch, dot, dot),
+                         0,
+                         {}});
         }
     // Two fare cells: ticket numbers 1 and 2, fares 170 and 230.
     const int fares[2][3] = {{1, 7, 0}, {2, 3, 0}};
@@ -147,9 +156,15 @@ QImage render(const std::vector<Shape>& shapes, int size) {
     for (const Shape& s : shapes) {
         p.setBrush(s.color);
         switch (s.kind) {
-            case Shape::RoundRect: p.drawRoundedRect(s.rect, s.radius, s.radius); break;
-            case Shape::Circle: p.drawEllipse(s.rect); break;
-            case Shape::Polygon: p.drawPolygon(s.points); break;
+            case Shape::RoundRect:
+                p.drawRoundedRect(s.rect, s.radius, s.radius);
+                break;
+            case Shape::Circle:
+                p.drawEllipse(s.rect);
+                break;
+            case Shape::Polygon:
+                p.drawPolygon(s.points);
+                break;
         }
     }
     return image;

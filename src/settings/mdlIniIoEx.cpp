@@ -106,7 +106,8 @@ QString SettingsFilePath(const QString& exeFolder, const QString& baseName, cons
 QString SettingsFilePath() {
     // An installed copy keeps its settings per user, also where it may write
     // its own folder (run as root).
-    const QString exe = platform::installedDataFolder(platform::exeFolder()).isEmpty() ? platform::exeFolder() : QString();
+    const QString exe =
+        platform::installedDataFolder(platform::exeFolder()).isEmpty() ? platform::exeFolder() : QString();
     return SettingsFilePath(exe, platform::exeBaseName(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }

@@ -15,7 +15,7 @@ TEST(InstalledDataFolder, OnlyPrefixBinBesideShareK72) {
     ASSERT_TRUE(root.isValid());
     const QDir r(root.path());
     ASSERT_TRUE(r.mkpath("usr/bin") && r.mkpath("usr/share/k72"));
-    ASSERT_TRUE(r.mkpath("build/share/k72"));            // a build folder with a share folder inside
+    ASSERT_TRUE(r.mkpath("build/share/k72"));                   // a build folder with a share folder inside
     ASSERT_TRUE(r.mkpath("opt/bin") && r.mkpath("opt/share"));  // no k72 folder
     ASSERT_TRUE(r.mkpath("file/bin") && r.mkpath("file/share"));
     QFile notFolder(r.filePath("file/share/k72"));
