@@ -24,7 +24,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time by name or path: the typefaces that stand in for the
-# Windows ones (fontconfig finds them), the MIDI soundfont.
+# Windows ones (fontconfig finds them), the MIDI soundfont, the dictionaries
+# and voice data of the speech engines and the Open JTalk program it runs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fontconfig, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont")
+  "fontconfig, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont, mecab-ipadic-utf8, espeak-ng-data, open-jtalk, open-jtalk-mecab-naist-jdic")
 include(CPack)
