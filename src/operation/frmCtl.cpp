@@ -316,11 +316,16 @@ void frmCtl::buildCommands() {
     // Announcement group: "音合使用不可" and disabled until speech is ready.
     grpR_Tape = makeGroup(this, QStringLiteral("grpR_Tape"), QStringLiteral("音合使用不可"),
                           {139, 84, 86, 85}, 0x969696, kYellow);
-    cmdTapeBack = makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 18, 37, 30});
-    cmdTapeNext = makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 18, 37, 30});
-    cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 51, 37, 30});
-    cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 51, 37, 30});
+    constexpr uint32_t kTapeGreen = 0x00C000;
+    cmdTapeBack =
+        makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 15, 39, 46}, kTapeGreen);
+    cmdTapeNext =
+        makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 15, 38, 46}, kTapeGreen);
+    cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 62, 39, 20});
+    cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 62, 38, 20});
     grpR_Tape->setEnabled(false);
+    // The buttons themselves wait for the first announcement load.
+    for (PanelButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet}) b->setEnabled(false);
 
     Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
     connect(Command4, &QPushButton::clicked, this, &frmCtl::settingsRequested);
