@@ -134,6 +134,15 @@ xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool key Escape
 sleep 0.5
 
+# The voice settings behind "調整" (when speech works).
+click "$panel" 202 156 1.5
+if voice=$(xdotool search --onlyvisible --name "^音声の調節\$" 2>/dev/null | head -n1) && [ -n "$voice" ]; then
+    shoot "$voice" voice-settings
+    xdotool windowactivate --sync "$voice" 2>/dev/null || true
+    xdotool key Escape
+    sleep 0.5
+fi
+
 # A refused route: route 2 has no fare file in the samples.
 click "$panel" 71 130    # 系統
 click "$panel" 70 102    # 2
