@@ -93,6 +93,13 @@ forward; forward; forward
 shoot_display display
 shoot "$panel" panel
 
+# The digit lists: a double-click on the black background of the keypad part, and back.
+xdotool mousemove --window "$panel" 10 60 click --repeat 2 --delay 80 1
+sleep 0.6
+shoot "$panel" panel-lists
+xdotool mousemove --window "$panel" 10 140 click --repeat 2 --delay 80 1
+sleep 0.6
+
 # The options dialog and its six pages.
 click "$panel" 258 160 1  # 設定...
 options=$(window "オプション")
