@@ -161,6 +161,13 @@ xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return
 sleep 0.5
 
+# The question when the panel is closed (openbox closes a window on Alt+F4).
+xdotool windowactivate --sync "$panel" 2>/dev/null || true
+xdotool key alt+F4
+quit=$(window "ミルテカの終了確認")
+sleep 0.3
+shoot "$quit" message-quit
+
 kill "$k72"
 # The windows hold few colours: 64 keep every picture as it was seen, at a third of the size.
 for png in "$out"/*.png; do convert "$png" -dither None -colors 64 "PNG8:$png"; done
