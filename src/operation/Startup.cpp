@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QScreen>
 
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/DisplayScale.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -22,6 +24,14 @@ namespace k72 {
 namespace {
 void run(const std::function<void()>& step) {
     if (step) step();
+}
+
+// The saved size, as far as the screen the display is on can show it.
+void restoreDisplayScale(Form1& display) {
+    const QScreen* screen = display.screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(Form1::kClientWidth, Form1::kClientHeight);
+    const QSize base(Form1::kClientWidth, Form1::kClientHeight);
+    display.setDisplayScale(std::min(loadDisplayScale(), largestFittingScale(base, available)));
 }
 }  // namespace
 
@@ -79,6 +89,7 @@ void Program::start() {
     form1_->applyShape();                       // 9
     form1_->update();                           // 10
     run(startup.ReadSettingsFile);              // 11
+    restoreDisplayScale(*form1_);               // the size chosen in the display's menu
     form1_->show();                             // 12
 }
 

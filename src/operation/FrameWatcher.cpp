@@ -1,0 +1,27 @@
+#include "operation/FrameWatcher.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QWidget>
+
+namespace k72 {
+
+FrameWatcher::FrameWatcher(QWidget* window, std::function<void(const QRegion&)> painted)
+    : window_(window), painted_(std::move(painted)) {
+    // Paint events go to each widget directly; only an application filter sees
+    // those of every widget of the window.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+FrameWatcher::~FrameWatcher() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool FrameWatcher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || holds_ > 0 || !window_ || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (w->window() != window_) return false;
+    const QRegion region = static_cast<QPaintEvent*>(event)->region();
+    painted_(w == window_ ? region : region.translated(w->mapTo(window_.data(), QPoint(0, 0))));
+    return false;
+}
+
+}  // namespace k72
