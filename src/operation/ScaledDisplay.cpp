@@ -112,9 +112,13 @@ bool ScaledDisplay::mouse(QMouseEvent* event) {
     // Qt passes it up the element's parents until one accepts it, as it does on
     // the unscaled display. An element that takes none still keeps the press
     // from dragging the window, as there.
+    // Only the local position differs from the window's event: the pointer's
+    // state that Qt keeps per device (its time and place, from which it tells a
+    // double-click) stays that of the real press.
     const QPointF local = at - QPointF(target->mapTo(stage_, QPoint(0, 0)));
-    QMouseEvent forwarded(event->type(), local, at, event->globalPosition(), event->button(), event->buttons(),
-                          event->modifiers(), event->pointingDevice());
+    QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                          event->buttons(), event->modifiers(), event->pointingDevice());
+    forwarded.setTimestamp(event->timestamp());
     QCoreApplication::sendEvent(target, &forwarded);
     return true;
 }
