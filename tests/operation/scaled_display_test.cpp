@@ -20,14 +20,16 @@ namespace {
 
 QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }
 
-// Pixels where the scaled window differs from the 1x picture enlarged by nearest neighbour.
-int differences(const QImage& scaled, const QImage& base, int scale) {
+// Pixels where the scaled window differs from the 1x picture enlarged by nearest
+// neighbour, within the given part of the scaled picture (all of it when empty).
+int differences(const QImage& scaled, const QImage& base, int scale, const QRegion& within = {}) {
     const QImage want = rgb(base.scaled(base.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     const QImage got = rgb(scaled);
     if (got.size() != want.size()) return -1;
     int n = 0;
     for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) n += got.pixel(x, y) != want.pixel(x, y);
+        for (int x = 0; x < got.width(); ++x)
+            n += (within.isEmpty() || within.contains(QPoint(x, y))) && got.pixel(x, y) != want.pixel(x, y);
     return n;
 }
 
@@ -152,8 +154,9 @@ TEST_F(ScaledDisplay, SharpOnAHighDensityScreen) {
     hidpi.setDevicePixelRatio(2);
     form.render(&hidpi);
     hidpi.setDevicePixelRatio(1);
-    // Every display pixel is one uniform 4 x 4 block of device pixels.
-    EXPECT_EQ(differences(hidpi, base(), 4), 0);
+    // Every display pixel is one uniform 4 x 4 block of device pixels (a render
+    // leaves the corners that the shape cuts away as they were).
+    EXPECT_EQ(differences(hidpi, base(), 4, QTransform::fromScale(2, 2).map(form.mask())), 0);
 }
 
 TEST_F(ScaledDisplay, MenuChoosesTheSizeAndKeepsIt) {
