@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPaintEvent>
+#include <algorithm>
+#include <cstring>
 
 #include "operation/DisplayScale.h"
 #include "operation/FrameWatcher.h"
@@ -74,7 +77,7 @@ void ScaledDisplay::painted(const QRegion& region) {
     const QRegion r = region & frame_.rect();
     if (r.isEmpty()) return;
     dirty_ += r;
-    for (const QRect& rect : r) window_.update(scaledRect(rect, scale_));
+    window_.update(QTransform::fromScale(scale_, scale_).map(r));
 }
 
 void ScaledDisplay::surfaceChanged() { stage_->update(); }
@@ -94,12 +97,57 @@ const QImage& ScaledDisplay::frame() {
 
 void ScaledDisplay::paint(QPainter& p, const QRegion& region) {
     flush();
-    // Whole display pixels, each drawn as a scale x scale block: no smoothing.
+    if (paintDirect(p, region)) return;
+    // Whole display pixels, each drawn as a block of the scale (and of the
+    // screen's pixel ratio on a high-density screen): no smoothing.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& r : region) {
         const QRect src = sourceRect(r, scale_) & frame_.rect();
         if (!src.isEmpty()) p.drawImage(scaledRect(src, scale_), frame_, src);
     }
+}
+
+bool ScaledDisplay::paintDirect(QPainter& p, const QRegion& region) {
+    // A painter on a 32-bit image at one device pixel per window pixel (the
+    // window's backing store, a grab): the blocks are written straight into
+    // it, a third of the memory traffic of a scaled draw.
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(engine->paintDevice());
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != int(t.dx()) || t.dy() != int(t.dy()) ||
+        target->devicePixelRatio() != 1.0)
+        return false;
+    switch (target->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return false;
+    }
+    const QPoint offset(int(t.dx()), int(t.dy()));
+    const QRect window = QRect(QPoint(0, 0), frame_.size() * scale_) & target->rect().translated(-offset);
+    for (const QRect& area : region) {
+        const QRect r = area & window;
+        const QRgb* previous = nullptr;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(target->scanLine(y + offset.y())) + r.left() + offset.x();
+            if (previous && y / scale_ == (y - 1) / scale_) {
+                std::memcpy(out, previous, size_t(r.width()) * sizeof(QRgb));  // the same display row again
+            } else {
+                const auto* in = reinterpret_cast<const QRgb*>(frame_.constScanLine(y / scale_));
+                for (int x = r.left(); x <= r.right();) {
+                    const QRgb c = in[x / scale_];
+                    const int blockEnd = std::min(r.right(), (x / scale_ + 1) * scale_ - 1);
+                    for (; x <= blockEnd; ++x) out[x - r.left()] = c;
+                }
+            }
+            previous = out;
+        }
+    }
+    return true;
 }
 
 bool ScaledDisplay::mouse(QMouseEvent* event) {

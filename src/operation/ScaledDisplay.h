@@ -60,13 +60,14 @@ public:
 
 private:
     void flush();
+    bool paintDirect(QPainter& p, const QRegion& region);
     void painted(const QRegion& region);
 
     QWidget& window_;
     int scale_;
     DisplayStage* stage_;
     std::unique_ptr<FrameWatcher> watcher_;
-    QImage frame_;
+    QImage frame_;  // the display at 1x
     QRegion dirty_;
     QPointer<QWidget> grab_;  // the element that took the press, until release
 };
