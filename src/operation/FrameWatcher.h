@@ -1,6 +1,6 @@
 #pragma once
-// Tells which pixels of a window have just been painted: the window and every
-// widget inside it, in the window's coordinates. The display's scaled view and
+// Tells which pixels of a window have just been painted or moved: the window
+// and every widget inside it, in the window's coordinates. The display's scaled view and
 // its recorder follow the display's own frame changes this way instead of
 // polling. Paints that happen while a Hold is alive (renders of our own) are
 // not reported.

@@ -130,12 +130,20 @@ TEST_F(DisplayPictures, RecordingFollowsTheScrollFrameByFrame) {
         EXPECT_GE(f.top, 25 * 2) << i;
         EXPECT_LE(f.top + f.height, 81 * 2) << i;
     }
-    // The last frame is what the window shows, pixel for pixel.
+    // The last frame is what the window shows, pixel for pixel, and its stop
+    // name what the element draws by itself.
     const QImage shown = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int differing = 0;
+    const QImage element = form.ChimeiCtl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = form.ChimeiCtl->pos() * 2;
+    const size_t last = gif.frames.size() - 1;
+    int differing = 0, elementDiffering = 0;
     for (int y = 0; y < shown.height(); y += 2)
-        for (int x = 0; x < shown.width(); x += 2) differing += gif.at(gif.frames.size() - 1, x, y) != shown.pixel(x, y);
+        for (int x = 0; x < shown.width(); x += 2) differing += gif.at(last, x, y) != shown.pixel(x, y);
+    for (int y = 0; y < element.height(); ++y)
+        for (int x = 0; x < element.width(); ++x)
+            elementDiffering += gif.at(last, at.x() + 2 * x + 1, at.y() + 2 * y + 1) != element.pixel(x, y);
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(elementDiffering, 0);
 }
 
 TEST_F(DisplayPictures, RecordingEndsAtItsLimitAndIsSaved) {

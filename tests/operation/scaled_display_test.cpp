@@ -103,6 +103,9 @@ TEST_F(ScaledDisplay, ScrollingStripFollowsAtEveryStep) {
     for (int step = 0; step < 12; ++step) {
         form.ChimeiCtl->scrollTick();
         const QImage now = shown();
+        // The element as it draws itself at 1x, against its place in the scaled window.
+        const QImage element = form.ChimeiCtl->grab().toImage();
+        ASSERT_EQ(differences(now.copy(k72::scaledRect(form.ChimeiCtl->geometry(), 4)), element, 4), 0) << step;
         ASSERT_EQ(differences(now, base(), 4), 0) << step;
     }
     // The strip has moved left by whole display pixels, drawn as 4 x 4 blocks.
