@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "operation/WindowShares.h"
+#include "settings/SettingsRecord.h"
 
 class ChimeiCtl_DX;
 class QLabel;
