@@ -8,9 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTemporaryDir>
-#include <ctime>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "operation/AppState.h"
@@ -25,20 +23,8 @@
 
 namespace {
 
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-void click(QWidget* w) {
-    const QPointF p = QRectF(w->rect()).center();
-    const QPointF g = w->mapToGlobal(p);
-    QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
+double cpuMs() { return bench::clockMs(CLOCK_PROCESS_CPUTIME_ID); }
+using bench::click;
 
 // Until the window and, when scaled, its stage have painted what changed.
 void settle() {
