@@ -38,6 +38,16 @@ int largestFittingScale(const QSize& base, const QSize& available) {
     return best;
 }
 
+QPoint placeWithin(const QRect& window, const QRect& area) {
+    const int x = window.width() > area.width()
+                      ? area.left()
+                      : std::clamp(window.left(), area.left(), area.left() + area.width() - window.width());
+    const int y = window.height() > area.height()
+                      ? area.top()
+                      : std::clamp(window.top(), area.top(), area.top() + area.height() - window.height());
+    return {x, y};
+}
+
 QString displayScaleKey() { return QStringLiteral("Display/Scale"); }
 
 int loadDisplayScale() {

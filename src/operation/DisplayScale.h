@@ -24,6 +24,11 @@ QPoint sourcePoint(const QPoint& p, int scale);
 // The largest offered scale at which a display of size base fits in available (at least 1).
 int largestFittingScale(const QSize& base, const QSize& available);
 
+// Where a window grown to the rectangle window should stand so that it lies
+// whole in area, moved as little as possible; when it is larger than area,
+// its top-left corner goes to area's.
+QPoint placeWithin(const QRect& window, const QRect& area);
+
 // The chosen scale in the user's settings of K72 (QSettings, user scope,
 // organisation and application "K72"); 1 when none is stored or it is damaged.
 int loadDisplayScale();

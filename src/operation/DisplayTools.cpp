@@ -91,6 +91,9 @@ void DisplayTools::updateEntries() {
 void DisplayTools::chooseScale(int scale) {
     form_.setDisplayScale(scale);
     saveDisplayScale(form_.displayScale());
+    // A grown window stays whole on its screen.
+    if (const QScreen* screen = form_.screen())
+        form_.move(placeWithin(QRect(form_.pos(), form_.size()), screen->availableGeometry()));
     updateEntries();
 }
 

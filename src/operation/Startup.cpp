@@ -36,6 +36,8 @@ void restoreDisplayScale(Form1& display) {
     const QSize available = screen ? screen->availableGeometry().size() : QSize(Form1::kClientWidth, Form1::kClientHeight);
     const QSize base(Form1::kClientWidth, Form1::kClientHeight);
     display.setDisplayScale(std::min(loadDisplayScale(), largestFittingScale(base, available)));
+    if (screen && display.displayScale() > 1)
+        display.move(placeWithin(QRect(display.pos(), display.size()), screen->availableGeometry()));
 }
 }  // namespace
 

@@ -52,6 +52,15 @@ TEST(DisplayScale, LargestScaleThatFitsTheScreen) {
     EXPECT_EQ(largestFittingScale(base, QSize(100, 100)), 1);  // never below 1
 }
 
+TEST(DisplayScale, GrownWindowIsMovedWhollyOntoItsScreen) {
+    const QRect screen(0, 0, 1920, 1040);
+    EXPECT_EQ(placeWithin(QRect(100, 50, 1242, 660), screen), QPoint(100, 50));    // fits where it is
+    EXPECT_EQ(placeWithin(QRect(1000, 600, 1242, 660), screen), QPoint(678, 380));  // moved in, no further
+    EXPECT_EQ(placeWithin(QRect(-30, -5, 1863, 990), screen), QPoint(0, 0));
+    EXPECT_EQ(placeWithin(QRect(500, 500, 2484, 1320), screen), QPoint(0, 0));     // larger than the screen
+    EXPECT_EQ(placeWithin(QRect(2000, 10, 621, 330), QRect(1920, 0, 1280, 1024)), QPoint(2000, 10));
+}
+
 TEST(DisplayScale, KeptInTheUserSettingsAndDamagedValuesReadAsOne) {
     testsupport::TempDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
