@@ -26,7 +26,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     createElements();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The tools save a running recording from this window, and the elements come
+    // back from the stage, while the window is still whole.
+    delete tools_;
+    tools_ = nullptr;
+    scaled_.reset();
+}
 
 void Form1::createElements() {
     // The stop-name element as designed: dark strip, light orange dots.

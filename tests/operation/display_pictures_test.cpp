@@ -167,6 +167,23 @@ TEST_F(DisplayPictures, RecordingEndsAtItsLimitAndIsSaved) {
     EXPECT_EQ(gif.frames.size(), 5u);
 }
 
+TEST_F(DisplayPictures, RecordingRunningWhenTheWindowGoesIsSaved) {
+    const QString path = dir.path() + QStringLiteral("/left-running.gif");
+    for (int scale : {1, 2}) {
+        auto* other = new Form1;
+        other->setDisplayScale(scale);
+        other->show();
+        ASSERT_TRUE(other->tools()->recorder().start(path));
+        other->Degit[3]->setValue(DegitValue::integer(480));
+        QCoreApplication::processEvents();
+        delete other;  // as at the end of the program
+        const giftest::Animation gif = giftest::readGif(path);
+        ASSERT_TRUE(gif.ok) << scale;
+        EXPECT_EQ(gif.width, 621 * scale);
+        EXPECT_GE(gif.frames.size(), 1u);
+    }
+}
+
 TEST_F(DisplayPictures, RecordingIntoAMissingFolderIsRefused) {
     k72::DisplayRecorder recorder(form);
     EXPECT_FALSE(recorder.start(dir.path() + QStringLiteral("/missing/x.gif")));
