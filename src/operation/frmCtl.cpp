@@ -19,6 +19,7 @@
 #include "operation/Form1.h"
 #include "operation/KeypadEntry.h"
 #include "operation/PanelButton.h"
+#include "operation/PanelShortcuts.h"
 #include "operation/PictureBox.h"
 #include "operation/WindowShape.h"
 #include "panel/Backlight.h"
@@ -164,6 +165,7 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     buildListFrame();
     buildKeypadFrame();
     buildCommands();
+    k72::installPanelKeys(*this);  // the panel's buttons on the keyboard, shown in their tooltips
 }
 
 void frmCtl::buildListFrame() {
