@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
