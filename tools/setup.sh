@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
-  libzint-dev libzbar-dev
+  libzint-dev libzbar-dev libgif-dev
   libespeak-ng-dev libmecab-dev
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
   xvfb openbox xdotool x11-utils
