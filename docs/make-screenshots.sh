@@ -93,6 +93,13 @@ forward; forward; forward
 shoot_display display
 shoot "$panel" panel
 
+# The display window's own menu, on a right click.
+xdotool mousemove --window "$display" 380 40 click 3
+sleep 0.6
+shoot_display display-menu
+xdotool key Escape
+sleep 0.3
+
 # The digit lists: a double-click on the black background of the keypad part, and back.
 xdotool mousemove --window "$panel" 10 60 click --repeat 2 --delay 80 1
 sleep 0.6
