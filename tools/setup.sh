@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
   libzint-dev libzbar-dev
+  # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
   xvfb openbox xdotool x11-utils
   # run

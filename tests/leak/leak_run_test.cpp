@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include "announce/AudioBackend.h"
 #include "operation/AppState.h"
 #include "operation/Form1.h"
 #include "operation/Hy3Format.h"
@@ -20,6 +22,7 @@
 #include "operation/frmCtl.h"
 #include "platform/cp932.h"
 #include "settings/frmOption.h"
+#include "soundfixtures.h"
 #include "testsupport.h"
 
 namespace {
@@ -48,8 +51,14 @@ TEST(LeakRun, StartRouteStepsOptionsAndQuit) {
         program.endProgram = [&ended] { ++ended; };
         program.start();
         frmCtl* ctl = program.panel();
-        program.options()->Text2[0]->setText(dir.path());
-        program.options()->Text2[1]->setText(dir.path());
+        frmOption* opt = program.options();
+        opt->Text2[0]->setText(dir.path());
+        opt->Text2[1]->setText(dir.path());
+        // Sounds through SDL and FluidSynth, and the ticket preview of a plug-in.
+        opt->txtSelectSound[0]->setText(dir.write("set.wav", soundtest::toneWav(660, 60)));
+        opt->txtSelectSound[7]->setText(dir.write("step.mid", soundtest::midiNotes({{60, 40}, {64, 40}})));
+        opt->txtSeiriPlgDir->setText(QStringLiteral(K72_SOURCE_DIR "/samples/plugins/full.4SP"));
+        opt->chkUseSeiriPrev->setChecked(true);
 
         // Route 1 from section 1 on the keypad, then steps either way.
         auto key = [ctl](int k) { QTest::mouseClick(ctl->CommandButton1[k], Qt::LeftButton, {}, QPoint(15, 13)); };
@@ -62,6 +71,7 @@ TEST(LeakRun, StartRouteStepsOptionsAndQuit) {
         for (int i = 0; i < 4; ++i) click(ctl->Command2[1]);
         click(ctl->Command2[0]);
         EXPECT_EQ(appState().CurrentRow, 3);
+        EXPECT_FALSE(announce::AudioBackend::instance().driverName().isEmpty()) << "no sound was played";
 
         // The options dialog, confirmed with OK from inside its own loop.
         bool confirmed = false;
