@@ -1,11 +1,13 @@
-// The hy3 tool's CSV on any text and its .hy3 dump on any bytes. Whatever the
-// reader accepts packs into a fare file whose dump reads back to the same
-// records, so that dump then pack gives the same bytes.
+// The hy3 tool's CSV on any text, and its dump and check of any .hy3 bytes.
+// Whatever the CSV reader accepts packs into a fare file whose dump reads back
+// to the same records, so that dump then pack gives the same bytes; a file K72
+// refuses is an error to the check.
 #include <QBuffer>
 #include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "check.h"
 #include "convert.h"
 #include "fuzzsupport.h"
 #include "route.h"
@@ -82,5 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(bytes.startsWith(hy3::encodeFile(read.records)));
         checkDumpReadsBack(bytes, read.records);
     }
+
+    static const QString checked = fuzz::scratchPath("checked.hy3");
+    fuzz::writeFile(checked, bytes);
+    check::Options options;
+    options.notes = true;
+    // A face that lacks the kana and the ideographs, so that the glyph findings are met too.
+    options.glyphs = [](char32_t c) { return c >= 0x3040 ? QStringList{QStringLiteral("IPAGothic")} : QStringList{}; };
+    const QList<check::Finding> findings = check::checkFile(checked, options);
+    for (const check::Finding& f : findings) {
+        FUZZ_CHECK(!f.message.isEmpty() && !f.code.isEmpty());
+        FUZZ_CHECK(!check::formatText(f).isEmpty() && check::formatJson(f).startsWith(u'{'));
+    }
+    if (read.problem != route::Read::Problem::None) FUZZ_CHECK(check::exitStatus(findings) == 2);
     return 0;
 }
