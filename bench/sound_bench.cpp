@@ -3,12 +3,15 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <thread>
 
 #include "announce/AudioBackend.h"
@@ -50,11 +53,16 @@ QByteArray toneWav(int ms) {
 }
 
 // Plays path repeatedly and reports, per play, the time until the mix first holds it.
+// The plays come at random moments of the mix cycle, as an operator's clicks do; a fixed
+// pause between them would lock onto one phase of the cycle.
 void measureStart(benchmark::State& state, const QString& path) {
     installTap();
+    std::mt19937 random(72);
+    std::uniform_int_distribution<int> phaseUs(0, 12000);
     for (auto _ : state) {
         mdlSndAPI::CloseAllSounds();
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));  // let the mix fall silent
+        // Let the mix fall silent, then wait a part of a mix cycle.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15) + std::chrono::microseconds(phaseUs(random)));
         g_armed.store(true, std::memory_order_release);
         const auto start = Clock::now();
         mdlSndAPI::PlaySoundFile(path, "S1", 0, 0);
@@ -78,7 +86,7 @@ void BM_WaveStart(benchmark::State& state) {
     f.close();
     measureStart(state, path);
 }
-BENCHMARK(BM_WaveStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_WaveStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The call alone: check, close, decode and start (no waiting for the mix).
 void BM_WavePlayCall(benchmark::State& state) {
@@ -89,13 +97,13 @@ void BM_WavePlayCall(benchmark::State& state) {
 BENCHMARK(BM_WavePlayCall)->Unit(benchmark::kMicrosecond);
 
 void BM_SampleWaveStart(benchmark::State& state) { measureStart(state, samplePath("chime.wav")); }
-BENCHMARK(BM_SampleWaveStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SampleWaveStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_SampleMidiStart(benchmark::State& state) {
     mdlSndAPI::PlaySoundFile(samplePath("melody.mid"), "S1", 0, 0);  // loads the soundfont once
     measureStart(state, samplePath("melody.mid"));
 }
-BENCHMARK(BM_SampleMidiStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_SampleMidiStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The first MIDI sound of a run also loads the soundfont.
 void BM_FirstMidiStartWithSoundFontLoad(benchmark::State& state) {
@@ -124,20 +132,47 @@ double cpuSeconds() {
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Processor use of the whole process while the device is open and every channel idle.
-void BM_IdleDeviceCpu(benchmark::State& state) {
-    announce::AudioBackend::instance().ensureDevice();
+// Runs the event loop for ms, as the idle program does.
+void idleFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The play call when the device was closed for idleness: it opens the device again.
+void BM_WavePlayCallFromIdle(benchmark::State& state) {
+    const QString path = samplePath("chime.wav");
+    auto& backend = announce::AudioBackend::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        mdlSndAPI::CloseAllSounds();
+        backend.stopDeviceIfIdle();
+        state.ResumeTiming();
+        mdlSndAPI::PlaySoundFile(path, "S1", 0, 0);
+    }
     mdlSndAPI::CloseAllSounds();
+}
+BENCHMARK(BM_WavePlayCallFromIdle)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+// Processor use of the whole process, idle in its event loop, after the device was opened
+// once and the last sound has ended.
+void BM_IdleDeviceCpu(benchmark::State& state) {
+    auto& backend = announce::AudioBackend::instance();
+    backend.ensureDevice();
+    mdlSndAPI::PlaySoundFile(samplePath("chime.wav"), "S1", 1, 0);
+    mdlSndAPI::CloseAllSounds();
+    idleFor(announce::AudioBackend::kIdleStopMs + 200);
     double percent = 0;
     for (auto _ : state) {
         const double cpu0 = cpuSeconds();
         const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        idleFor(3000);
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         percent = 100.0 * (cpuSeconds() - cpu0) / wall;
     }
     state.counters["cpu_percent"] = percent;
-    state.SetLabel(announce::AudioBackend::instance().driverName().toStdString());
+    state.counters["device_running"] = backend.deviceRunning() ? 1 : 0;
+    state.SetLabel(backend.driverName().toStdString());
 }
 BENCHMARK(BM_IdleDeviceCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -5,5 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 hy3=${HY3:-"$here/../build/hy3"}
 for csv in "$here"/[0-9]*.csv; do
+  # NNtp.csv is a route's announcement file, not fare data.
+  case "${csv,,}" in *tp.csv) continue ;; esac
   "$hy3" pack "$csv" "${csv%.csv}.hy3"
 done

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
@@ -12,26 +14,48 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "announce/MidiRenderer.h"
+#include "announce/OffThread.h"
 
 namespace announce {
 namespace {
 
-// The rate of most wave files, which then load without resampling (SDL's resampler costs
-// milliseconds per second of sound).
-constexpr int kRequestedRate = 44100;
-// Frames per mix buffer (11.6 ms; SDL rounds a size up to a power of two). A new sound
-// starts at the next buffer, so shorter buffers start it sooner, but they wake the audio
-// thread more often: 256 frames took 1.4 % of a core when idle, 512 frames 0.7 %.
-constexpr int kMixFrames = 512;
+// Wave sounds up to 5 s long, from up to 4 MB of samples, are decoded on the calling thread
+// (a few milliseconds at most); longer ones on a worker.
+bool decodesInline(const WaveLayout& l) { return l.mixFrames() <= int64_t{5} * kMixRate && l.dataBytes <= 4 << 20; }
+// The mixer channel of the speech output, after the four sound channels.
+constexpr int kSpeechChannel = AudioBackend::kChannels;
+
+// A decoded sound in the device's format and the mixer's view of it.
+struct Sound {
+    std::vector<int16_t> samples;
+    Mix_Chunk chunk{};
+    bool loaded = false;
+
+    void take(std::vector<int16_t>&& s) {
+        samples = std::move(s);
+        chunk.allocated = 0;  // the samples are ours: the mixer never frees them
+        chunk.abuf = reinterpret_cast<Uint8*>(samples.data());
+        chunk.alen = static_cast<Uint32>(samples.size() * sizeof(int16_t));
+        chunk.volume = MIX_MAX_VOLUME;
+        loaded = !samples.empty();
+    }
+    void drop() {
+        samples = {};
+        chunk = {};
+        loaded = false;
+    }
+    int lengthMs() const { return static_cast<int>(samples.size() / kMixChannels * 1000 / kMixRate); }
+};
 
 struct ChannelState {
-    Mix_Chunk* chunk = nullptr;
-    std::vector<int16_t> samples;  // rendered MIDI behind chunk; lives as long as the chunk
-    int lengthMs = 0;
+    Sound sound;
+    uint64_t opens = 0;                        // counted up by every open and close
+    std::shared_ptr<std::atomic<bool>> cancel;  // of the load under way, if any
 };
 
 // A waiting play on the user-interface thread.
@@ -41,13 +65,6 @@ struct Waiter {
     QEventLoop* loop;
 };
 
-bool isRiffWave(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && (head.startsWith("RIFF") || head.startsWith("RF64")) && head.mid(8, 4) == "WAVE";
-}
-
 bool onUiThread() {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
@@ -55,12 +72,17 @@ bool onUiThread() {
 }  // namespace
 
 struct AudioBackend::Impl {
-    bool deviceOpen = false;
+    bool ready = false;    // the device was opened once: the driver works
+    bool running = false;  // the device is open now
     bool deviceFailed = false;
-    bool subsystemUp = false;
     ChannelState channels[kChannels];
+    Sound speech;
+    uint64_t speechPlays = 0;  // counted up by every play and stop of the speech
+    std::shared_ptr<std::atomic<bool>> speechCancel;  // of the speech decode under way, if any
+    int speechVolume = MIX_MAX_VOLUME;
     MidiRenderer midi;
     MixTap tap;  // read on the audio thread under the device lock
+    DecodeWork lastWork;
 
     // Play generations per channel: started is counted up by each play,
     // finished takes the started value when the channel ends, is halted or replaced.
@@ -70,9 +92,24 @@ struct AudioBackend::Impl {
     std::condition_variable cv;
 
     QObject* notifier = nullptr;  // context on the user-interface thread for finish notices
+    QTimer* idleTimer = nullptr;  // child of notifier
     std::vector<Waiter*> waiters;  // touched on the user-interface thread only
 
+    // The play generation last cut short by a halt (a stop, close or new play) per channel.
+    std::atomic<uint64_t> halted[kChannels] = {};
+
     bool ended(int c, uint64_t generation) const { return finished[c].load() >= generation; }
+
+    // Halts channel c on purpose; a waiting play of it returns at once.
+    void halt(int c) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);  // a waiter off the UI thread sees it before the notify
+            halted[c].store(started[c].load());
+        }
+        if (running) Mix_HaltChannel(c);
+        cv.notify_all();
+        deliver(c);
+    }
 
     void deliver(int c) {
         for (Waiter* w : waiters) {
@@ -86,20 +123,43 @@ std::atomic<AudioBackend::Impl*> g_impl{nullptr};
 
 void SDLCALL onChannelFinished(int c) {
     AudioBackend::Impl* d = g_impl.load();
-    if (!d || c < 0 || c >= AudioBackend::kChannels) return;
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->finished[c].store(d->started[c].load());
+    if (!d || c < 0 || c > kSpeechChannel) return;
+    if (c < AudioBackend::kChannels) {
+        {
+            std::lock_guard<std::mutex> lock(d->mutex);
+            d->finished[c].store(d->started[c].load());
+        }
+        d->cv.notify_all();
     }
-    d->cv.notify_all();
     // Runs on SDL's audio thread or inside a halt: hand the notice to the UI thread.
-    if (QObject* n = d->notifier) QMetaObject::invokeMethod(n, [d, c] { d->deliver(c); }, Qt::QueuedConnection);
+    if (QObject* n = d->notifier) {
+        QMetaObject::invokeMethod(
+            n,
+            [d, c] {
+                if (c < AudioBackend::kChannels) d->deliver(c);
+                if (d->idleTimer) d->idleTimer->start();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void SDLCALL onPostMix(void* udata, Uint8* stream, int len) {
     auto* d = static_cast<AudioBackend::Impl*>(udata);
     if (d->tap) d->tap(reinterpret_cast<const int16_t*>(stream), len / 2);
 }
+
+// Opens the SDL device in the one format every sound is decoded to; SDL converts
+// to the hardware's own format where that differs.
+bool openMixer(AudioBackend::Impl* d) {
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, AudioBackend::kMixFrames, nullptr, 0) != 0) return false;
+    Mix_AllocateChannels(AudioBackend::kChannels + 1);
+    Mix_Volume(kSpeechChannel, d->speechVolume);
+    Mix_ChannelFinished(onChannelFinished);
+    if (d->tap) Mix_SetPostMix(onPostMix, d);
+    d->running = true;
+    return true;
+}
+
 }  // namespace
 
 AudioBackend& AudioBackend::instance() {
@@ -120,7 +180,7 @@ AudioBackend::~AudioBackend() {
 }
 
 bool AudioBackend::ensureDevice() {
-    if (d->deviceOpen) return true;
+    if (d->ready) return true;
     if (d->deviceFailed) return false;
     auto attempt = [this](const char* driver) {
         if (driver)
@@ -128,8 +188,7 @@ bool AudioBackend::ensureDevice() {
         else
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudioDevice(kRequestedRate, AUDIO_S16SYS, 2, kMixFrames, nullptr,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        if (!openMixer(d)) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -147,141 +206,243 @@ bool AudioBackend::ensureDevice() {
     Mix_QuerySpec(&rate, &format, &channels);
     rate_ = rate;
     outChannels_ = channels;
-    Mix_AllocateChannels(kChannels);
-    Mix_ChannelFinished(onChannelFinished);
     if (QCoreApplication* app = QCoreApplication::instance()) {
         d->notifier = new QObject;
+        d->idleTimer = new QTimer(d->notifier);
+        d->idleTimer->setSingleShot(true);
+        d->idleTimer->setInterval(kIdleStopMs);
+        QObject::connect(d->idleTimer, &QTimer::timeout, [this] { stopDeviceIfIdle(); });
         d->notifier->moveToThread(app->thread());
     }
-    d->deviceOpen = true;
+    d->ready = true;
+    scheduleIdleStop();
     return true;
 }
 
+bool AudioBackend::ensureRunning() {
+    if (!ensureDevice()) return false;
+    return d->running || openMixer(d);
+}
+
+void AudioBackend::scheduleIdleStop() {
+    if (!d->notifier) return;
+    QMetaObject::invokeMethod(d->notifier, [d = d] {
+        if (d->idleTimer) d->idleTimer->start();
+    });
+}
+
+void AudioBackend::stopDeviceIfIdle() {
+    if (!d->running || d->tap) return;
+    for (int c = 0; c <= kSpeechChannel; ++c) {
+        if (Mix_Playing(c)) return;
+    }
+    Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    d->running = false;
+}
+
+bool AudioBackend::deviceRunning() const { return d->running; }
+
 QByteArray AudioBackend::driverName() const {
-    if (!d->deviceOpen) return {};
+    if (!d->ready) return {};
     const char* name = SDL_GetCurrentAudioDriver();
     return name ? QByteArray(name) : QByteArray();
 }
 
 void AudioBackend::shutdown() {
-    if (d->deviceOpen) {
+    if (d->ready) {
         for (int c = 0; c < kChannels; ++c) close(c);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        stopSpeech();
         d->tap = nullptr;
-        delete d->notifier;
+        stopDeviceIfIdle();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        delete d->notifier;  // and its idle timer
         d->notifier = nullptr;
+        d->idleTimer = nullptr;
     }
     d->midi.release();
-    d->deviceOpen = false;
+    d->ready = false;
+    d->running = false;
     d->deviceFailed = false;
     rate_ = 0;
     outChannels_ = 0;
 }
 
 void AudioBackend::setMixTap(MixTap tap) {
-    if (!ensureDevice()) return;
+    if (!ensureRunning()) return;
     // Removing the hook takes the device lock, so no mix callback reads the tap while it changes.
     Mix_SetPostMix(nullptr, nullptr);
     d->tap = std::move(tap);
-    if (d->tap) Mix_SetPostMix(onPostMix, d);
+    if (d->tap)
+        Mix_SetPostMix(onPostMix, d);
+    else
+        scheduleIdleStop();
 }
+
+DecodeWork AudioBackend::lastLoadWork() const { return d->lastWork; }
 
 bool AudioBackend::open(int c, const QString& path, SoundKind kind) {
     if (c < 0 || c >= kChannels) return false;
     close(c);
     if (!ensureDevice()) return false;
     ChannelState& ch = d->channels[c];
+    const uint64_t myOpen = ++ch.opens;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    ch.cancel = cancel;
+
+    std::vector<int16_t> samples;
+    DecodeWork work;
     if (kind == SoundKind::Wave) {
-        // Only RIFF wave data, as the wave audio device takes; other formats stay silent.
-        if (!isRiffWave(path)) return false;
-        SDL_RWops* rw = SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
-        if (!rw) return false;
-        ch.chunk = Mix_LoadWAV_RW(rw, 1);
-    } else {
-        ch.samples = d->midi.render(path, rate_);
-        if (ch.samples.empty()) return false;
-        if (outChannels_ != 2) {  // the synthesiser renders stereo; the device was opened in stereo
-            ch.samples.clear();
+        QFile file(path);
+        WaveLayout layout;
+        if (!file.open(QIODevice::ReadOnly) || !readWaveLayout(file, layout)) {
+            d->lastWork = {};
             return false;
         }
-        ch.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(ch.samples.data()),
-                                     static_cast<Uint32>(ch.samples.size() * sizeof(int16_t)));
+        // A short sound decodes in a few milliseconds: on this thread, without a worker to start.
+        if (decodesInline(layout)) {
+            samples = decodeWave(file, nullptr, &work);
+        } else {
+            file.close();
+            runOffThread([&samples, &work, cancel, path] {
+                QFile source(path);
+                if (source.open(QIODevice::ReadOnly)) samples = decodeWave(source, cancel.get(), &work);
+            });
+        }
+    } else {
+        MidiRenderer& midi = d->midi;
+        runOffThread([&samples, &work, &midi, cancel, path] { samples = midi.render(path, cancel.get(), &work); });
     }
-    if (!ch.chunk) {
-        ch.samples = {};
-        return false;
-    }
-    const int64_t frames = ch.chunk->alen / (2 * std::max(1, outChannels_));
-    ch.lengthMs = static_cast<int>(frames * 1000 / std::max(1, rate_));
-    return true;
+    d->lastWork = work;
+    // Opened or closed again while this one decoded (in the windows' events, or a shutdown).
+    if (ch.opens != myOpen || !d->ready) return false;
+    ch.cancel.reset();
+    ch.sound.take(std::move(samples));
+    return ch.sound.loaded;
 }
 
 void AudioBackend::close(int c) {
-    if (c < 0 || c >= kChannels || !d->deviceOpen) return;
+    if (c < 0 || c >= kChannels) return;
     ChannelState& ch = d->channels[c];
-    Mix_HaltChannel(c);
-    if (ch.chunk) Mix_FreeChunk(ch.chunk);  // after the halt: the mixer no longer reads the samples
-    ch.chunk = nullptr;
-    ch.samples = {};
-    ch.lengthMs = 0;
+    ++ch.opens;
+    if (ch.cancel) ch.cancel->store(true);
+    ch.cancel.reset();
+    d->halt(c);
+    ch.sound.drop();  // after the halt: the mixer no longer reads the samples
+    scheduleIdleStop();
 }
 
 void AudioBackend::stop(int c) {
-    if (c < 0 || c >= kChannels || !d->deviceOpen) return;
-    Mix_HaltChannel(c);
+    if (c < 0 || c >= kChannels || !d->running) return;
+    d->halt(c);
+    scheduleIdleStop();
 }
 
 void AudioBackend::play(int c) {
-    if (!isOpen(c)) return;
-    Mix_HaltChannel(c);
+    if (!isOpen(c) || !ensureRunning()) return;
+    d->halt(c);
     const uint64_t generation = ++d->started[c];
-    if (Mix_PlayChannel(c, d->channels[c].chunk, 0) < 0) d->finished[c].store(generation);
+    if (Mix_PlayChannel(c, &d->channels[c].sound.chunk, 0) < 0) d->finished[c].store(generation);
 }
 
 void AudioBackend::playAndWait(int c) {
-    if (!isOpen(c)) return;
+    if (!isOpen(c) || !ensureRunning()) return;
     // The halt waits for the device lock, so once it returns no finish notice of
     // the sound before is under way; every later notice belongs to this play.
-    Mix_HaltChannel(c);
+    d->halt(c);
     const uint64_t generation = ++d->started[c];
-    if (Mix_PlayChannel(c, d->channels[c].chunk, 0) < 0) {
+    if (Mix_PlayChannel(c, &d->channels[c].sound.chunk, 0) < 0) {
         d->finished[c].store(generation);
         return;
     }
-
-    const int limitMs = d->channels[c].lengthMs + kWaitMarginMs;
-    if (onUiThread() && d->notifier) {
-        QEventLoop loop;
-        Waiter waiter{c, generation, &loop};
-        d->waiters.push_back(&waiter);
-        QTimer limit;
-        limit.setSingleShot(true);
-        limit.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        limit.start(limitMs);
-        if (!d->ended(c, generation)) loop.exec(QEventLoop::ExcludeUserInputEvents);
-        d->waiters.erase(std::find(d->waiters.begin(), d->waiters.end(), &waiter));
-    } else {
-        std::unique_lock<std::mutex> lock(d->mutex);
-        d->cv.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return d->ended(c, generation); });
+    QElapsedTimer clock;
+    clock.start();
+    const int lengthMs = d->channels[c].sound.lengthMs();
+    const auto cutShort = [&] { return d->halted[c].load() >= generation || d->started[c].load() > generation; };
+    // Waits until done() or ms have passed; handlers run meanwhile on the user-interface thread.
+    const auto waitFor = [&](int ms, const std::function<bool()>& done) {
+        if (ms <= 0 || done()) return;
+        if (onUiThread() && d->notifier) {
+            QEventLoop loop;
+            Waiter waiter{c, generation, &loop};
+            d->waiters.push_back(&waiter);
+            QTimer limit;
+            limit.setSingleShot(true);
+            limit.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+            limit.start(ms);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            d->waiters.erase(std::find(d->waiters.begin(), d->waiters.end(), &waiter));
+        } else {
+            std::unique_lock<std::mutex> lock(d->mutex);
+            d->cv.wait_for(lock, std::chrono::milliseconds(ms), done);
+        }
+    };
+    waitFor(lengthMs + kWaitMarginMs, [&] { return d->ended(c, generation); });
+    if (!d->ended(c, generation)) {
+        // Overran its length (a stalled device): stop it rather than wait on.
+        if (d->running) Mix_HaltChannel(c);
+        return;
     }
-    // Overran its length (a stalled device): stop it rather than wait on.
-    if (!d->ended(c, generation)) Mix_HaltChannel(c);
+    // A device whose clock runs fast (SDL's dummy driver waits whole milliseconds) ends the
+    // sound early: a sound that ended by itself is waited for its whole length.
+    if (!cutShort()) waitFor(lengthMs - static_cast<int>(clock.elapsed()), cutShort);
 }
 
 bool AudioBackend::isOpen(int c) const {
-    return c >= 0 && c < kChannels && d->deviceOpen && d->channels[c].chunk != nullptr;
+    return c >= 0 && c < kChannels && d->ready && d->channels[c].sound.loaded;
 }
 
-bool AudioBackend::isPlaying(int c) const {
-    return isOpen(c) && Mix_Playing(c) != 0;
+bool AudioBackend::isPlaying(int c) const { return isOpen(c) && d->running && Mix_Playing(c) != 0; }
+
+int AudioBackend::lengthMs(int c) const { return isOpen(c) ? d->channels[c].sound.lengthMs() : 0; }
+
+bool AudioBackend::playSpeech(const QByteArray& wavBytes) {
+    stopSpeech();
+    if (!ensureDevice()) return false;
+    const uint64_t myPlay = ++d->speechPlays;
+    QBuffer source;
+    source.setData(wavBytes);
+    WaveLayout layout;
+    if (!source.open(QIODevice::ReadOnly) || !readWaveLayout(source, layout)) return false;
+    std::vector<int16_t> samples;
+    if (decodesInline(layout)) {
+        samples = decodeWave(source);
+    } else {
+        // Stopped or replaced meanwhile: the decode is no longer wanted.
+        const auto cancel = std::make_shared<std::atomic<bool>>(false);
+        d->speechCancel = cancel;
+        runOffThread([&samples, &wavBytes, cancel] { samples = decodeWave(wavBytes, cancel.get()); });
+        if (d->speechPlays != myPlay) return false;
+        d->speechCancel.reset();
+    }
+    d->speech.take(std::move(samples));
+    if (!d->speech.loaded || !ensureRunning()) return false;
+    Mix_Volume(kSpeechChannel, d->speechVolume);
+    if (Mix_PlayChannel(kSpeechChannel, &d->speech.chunk, 0) < 0) {
+        stopSpeech();
+        return false;
+    }
+    return true;
 }
 
-int AudioBackend::lengthMs(int c) const {
-    return isOpen(c) ? d->channels[c].lengthMs : 0;
+void AudioBackend::stopSpeech() {
+    ++d->speechPlays;
+    if (d->speechCancel) d->speechCancel->store(true);
+    d->speechCancel.reset();
+    if (d->running) Mix_HaltChannel(kSpeechChannel);
+    d->speech.drop();  // after the halt: the mixer no longer reads it
+    scheduleIdleStop();
+}
+
+bool AudioBackend::speechPlaying() const {
+    return d->running && d->speech.loaded && Mix_Playing(kSpeechChannel) != 0;
+}
+
+void AudioBackend::setSpeechVolume(int percent) {
+    d->speechVolume = std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+    if (d->running) Mix_Volume(kSpeechChannel, d->speechVolume);
 }
 
 }  // namespace announce

@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+#include "announce/MidiScan.h"
 
 namespace announce {
 namespace {
@@ -12,8 +15,6 @@ namespace {
 constexpr int kBlockFrames = 512;
 // A sample at or below this level is silence (FluidSynth dithers its 16-bit output).
 constexpr int kSilenceLevel = 8;
-// MIDI files are small; a larger "MIDI" file is refused rather than read whole.
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 // Sound kept after the last audible sample, so that a decay is not clipped hard.
 constexpr int kTailMs = 20;
 // After the last note the reverb may ring on; it is rendered for at most this long.
@@ -36,6 +37,11 @@ void silenceFluidLog() {
 MidiRenderer::~MidiRenderer() { release(); }
 
 void MidiRenderer::release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    releaseLocked();
+}
+
+void MidiRenderer::releaseLocked() {
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
     synth_ = nullptr;
@@ -46,7 +52,7 @@ void MidiRenderer::release() {
 bool MidiRenderer::ensureSynth(int rate) {
     if (synth_ && rate_ == rate) return true;
     if (soundFontFailed_) return false;
-    release();
+    releaseLocked();
     silenceFluidLog();
     settings_ = new_fluid_settings();
     if (!settings_) return false;
@@ -59,22 +65,32 @@ bool MidiRenderer::ensureSynth(int rate) {
     if (!synth_ || fluid_synth_sfload(synth_, kSoundFont, 1) == FLUID_FAILED) {
         // Without the soundfont no MIDI file can sound; do not retry at every open.
         soundFontFailed_ = true;
-        release();
+        releaseLocked();
         return false;
     }
     rate_ = rate;
     return true;
 }
 
-std::vector<int16_t> MidiRenderer::render(const QString& path, int rate) {
+std::vector<int16_t> MidiRenderer::render(const QString& path, const std::atomic<bool>* cancel, DecodeWork* work) {
     std::vector<int16_t> out;
-    const QByteArray nativePath = QFile::encodeName(path);
-    if (rate <= 0 || !fluid_is_midifile(nativePath.constData())) return out;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return out;
-    const QByteArray data = file.readAll();
+    const QByteArray data = file.read(kMaxFileBytes + 1);  // bounded even if the file grows meanwhile
     file.close();
+    if (data.size() > kMaxFileBytes) return out;
+    if (work) work->bytesRead = data.size();
+    const std::optional<double> seconds = midiPlaySeconds(data);
+    if (!seconds || *seconds > kMaxSoundSeconds) return out;
+
+    const int rate = kMixRate;
+    const int64_t maxFrames = std::min<int64_t>(
+        kMaxSoundFrames, static_cast<int64_t>(std::ceil((*seconds + kRingOutMs / 1000.0) * rate)));
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!ensureSynth(rate)) return out;
+    // Reserved whole, so that growing never holds two copies.
+    out.reserve(static_cast<size_t>(2 * (maxFrames + kBlockFrames)));
+    if (work) work->bytesAllocated = static_cast<int64_t>(out.capacity() * sizeof(int16_t) + data.size());
 
     fluid_synth_system_reset(synth_);
     fluid_player_t* player = new_fluid_player(synth_);
@@ -85,13 +101,16 @@ std::vector<int16_t> MidiRenderer::render(const QString& path, int rate) {
         return out;
     }
 
-    const int64_t maxFrames = static_cast<int64_t>(rate) * kMaxSeconds;
     const int64_t reverbTailFrames = static_cast<int64_t>(rate) * kReverbTailMs / 1000;
     int16_t block[2 * kBlockFrames];
     int64_t rendered = 0;
     int64_t pendingSilence = 0;  // silent frames not yet stored: stored only if sound follows
     int64_t endedAt = -1;        // frame at which the last note had died away
     while (rendered < maxFrames) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            rendered = -1;
+            break;
+        }
         if (fluid_synth_write_s16(synth_, kBlockFrames, block, 0, 2, block, 1, 2) != FLUID_OK) break;
         rendered += kBlockFrames;
         const int end = audibleEnd(block, kBlockFrames);
@@ -115,11 +134,15 @@ std::vector<int16_t> MidiRenderer::render(const QString& path, int rate) {
     fluid_player_stop(player);
     delete_fluid_player(player);
     fluid_synth_system_reset(synth_);
+    if (rendered < 0) return {};
+    if (work) work->framesOut = rendered;
 
     if (!out.empty()) {
         const int64_t tail = std::min<int64_t>(pendingSilence, static_cast<int64_t>(rate) * kTailMs / 1000);
         out.insert(out.end(), static_cast<size_t>(2 * tail), int16_t{0});
     }
+    // A long silence cut off the end leaves most of the reservation unused: give it back.
+    if (out.capacity() - out.size() > out.size() / 4 + 4096) out.shrink_to_fit();
     return out;
 }
 

@@ -164,13 +164,16 @@ void LoadTapeData(const QString& folder, const QString& routeText) {
     // On the one system where speech never works the file is not read at all.
     if (QRB4Res::GetOsInfo() == QLatin1String("Windows Vista")) return;
     const QString path = FindTapeFile(folder, routeText);
+    // Only a regular file of a believable size is read: a pipe would block the
+    // route setting, and a huge file would hold the windows while it is parsed.
+    const QFileInfo info(path);
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !info.isFile() || info.size() > kMaxTapeFileBytes || !file.open(QIODevice::ReadOnly)) {
         reportGroup(false);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    const bool readOk = file.error() == QFileDevice::NoError;
+    const QByteArray bytes = file.read(kMaxTapeFileBytes + 1);
+    const bool readOk = file.error() == QFileDevice::NoError && bytes.size() <= kMaxTapeFileBytes;
     file.close();
     // The table is replaced only by a file read completely; otherwise it stays whole.
     TapeTable table;

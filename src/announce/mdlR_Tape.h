@@ -43,6 +43,9 @@ void setGroupSink(std::function<void(bool enabled)> groupEnabled, std::function<
 // On failure the group is disabled and the table, count and position stay as
 // they were.
 void LoadTapeData(const QString& folder, const QString& routeText);
+// A larger announcement file, or one that is not a regular file, is refused
+// like an unreadable one (thousands of announcements fit in far less).
+constexpr qint64 kMaxTapeFileBytes = 4 * 1024 * 1024;
 
 // The reader behind LoadTapeData: the records of a whole file's bytes (code
 // page 932). False, leaving table untouched, when the file has no line or a

@@ -43,14 +43,17 @@ void PlaySoundFile(const QString& path, const QString& channel, int16_t wait, in
     else
         return;
 
-    // A file that cannot be decoded leaves the channel closed; the plays below then do nothing.
-    backend.open(c, path, kind);
+    // A file that cannot be decoded leaves the channel closed, and a channel opened
+    // again while this file decoded holds that other sound: no play then.
+    const bool opened = backend.open(c, path, kind);
     if (wait != 0) {
-        backend.playAndWait(c);
+        if (opened) backend.playAndWait(c);
         platform::pauseMs(pauseMs);
     } else {
-        backend.stop(c);
-        backend.play(c);
+        if (opened) {
+            backend.stop(c);
+            backend.play(c);
+        }
         platform::yieldProcessor();
     }
 }

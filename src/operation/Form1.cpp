@@ -35,7 +35,7 @@ void Form1::createElements() {
     // Fare cells: the fare cells' own typeface, everything else the defaults.
     platform::PropertyBag fareProps;
     fareProps.write(QStringLiteral("DegitStyle"), 1, 0);
-    const QFont labelFont = platform::designFont(platform::kMsPGothic, 12, true);
+    const QFont labelFont = platform::captionFont(platform::kMsPGothic, 12, true);
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));
@@ -134,7 +134,15 @@ void Form1::paintEvent(QPaintEvent* e) {
         // Only the parts to repaint, rectangle by rectangle: the cells and the stop
         // name cover most of the window, and one blit of the whole picture is handed
         // to worker threads by the raster engine, which costs more than it saves.
-        for (const QRect& r : e->region()) p.drawPixmap(r.topLeft(), picture_, r);
+        // The picture keeps its own size from the top-left corner: a larger one is
+        // cut off, a smaller one leaves the window's grey around it.
+        const QRect pictureRect(QPoint(0, 0), picture_.size() / picture_.devicePixelRatio());
+        for (const QRect& r : e->region()) {
+            const QRect shown = r & pictureRect;
+            if (!shown.isEmpty()) p.drawPixmap(shown.topLeft(), picture_, shown);
+        }
+        if (!pictureRect.contains(e->rect()))
+            for (const QRect& r : e->region() - QRegion(pictureRect)) p.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
         return;
     }
     // Placeholder until a panel picture is set: a grey margin around black.

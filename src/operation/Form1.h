@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "operation/WindowShares.h"
+#include "settings/SettingsRecord.h"
 
 class ChimeiCtl_DX;
 class QLabel;

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QRadioButton>
 
+#include "announce/AnnounceControl.h"
+#include "announce/SpeechAudioOutput.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/ApplyDisplayOptions.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -14,7 +18,7 @@
 #include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
-#include "panel/PanelPicture.h"
+#include "panel/mdlK72_000.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -27,25 +31,19 @@ void run(const std::function<void()>& step) {
 
 Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
-    startup.ResetFareDigits = [this] {
-        for (int i = 1; i <= 50; ++i) form1_->Degit[i]->setValue(DegitValue::integer(0));
-    };
-    // The built-in panel picture into the display window and its holders;
-    // the ticket-number part of the model defaults comes with the labels.
+    startup.ResetFareDigits = [this] { mdlK72_000::ResetFareDigits(form1_->Degit); };
     startup.ApplyModelDefaults = [this] {
-        const QPixmap panel = builtInPanelPicture();
-        form1_->imgRes[0] = panel;
-        form1_->imgRes[1] = panel;
-        form1_->imgRes[2] = panel;
-        form1_->setPanelPicture(form1_->imgRes[0]);
+        mdlK72_000::ApplyModelDefaults(*option_, form1_->imgRes,
+                                       [this](const QPixmap& picture) { form1_->setPanelPicture(picture); });
     };
-    // No speech back end yet: the announcement group stays "音合使用不可".
-    startup.InitSpeech = [] { mdlR_Tape::setSpeechAvailable(false); };
+    startup.InitSpeech = [this] { announce_->InitSpeech(); };
+    speechFactory = [] { return announce::createDefaultSpeech(); };
     startup.ReadSettingsFile = [this] {
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
     };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
+    shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
     shutdown.WriteSettingsFile = [this] {
         mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
     };
@@ -64,12 +62,14 @@ void Program::start() {
     run(startup.ResetFareDigits);               // 2
     option_ = std::make_unique<frmOption>();    // 3, 4: loaded, hidden
     option_->hide();
+    connectDisplayOptions();
     run(startup.ApplyModelDefaults);            // 3
 
     ctl_ = std::make_unique<frmCtl>(form1_.get());  // 5: its load step runs on show
     connectOperation();
     ctl_->setLoadHook([this] { run(startup.InitSpeech); });
     ctl_->setShutdownHandler([this] { runShutdown(); });
+    ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
 
@@ -80,6 +80,15 @@ void Program::start() {
     form1_->update();                           // 10
     run(startup.ReadSettingsFile);              // 11
     form1_->show();                             // 12
+}
+
+void Program::connectDisplayOptions() {
+    // Until the panel exists its backlight is OFF, the state every start begins with.
+    auto backlightState = [this] { return ctl_ ? ctl_->backlightState() : int16_t(0); };
+    option_->setPropHook = [this, backlightState](const DisplayOptions& o) {
+        applyDisplayOptions(*form1_, *option_, backlightState(), o);
+    };
+    option_->backlightHook = [this, backlightState] { applyBacklight(*form1_, *option_, backlightState()); };
 }
 
 void Program::connectOperation() {
@@ -106,6 +115,26 @@ void Program::connectOperation() {
                                                        ctl->cmdTapeSet})
                                     b->setEnabled(true);
                             });
+    // The announcement buttons.
+    frmOption* options = option_.get();
+    announce::AnnounceHost host;
+    host.playSound = [op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); };
+    host.alwaysSameSound = [options] { return options->Option2[2]->isChecked(); };
+    host.waitForSound = [options] { return options->Option7[0]->isChecked(); };
+    host.stepData = [op](int direction) { op->StepData(direction); };
+    host.setGroup = [ctl](bool enabled, const QString& caption) {
+        ctl->grpR_Tape->setTitle(caption);
+        ctl->grpR_Tape->setEnabled(enabled);
+    };
+    host.owner = [ctl] { return static_cast<QWidget*>(ctl); };
+    announce_ = std::make_unique<announce::AnnounceControl>(std::move(host), [this] {
+        return speechFactory ? speechFactory() : nullptr;
+    });
+    announce::AnnounceControl* a = announce_.get();
+    QObject::connect(ctl->cmdTapeNext, &QPushButton::clicked, [a] { a->cmdTapeNext_Click(); });
+    QObject::connect(ctl->cmdTapeBack, &QPushButton::clicked, [a] { a->cmdTapeBack_Click(); });
+    QObject::connect(ctl->cmdTapeStop, &QPushButton::clicked, [a] { a->cmdTapeStop_Click(); });
+    QObject::connect(ctl->cmdTapeSet, &QPushButton::clicked, [a] { a->cmdTapeSet_Click(); });
 }
 
 void Program::runShutdown() {

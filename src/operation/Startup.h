@@ -13,6 +13,10 @@ class frmOption;
 class DisplayWindowView;
 class OperationPanelView;
 class OptionsDialogView;
+namespace announce {
+class AnnounceControl;
+class SpeechComponent;
+}  // namespace announce
 
 namespace k72 {
 
@@ -48,6 +52,8 @@ public:
     // Step 6 of shutdown: ends the program. By default it hides every window
     // and leaves the event loop; tests replace it.
     std::function<void()> endProgram;
+    // Makes the speech component at the panel's load; tests replace it.
+    std::function<std::unique_ptr<announce::SpeechComponent>()> speechFactory;
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
@@ -58,9 +64,11 @@ public:
     frmCtl* panel() const { return ctl_.get(); }
     frmOption* options() const { return option_.get(); }
     FareOperation* operation() const { return operation_.get(); }
+    announce::AnnounceControl* announcements() const { return announce_.get(); }
 
 private:
     void connectOperation();
+    void connectDisplayOptions();
 
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<frmOption> option_;
@@ -69,6 +77,7 @@ private:
     std::unique_ptr<OperationPanelView> panelView_;
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
+    std::unique_ptr<announce::AnnounceControl> announce_;
 };
 
 }  // namespace k72

@@ -21,13 +21,14 @@
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/WindowShape.h"
+#include "panel/Backlight.h"
 #include "platform/appinfo.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/windowhints.h"
 
-using platform::designFont;
+using platform::captionFont;
 using platform::fromBgr;
 using platform::kMsGothic;
 using platform::kMsPGothic;
@@ -130,7 +131,7 @@ DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
     auto* l = new DigitList(parent);
     l->setObjectName(name);
     l->setGeometry(geo);
-    l->setFont(designFont(kMsGothic, 12.75));
+    l->setFont(captionFont(kMsGothic, 12.75));
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,7 +156,7 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
       display_(display) {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
-    setFont(designFont(kMsPGothic, 9));
+    setFont(captionFont(kMsPGothic, 9));
     setColors(this, kWhite, kBlack);
     setFixedSize(kOuterWidth, kClientHeight);
 
@@ -171,7 +172,7 @@ void frmCtl::buildListFrame() {
 
     Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
                        kWhite, kBlack, Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setFont(designFont(kMsPGothic, 14.25));
+    Label5->setFont(captionFont(kMsPGothic, 14.25));
     Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite,
                        kBlack, Qt::AlignHCenter | Qt::AlignTop);
     Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite,
@@ -205,7 +206,7 @@ void frmCtl::buildKeypadFrame() {
     Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
     Label9->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    const QFont readout = designFont(kMsGothic, 14.25);
+    const QFont readout = captionFont(kMsGothic, 14.25);
     const QRect readouts[3] = {{15, 12, 54, 21}, {75, 12, 10, 10}, {86, 12, 31, 18}};
     const QString texts[3] = {QString(), QStringLiteral("-"), QString()};
     for (int i = 0; i < 3; ++i) {
@@ -220,8 +221,8 @@ void frmCtl::buildKeypadFrame() {
     const int lefts[3] = {22, 54, 86};
     const int tops[4] = {38, 65, 93, 121};
     const int keys[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, k72::kKeyRoute, k72::kKeySection}};
-    const QFont digitFont = designFont(kMsPGothic, 15.75, true);
-    const QFont wordFont = designFont(kMsPGothic, 8.25);
+    const QFont digitFont = captionFont(kMsPGothic, 15.75, true);
+    const QFont wordFont = captionFont(kMsPGothic, 8.25);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int k = keys[r][c];
@@ -267,6 +268,7 @@ void frmCtl::buildCommands() {
                                 {lightLeft[i], 22, 34, 22}, 0xF0F0F0, lightText[i]);
         Option4[i]->setCheckable(true);
         Option4[i]->setAutoExclusive(true);
+        connect(Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(int16_t(i)); });
     }
     Option4[0]->setChecked(true);
 
@@ -314,11 +316,16 @@ void frmCtl::buildCommands() {
     // Announcement group: "音合使用不可" and disabled until speech is ready.
     grpR_Tape = makeGroup(this, QStringLiteral("grpR_Tape"), QStringLiteral("音合使用不可"),
                           {139, 84, 86, 85}, 0x969696, kYellow);
-    cmdTapeBack = makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 18, 37, 30});
-    cmdTapeNext = makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 18, 37, 30});
-    cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 51, 37, 30});
-    cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 51, 37, 30});
+    constexpr uint32_t kTapeGreen = 0x00C000;
+    cmdTapeBack =
+        makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 15, 39, 46}, kTapeGreen);
+    cmdTapeNext =
+        makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 15, 38, 46}, kTapeGreen);
+    cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 62, 39, 20});
+    cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 62, 38, 20});
     grpR_Tape->setEnabled(false);
+    // The buttons themselves wait for the first announcement load.
+    for (PanelButton* b : {cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet}) b->setEnabled(false);
 
     Command4 = makeButton(this, QStringLiteral("Command4"), QStringLiteral("設定..."), {230, 150, 56, 20});
     connect(Command4, &QPushButton::clicked, this, &frmCtl::settingsRequested);
@@ -342,6 +349,8 @@ void frmCtl::buildCommands() {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(362, 144, 200, 21);
+    // Company names come from the plug-in: keep the fallback fonts for them.
+    Combo1->setFont(platform::designFont(kMsPGothic, 9));
     // Black on white: the panel's white text would be unreadable on the list's light face.
     setColors(Combo1, 0x000000, 0xFFFFFF, false);
 
@@ -358,6 +367,14 @@ void frmCtl::buildCommands() {
 
 void frmCtl::requestSound(int box, const QString& channel) {
     if (sound_) sound_(box, channel, false);
+}
+
+void frmCtl::Option4_Click(int16_t index) {
+    if (backlight_) backlight_(index);
+}
+
+int16_t frmCtl::backlightState() const {
+    return mdlK72_000::backlightState(Option4[0]->isChecked(), Option4[1]->isChecked());
 }
 
 void frmCtl::CommandButton1_Click(int i) {

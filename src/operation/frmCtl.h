@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "operation/WindowShares.h"
+#include "settings/SettingsRecord.h"
 
 class QAction;
 class QCheckBox;
@@ -98,6 +98,12 @@ public:
     // Runs when the operator confirms the close question; it ends the program.
     void setShutdownHandler(std::function<void()> h) { shutdown_ = std::move(h); }
 
+    // Backlight button i clicked: the handler shows that state (0 OFF, 1 ON1, 2 ON2).
+    void Option4_Click(int16_t index);
+    void setBacklightHandler(std::function<void(int16_t)> h) { backlight_ = std::move(h); }
+    // The state selected on the panel: 0 when "OFF" is, else 1 when "ON1" is, else 2.
+    int16_t backlightState() const;
+
     // Keypad key i (0..9 digits, 10 "系統", 11 "区間").
     void CommandButton1_Click(int i);
     // Entry-frame switch: Frame1(i) goes to the back, EntryMode := i.
@@ -154,6 +160,7 @@ private:
     SoundRequest sound_;
     std::function<void()> loadHook_;
     std::function<void()> shutdown_;
+    std::function<void(int16_t)> backlight_;
     bool loaded_ = false;
     bool asking_ = false;
     bool anchored_ = false;  // kept at the bottom-right corner

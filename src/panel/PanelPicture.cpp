@@ -1,7 +1,18 @@
 #include "panel/PanelPicture.h"
 
+#include <QImage>
+#include <QResource>
+
 QPixmap builtInPanelPicture() {
-    // Decoded once; copies share the pixels.
-    static const QPixmap picture(QStringLiteral(":/panel/panel.png"));
+    // Made once from the raw pixels in the program's resources; copies share them.
+    static const QPixmap picture = [] {
+        constexpr int kWidth = 621;
+        constexpr int kHeight = 330;
+        const QResource raw(QStringLiteral(":/panel/panel.rgb32"));
+        if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression ||
+            raw.size() != qint64(kWidth) * kHeight * 4)
+            return QPixmap();
+        return QPixmap::fromImage(QImage(raw.data(), kWidth, kHeight, kWidth * 4, QImage::Format_RGB32));
+    }();
     return picture;
 }

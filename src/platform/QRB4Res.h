@@ -4,6 +4,7 @@
 // page 932 byte strings, as the library's callers expect.
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "platform/PlgInfo.h"
@@ -52,5 +53,50 @@ void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list);
 int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
                          const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo,
                          int16_t ticketNo, int16_t rowNo, int16_t companyIndex);
+
+}  // namespace QRB4Res
+
+// --- Pickers (pickers.cpp) ---------------------------------------------------
+// Each is modal, owned by the given window, and blocks until closed. Paths come
+// back as the system's text: file names on this platform need not fit CP932.
+// While answers are queued in PickerSeam (pickers.h) no window is shown.
+namespace QRB4Res {
+
+// The date record of Call_dlg111: year, month, day of week, day, hour, minute,
+// second, millisecond.
+struct Dlg111Date {
+    int16_t Year = 0;
+    int16_t Month = 0;
+    int16_t DayOfWeek = 0;
+    int16_t Day = 0;
+    int16_t Hour = 0;
+    int16_t Minute = 0;
+    int16_t Second = 0;
+    int16_t Milliseconds = 0;
+};
+
+// Modal date picker; starts at the record's date, today when it is zeroed or
+// invalid. Returns non-zero when a date was chosen; then year, month, day of
+// week (0 Sunday) and day hold it and the time fields are 0. On cancel the
+// record stays as passed in.
+int32_t Call_dlg111(QWidget* owner, Dlg111Date& date);
+
+// File picker. filter: CP932 label, NUL, pattern, NUL per type, one more NUL
+// at the end; a pattern may list several masks separated by ";". Returns the
+// chosen existing file, empty when cancelled.
+QString Qr3FileDlg(QWidget* owner, int32_t flags, const QByteArray& filter, const QString& initialName,
+                   const QString& title);
+
+// Folder picker. Returns the chosen folder, empty when cancelled.
+QString Qr3FolderDlg(QWidget* owner, const QString& title);
+
+// Seventeen custom colours, 0x00BBGGRR.
+using CustomColorTable = std::array<uint32_t, 17>;
+
+// Colour picker starting at color. Returns non-zero when a colour was chosen;
+// it then stands in color. Qt's picker holds sixteen custom colours: entries 0
+// to 15 of the table are shown there and take back what the operator made of
+// them, chosen or cancelled; entry 16 is kept untouched.
+int32_t Qr3ChooseColor(QWidget* owner, uint32_t& color, CustomColorTable& customColors);
 
 }  // namespace QRB4Res

@@ -29,4 +29,12 @@ QFont designFont(const QString& family, double pt, bool bold) {
     return f;
 }
 
+QFont captionFont(const QString& family, double pt, bool bold) {
+    QFont f = designFont(family, pt, bold);
+    // The program's own captions are all in the IPA faces, so they need no
+    // fallback fonts; looking those up is a large part of the first paint.
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
 }  // namespace platform

@@ -21,4 +21,8 @@ int ptToPx(double pt);
 // A font of the given design name at a point size, sized in pixels at 96 dpi.
 QFont designFont(const QString& family, double pt, bool bold = false);
 
+// The same for the program's fixed captions: no fallback fonts are looked up,
+// so a character the face lacks would not show. Not for texts from files.
+QFont captionFont(const QString& family, double pt, bool bold = false);
+
 }  // namespace platform

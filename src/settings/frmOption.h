@@ -9,6 +9,10 @@
 #include <QPushButton>
 #include <functional>
 
+#include "settings/DisplayOptions.h"
+#include "settings/OptionWidgets.h"
+#include "settings/SettingsRecord.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -19,34 +23,53 @@ class QListWidget;
 class QPlainTextEdit;
 class PluginPage;
 class QRadioButton;
+class QUrl;
 class R_Degit;
-
-// A button without caption that stands for the colour on its face.
-class ColorButton : public QPushButton {
-public:
-    explicit ColorButton(QWidget* parent);
-    QColor backColor() const { return color_; }
-    void setBackColor(const QColor& color);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor color_;
-};
 
 class frmOption : public QDialog {
     Q_OBJECT
 public:
     explicit frmOption(QWidget* parent = nullptr);
 
-    // Applies the display options. Runs the hook set by the code that owns the
-    // display; without one it does nothing.
+    // Applies the display options: reads them from the controls and hands them
+    // to the hook set by the code that owns the display; without one it does
+    // nothing more.
     void SetProp();
-    std::function<void()> setPropHook;
+    DisplayOptions displayOptions() const;
+    std::function<void(const DisplayOptions&)> setPropHook;
+
+    // The panel's Option4_Click with the backlight state selected there, run
+    // by SetOptionInfo once the panel pictures are restored.
+    std::function<void()> backlightHook;
+    // Loads the ticket plug-in at the path (SetPlgin of the plug-in page), run
+    // last by SetOptionInfo; its result is not used.
+    std::function<void(const QString& path)> loadPluginHook;
+
+    // The controls into the options share of the settings record, and back.
+    // Restoring sets the controls in their designed order with the effects a
+    // change by the operator has (enabling rules, the digit sample), runs the
+    // backlight and then the plug-in hook. A value a control cannot hold (a
+    // list index beyond its entries, a check-box value outside 0..2) stops the
+    // restore there; the error is returned, code 0 when all went well.
+    struct RestoreError {
+        int code = 0;
+        QString description;
+    };
+    void GetOptionInfo(k72::OptionInfo& info) const;
+    RestoreError SetOptionInfo(const k72::OptionInfo& info);
+
+    // Where Command10 hands an existing folder; by default the desktop's file
+    // manager (tests replace it).
+    std::function<void(const QUrl&)> openFolderHook;
 
     // Fills Combo2 with the twelve ticket-number styles and chooses entry 0.
     void AddComboItem();
+
+    // Folder picker; the default path is accepted and not used. Empty when cancelled.
+    QString GetPathString(const QString& defaultPath);
+    // Colour picker for a colour button, with the custom colours of the
+    // settings record; its face takes a chosen colour.
+    void GetBtnColor(ColorButton* button);
 
     // Window: page buttons, pages, OK.
     QPushButton* Option1[6] = {};
@@ -99,7 +122,7 @@ public:
     QCheckBox* Check5 = nullptr;
 
     // Page 4: sounds.
-    QLabel* Label1[12] = {};  // 0..5, 7, 9..11
+    QLabel* Label1[12] = {};             // 0..5, 7, 9..11
     QLineEdit* txtSelectSound[11] = {};  // 0, 1, 3..10
     QPushButton* cmdSelectSound[11] = {};
     QPushButton* Option5[2] = {};
@@ -135,6 +158,8 @@ public slots:
     void reject() override;
 
 protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -145,11 +170,17 @@ private:
     void buildPage4(QWidget* page);
     void buildPage5(QWidget* page);
     void load();
+    void connectRules();
+    void connectPickers();
     void showPage(int index);
     void showSoundPage(int index);
     void applyEnabling();
     void refreshDigitPreview();
+    void pickFile(QLineEdit* target, const QString& title, const QByteArray& filter);
+    void openFolder(int i);
+    void selectDate();
 
     QButtonGroup* pageGroup_ = nullptr;
     QButtonGroup* soundGroup_ = nullptr;
+    bool lookApplied_ = false;
 };

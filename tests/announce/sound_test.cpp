@@ -4,10 +4,13 @@
 
 #include <SDL_mixer.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "announce/AudioBackend.h"
@@ -25,7 +28,7 @@ constexpr double kHeard = 3000;   // tone amplitude 12000: clearly present above
 constexpr double kAbsent = 300;   // and clearly gone below this
 constexpr int kStartSlackMs = 30;  // a sound starts within a mix buffer or two
 // Shortest acceptable wall time of a waiting play of ms: the end is noticed when the last
-// mix buffer (11.6 ms) is filled, and the dummy driver's clock runs up to 3 % fast.
+// mix buffer is filled, and the wall clock is read a little late or early.
 constexpr int minWaitMs(int ms) { return ms * 97 / 100 - 12; }
 
 class SoundChannels : public ::testing::Test {
@@ -229,14 +232,13 @@ TEST_F(SoundChannels, DamagedFilesPlayNothingAndDoNotHang) {
     EXPECT_FALSE(AudioBackend::instance().isPlaying(0));
 }
 
-TEST_F(SoundChannels, MidiWithHostileTimingRendersBoundedLength) {
+TEST_F(SoundChannels, MidiWithHostileTimingIsRefusedUnrendered) {
     // Slowest tempo and a rest of 2^28 ticks before the note: years of rest.
     const QString mid = dir.write("slow.mid", soundtest::midiNotes({{60, 240}}, 0x0FFFFFFF, 0xFFFFFF));
-    QElapsedTimer clock;
-    clock.start();
     mdlSndAPI::PlaySoundFile(mid, "S1", 0, 0);
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_LE(AudioBackend::instance().lengthMs(0), 1000 * 600);
+    EXPECT_FALSE(AudioBackend::instance().isOpen(0));
+    EXPECT_EQ(AudioBackend::instance().lastLoadWork().framesOut, 0);
+    EXPECT_EQ(AudioBackend::instance().lastLoadWork().bytesAllocated, 0);
 }
 
 TEST_F(SoundChannels, CloseAllSoundsStopsEveryChannel) {
@@ -249,6 +251,67 @@ TEST_F(SoundChannels, CloseAllSoundsStopsEveryChannel) {
     EXPECT_LT(rec->peak(m + rec->msToFrames(kStartSlackMs), m + rec->msToFrames(100)), 50);
 }
 
+TEST_F(SoundChannels, SpeechPlaysBesideTheChannelsAndStopsAtOnce) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(100);
+    const int64_t m = mark();
+    mdlSndAPI::PlaySoundFile(toneA, "S1", 0, 0);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kB, 2000, 48000, 2)));
+    EXPECT_TRUE(backend.speechPlaying());
+    runUntil(m, 300);
+    EXPECT_GT(level(kA, m, kStartSlackMs, 280), kHeard) << "speech does not cut off a channel";
+    EXPECT_GT(level(kB, m, kStartSlackMs, 280), kHeard);
+    const int64_t s = mark();
+    backend.stopSpeech();
+    EXPECT_FALSE(backend.speechPlaying());
+    runUntil(s, 250);
+    EXPECT_LT(level(kB, s, 50, 250), kAbsent) << "speech still heard 50 ms after the stop";
+    EXPECT_GT(level(kA, s, 50, 250), kHeard);
+}
+
+TEST_F(SoundChannels, SpeechVolumeScalesAndANewSpeechReplacesTheOld) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(50);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kA, 2000, 48000, 1)));
+    const int64_t m = mark();
+    runUntil(m, 200);
+    const double half = level(kA, m, kStartSlackMs, 200);
+    EXPECT_GT(half, 12000 * 0.4);
+    EXPECT_LT(half, 12000 * 0.6);
+    const int64_t r = mark();
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kB, 2000, 22050, 1)));
+    runUntil(r, 200);
+    EXPECT_LT(level(kA, r, kStartSlackMs, 200), kAbsent);
+    EXPECT_GT(level(kB, r, kStartSlackMs, 200), kHeard * 0.5);
+    backend.setSpeechVolume(0);
+    const int64_t z = mark();
+    runUntil(z, 200);
+    EXPECT_LT(rec->peak(z + rec->msToFrames(kStartSlackMs), z + rec->msToFrames(200)), 50);
+    backend.setSpeechVolume(100);
+    backend.stopSpeech();
+}
+
+TEST_F(SoundChannels, LongSpeechDecodedAsideStillPlays) {
+    auto& backend = AudioBackend::instance();
+    backend.setSpeechVolume(100);
+    ASSERT_TRUE(backend.playSpeech(soundtest::toneWav(kA, 8000, 48000, 1)));
+    const int64_t m = mark();
+    EXPECT_TRUE(backend.speechPlaying());
+    runUntil(m, 200);
+    EXPECT_GT(level(kA, m, kStartSlackMs, 200), kHeard);
+    backend.stopSpeech();
+    EXPECT_FALSE(backend.speechPlaying());
+}
+
+TEST_F(SoundChannels, SpeechThatCannotPlayIsRefused) {
+    auto& backend = AudioBackend::instance();
+    QByteArray headerOnly = soundtest::toneWav(kA, 100).left(44);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(300, 'x'), soundtest::midiNotes({{60, 240}}), headerOnly}) {
+        EXPECT_FALSE(backend.playSpeech(bytes));
+        EXPECT_FALSE(backend.speechPlaying());
+    }
+}
+
 // Device selection: these reopen the device with another driver.
 class SoundDevice : public ::testing::Test {
 protected:
@@ -259,6 +322,35 @@ protected:
     }
     testsupport::TempDir dir;
 };
+
+// Runs the event loop until done() holds, at most 5 s; whether it holds.
+bool processEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST_F(SoundDevice, IdleDeviceIsClosedAndOpenedAgainForTheNextSound) {
+    auto& backend = AudioBackend::instance();
+    const QString tone = dir.write("t.wav", soundtest::toneWav(kA, 1500));
+    mdlSndAPI::PlaySoundFile(dir.write("s.wav", soundtest::toneWav(kB, 100)), "S2", 1, 0);
+    mdlSndAPI::PlaySoundFile(tone, "S1", 0, 0);
+    ASSERT_TRUE(backend.deviceRunning());
+    // Kept running while a sound plays (the idle delay is shorter than the tone).
+    QTimer::singleShot(AudioBackend::kIdleStopMs / 2, [&] { EXPECT_TRUE(backend.isPlaying(0)); });
+    ASSERT_TRUE(processEventsUntil([&] { return !backend.deviceRunning(); })) << "the idle device stays open";
+    EXPECT_FALSE(backend.isPlaying(0));
+    EXPECT_TRUE(backend.isOpen(0)) << "a channel stays open while the device is closed";
+
+    // The sound decoded before the device closed plays from the device opened again.
+    backend.play(0);
+    EXPECT_TRUE(backend.deviceRunning());
+    MixRecorder rec;
+    const int64_t m = rec.frames();
+    ASSERT_TRUE(rec.waitUntil(m + rec.msToFrames(200)));
+    EXPECT_GT(rec.toneLevel(kA, m, m + rec.msToFrames(200)), kHeard);
+}
 
 TEST_F(SoundDevice, FallsBackToTheDummyDriverKeepingTime) {
     auto& backend = AudioBackend::instance();

@@ -28,8 +28,60 @@ void putVarLen(QByteArray& b, uint32_t v) {
     while ((v >>= 7) != 0) bytes[n++] = static_cast<char>(0x80 | (v & 0x7F));
     while (n > 0) b.append(bytes[--n]);
 }
+void putBe32(QByteArray& b, uint32_t v) {
+    char c[4];
+    qToBigEndian(v, c);
+    b.append(c, 4);
+}
 
 }  // namespace
+
+QByteArray waveFile(int formatTag, int channels, int rate, int bits, const QByteArray& data, int64_t declaredDataBytes) {
+    const int block = channels * ((bits + 7) / 8);
+    QByteArray b("RIFF");
+    put32(b, static_cast<uint32_t>(36 + data.size()));
+    b.append("WAVEfmt ");
+    put32(b, 16);
+    put16(b, static_cast<uint16_t>(formatTag));
+    put16(b, static_cast<uint16_t>(channels));
+    put32(b, static_cast<uint32_t>(rate));
+    put32(b, static_cast<uint32_t>(rate * block));
+    put16(b, static_cast<uint16_t>(block));
+    put16(b, static_cast<uint16_t>(bits));
+    b.append("data");
+    put32(b, static_cast<uint32_t>(declaredDataBytes >= 0 ? declaredDataBytes : data.size()));
+    b.append(data);
+    return b;
+}
+
+QByteArray varLen(uint32_t v) {
+    QByteArray b;
+    putVarLen(b, v);
+    return b;
+}
+
+QByteArray tempoEvent(int usPerQuarter) {
+    QByteArray b("\x00\xFF\x51\x03", 4);
+    b.append(static_cast<char>((usPerQuarter >> 16) & 0xFF));
+    b.append(static_cast<char>((usPerQuarter >> 8) & 0xFF));
+    b.append(static_cast<char>(usPerQuarter & 0xFF));
+    return b;
+}
+
+QByteArray midiFile(const QList<QByteArray>& tracks, int division, int format) {
+    QByteArray b("MThd");
+    putBe32(b, 6);
+    b.append(static_cast<char>(0)).append(static_cast<char>(format));
+    b.append(static_cast<char>(tracks.size() >> 8)).append(static_cast<char>(tracks.size()));
+    b.append(static_cast<char>(division >> 8)).append(static_cast<char>(division));
+    for (QByteArray t : tracks) {
+        if (!t.endsWith(QByteArray("\xFF\x2F\x00", 3))) t.append("\x00\xFF\x2F\x00", 4);
+        b.append("MTrk");
+        putBe32(b, static_cast<uint32_t>(t.size()));
+        b.append(t);
+    }
+    return b;
+}
 
 QByteArray toneWav(double freqHz, int ms, int rate, int channels, int amplitude) {
     const int frames = rate * ms / 1000;

@@ -19,6 +19,18 @@ struct MidiNote {
 // A format 0 MIDI file playing the notes one after another on a piano.
 QByteArray midiNotes(const QList<MidiNote>& notes, int leadTicks = 0, int tempoUsPerQuarter = 500000);
 
+// A wave file of any format holding data; declaredDataBytes, when not negative, is
+// written as the data chunk's size in place of the true one.
+QByteArray waveFile(int formatTag, int channels, int rate, int bits, const QByteArray& data,
+                    int64_t declaredDataBytes = -1);
+// A MIDI variable-length quantity.
+QByteArray varLen(uint32_t v);
+// A MIDI file holding the tracks' event bytes as given (each gets an end of track
+// only if it has none), at division ticks per quarter note.
+QByteArray midiFile(const QList<QByteArray>& tracks, int division = 480, int format = 1);
+// A tempo meta event at delta 0.
+QByteArray tempoEvent(int usPerQuarter);
+
 // Records the final mix (the left channel) through the back end's tap; the
 // recorded frame count is the time axis, at the device's rate.
 class MixRecorder {

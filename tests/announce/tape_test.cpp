@@ -114,9 +114,12 @@ TEST_F(TapeData, FailedLoadKeepsThePreviousTableAndDisablesTheGroup) {
         const char* route;
         const char* content;
     };
+    const QByteArray huge = QByteArray(mdlR_Tape::kMaxTapeFileBytes, 'a') + ",0,1\r\n";
     for (const Case& c : {Case{"missing file", "404", nullptr}, Case{"flag 40000", "7", "a,0,1\r\nb,0,40000\r\n"},
-                          Case{"empty file", "8", ""}}) {
+                          Case{"empty file", "8", ""}, Case{"larger than the limit", "9", huge.constData()},
+                          Case{"a folder in the file's place", "10", nullptr}}) {
         SCOPED_TRACE(c.what);
+        if (QLatin1String(c.route) == QLatin1String("10")) QDir(dir.path()).mkdir(QStringLiteral("10tp.csv"));
         if (c.content)
             load(c.route, c.content);
         else

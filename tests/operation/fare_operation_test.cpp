@@ -519,6 +519,9 @@ TEST_F(FareRun, InformationDigitsReplaceFaresInTheirCells) {
 
 TEST_F(FareRun, FirstRowNeverShowsThePrefixLaterRowsDo) {
     writeRoute(QStringLiteral("4"), records(3));
+    // The applied options give the prefix and the name the same yellow: a prefix
+    // colour of its own tells the prefix's dots from the name's.
+    chimei()->setTsugiwaColor(0x0080FF);
     for (int m : {1, 2}) {
         SCOPED_TRACE(m);
         opt()->Combo6->setCurrentIndex(m);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // Files a test writes to the user's folders go to test folders instead.
+    QStandardPaths::setTestModeEnabled(true);
     platform::installFonts();
     // A message box no test asked for fails that test instead of waiting for a click.
     platform::MsgBoxSeam::setUnexpectedHandler([](const platform::ShownMessage& m) {

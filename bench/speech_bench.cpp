@@ -1,0 +1,120 @@
+// Time from a press of "送り" to the first sound of its speech in the final
+// mix, for a twenty-character announcement, with each engine: on a back end
+// that has spoken before, and on the first press after the back end was made.
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "announce/AnnounceControl.h"
+#include "announce/AudioBackend.h"
+#include "announce/MecabEspeakEngine.h"
+#include "announce/OpenJTalkEngine.h"
+#include "announce/SpeechAudioOutput.h"
+#include "announce/mdlR_Tape.h"
+#include "bench_support.h"
+#include "platform/cp932.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace announce;
+
+std::atomic<bool> g_armed{false};
+std::atomic<int64_t> g_heardAt{0};
+
+void installTap() {
+    AudioBackend::instance().setMixTap([](const int16_t* samples, int count) {
+        if (!g_armed.load(std::memory_order_acquire)) return;
+        for (int i = 0; i < count; ++i) {
+            if (std::abs(int(samples[i])) > 200) {
+                g_heardAt.store(Clock::now().time_since_epoch().count());
+                g_armed.store(false, std::memory_order_release);
+                return;
+            }
+        }
+    });
+}
+
+// Twenty characters, with a first phrase of three; and twenty-one without a pause.
+const QString kAnnouncement = QStringLiteral("次は、中央病院前です。お降りの方はどうぞ。");
+const QString kUnbroken = QStringLiteral("お降りの方はお近くのボタンでお知らせ下さい");
+
+void loadTape(const QString& text) {
+    static QTemporaryDir dir;
+    QFile f(dir.filePath("1tp.csv"));
+    if (f.open(QIODevice::WriteOnly)) {
+        for (int i = 0; i < 1000; ++i) f.write(platform::toCp932(text + ",0,0\r\n"));
+    }
+    f.close();
+    mdlR_Tape::LoadTapeData(dir.path(), "1");
+}
+
+std::unique_ptr<SpeechComponent> makeSpeech(bool openJTalk) {
+    static SpeechAudioOutput output;
+    static QTemporaryDir config;
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    if (openJTalk)
+        engines.push_back(std::make_unique<OpenJTalkEngine>());
+    else
+        engines.push_back(std::make_unique<MecabEspeakEngine>());
+    return SpeechBackend::create(output, std::move(engines), config.filePath("speech.ini"));
+}
+
+// One press, timed to the first sound; false when nothing was heard in 5 s.
+bool pressAndTime(AnnounceControl& control, benchmark::State& state) {
+    if (auto* b = dynamic_cast<SpeechBackend*>(control.component())) b->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the mix fall silent
+    g_armed.store(true, std::memory_order_release);
+    const auto start = Clock::now();
+    control.cmdTapeNext_Click();
+    while (g_armed.load(std::memory_order_acquire) && Clock::now() - start < std::chrono::seconds(5)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (g_armed.exchange(false)) return false;
+    state.SetIterationTime(
+        std::chrono::duration<double>(Clock::time_point(Clock::duration(g_heardAt.load())) - start).count());
+    return true;
+}
+
+void speechStart(benchmark::State& state, bool openJTalk, bool fresh, const QString& text = kAnnouncement) {
+    AudioBackend::instance().ensureDevice();
+    installTap();
+    loadTape(text);
+    AnnounceControl control({}, [openJTalk] { return makeSpeech(openJTalk); });
+    control.InitSpeech();
+    if (!control.component()) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    for (auto _ : state) {
+        if (fresh) {
+            control.ReleaseSpeech();
+            control.InitSpeech();
+        }
+        if (!pressAndTime(control, state)) {
+            state.SkipWithError("no speech heard");
+            break;
+        }
+    }
+    control.cmdTapeStop_Click();
+    AudioBackend::instance().setMixTap(nullptr);
+}
+
+void BM_SpeechStartOpenJTalk(benchmark::State& s) { speechStart(s, true, false); }
+void BM_SpeechStartOpenJTalkFirstPress(benchmark::State& s) { speechStart(s, true, true); }
+void BM_SpeechStartOpenJTalkUnbroken(benchmark::State& s) { speechStart(s, true, false, kUnbroken); }
+void BM_SpeechStartMecabEspeak(benchmark::State& s) { speechStart(s, false, false); }
+void BM_SpeechStartMecabEspeakFirstPress(benchmark::State& s) { speechStart(s, false, true); }
+BENCHMARK(BM_SpeechStartOpenJTalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SpeechStartOpenJTalkFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpeechStartOpenJTalkUnbroken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpeechStartMecabEspeak)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SpeechStartMecabEspeakFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+K72_BENCHMARK_MAIN();

@@ -1,0 +1,225 @@
+#include "announce/SpeechBackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "announce/MecabEspeakEngine.h"
+#include "announce/OpenJTalkEngine.h"
+#include "announce/SpeechDialog.h"
+
+namespace announce {
+namespace {
+constexpr int kPumpMs = 5;
+// Open JTalk is single-threaded per phrase; a few phrases at once keep the
+// next phrase ready before the current one has been heard.
+constexpr int kWorkers = 3;
+// Phrases made ahead of the one heard: enough to keep speech going, few enough
+// that a huge announcement does not pile up its waves in memory.
+constexpr size_t kAhead = 4;
+// Silence kept before a phrase and after it: the pause between phrases.
+constexpr int kLeadMs = 10;
+constexpr int kTailMs = 120;
+
+QString configFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
+}
+}  // namespace
+
+SpeechSettings loadSpeechSettings(const QString& path) {
+    SpeechSettings s;
+    if (!QFileInfo(path).isFile()) return s;
+    QSettings f(path, QSettings::IniFormat);
+    s.engine = f.value(QStringLiteral("speech/engine")).toString();
+    s.voice = f.value(QStringLiteral("speech/voice")).toString();
+    bool ok = false;
+    int v = f.value(QStringLiteral("speech/speed")).toInt(&ok);
+    if (ok) s.speed = v;
+    v = f.value(QStringLiteral("speech/pitch")).toInt(&ok);
+    if (ok) s.pitch = v;
+    v = f.value(QStringLiteral("speech/volume")).toInt(&ok);
+    if (ok) s.volume = v;
+    return s.clamped();
+}
+
+bool saveSpeechSettings(const QString& path, const SpeechSettings& settings) {
+    const SpeechSettings s = settings.clamped();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings f(path, QSettings::IniFormat);
+    f.setValue(QStringLiteral("speech/engine"), s.engine);
+    f.setValue(QStringLiteral("speech/voice"), s.voice);
+    f.setValue(QStringLiteral("speech/speed"), s.speed);
+    f.setValue(QStringLiteral("speech/pitch"), s.pitch);
+    f.setValue(QStringLiteral("speech/volume"), s.volume);
+    f.sync();
+    return f.status() == QSettings::NoError;
+}
+
+QString SpeechBackend::defaultSettingsFile() { return configFolder() + QStringLiteral("/speech.ini"); }
+
+QStringList SpeechBackend::readingTableFiles() {
+    QStringList files;
+    for (const QString& d : speechDataFolders()) files << d + QStringLiteral("/readings.txt");
+    files << configFolder() + QStringLiteral("/readings.txt");
+    return files;
+}
+
+std::vector<std::unique_ptr<SpeechEngine>> SpeechBackend::defaultEngines() {
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    engines.push_back(std::make_unique<OpenJTalkEngine>());
+    engines.push_back(std::make_unique<MecabEspeakEngine>());
+    return engines;
+}
+
+std::unique_ptr<SpeechBackend> SpeechBackend::create(SpeechOutput& output,
+                                                     std::vector<std::unique_ptr<SpeechEngine>> engines,
+                                                     const QString& settingsFile) {
+    std::erase_if(engines, [](const auto& e) { return !e || !e->available(); });
+    if (engines.empty() || !output.ready()) return nullptr;
+    return std::unique_ptr<SpeechBackend>(new SpeechBackend(output, std::move(engines), settingsFile));
+}
+
+SpeechBackend::SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines,
+                             QString settingsFile)
+    : output_(output), engines_(std::move(engines)), settingsFile_(std::move(settingsFile)) {
+    settings_ = loadSpeechSettings(settingsFile_);
+    for (const QString& f : readingTableFiles()) readings_.load(f);
+    output_.setVolume(settings_.volume);
+    pool_.setMaxThreadCount(kWorkers);
+    pump_.setInterval(kPumpMs);
+    pump_.setTimerType(Qt::PreciseTimer);
+    connect(&pump_, &QTimer::timeout, this, &SpeechBackend::pump);
+    // One short phrase made and dropped at once brings the engine's dictionary
+    // and voice into memory, so that the first press is as quick as the others.
+    if (const SpeechEngine* engine = engineFor(settings_)) {
+        const SpeechSettings s = settings_;
+        pool_.start([engine, s] { engine->synthesize(QStringLiteral("あ"), s); });
+    }
+}
+
+SpeechBackend::~SpeechBackend() {
+    ++generation_;
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+const SpeechEngine* SpeechBackend::engineFor(const SpeechSettings& s) const {
+    for (const auto& e : engines_) {
+        if (e->id() == s.engine) return e.get();
+    }
+    return engines_.empty() ? nullptr : engines_.front().get();
+}
+
+void SpeechBackend::setSettings(const SpeechSettings& s) {
+    settings_ = s.clamped();
+    output_.setVolume(settings_.volume);
+    saveSpeechSettings(settingsFile_, settings_);
+}
+
+void SpeechBackend::stop() {
+    ++generation_;
+    pool_.clear();  // phrases not yet begun are dropped; those being made finish unheard
+    output_.stop();
+    if (active_) finish();
+}
+
+void SpeechBackend::speak(const QString& text) { speakWith(text, settings_); }
+
+void SpeechBackend::speakWith(const QString& text, const SpeechSettings& settings) {
+    stop();
+    const SpeechEngine* engine = engineFor(settings);
+    if (!engine) {
+        status_ = kStatusFailed;
+        return;
+    }
+    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_));
+    if (phrases.isEmpty()) {
+        status_ = kStatusNothing;
+        return;
+    }
+    waves_.assign(size_t(phrases.size()), QByteArray());
+    ready_.assign(size_t(phrases.size()), false);
+    next_ = 0;
+    made_ = 1;
+    started_ = false;
+    active_ = true;
+    phrases_ = phrases;
+    engine_ = engine;
+    using_ = settings.clamped();
+    // The first phrase is made alone, so that nothing competes with it for the processor.
+    make(0);
+    status_ = kStatusSpeaking;
+    pump_.start();
+}
+
+void SpeechBackend::make(int index) {
+    const quint64 generation = generation_;
+    const SpeechEngine* engine = engine_;
+    const QString phrase = phrases_.at(index);
+    const SpeechSettings s = using_;
+    pool_.start([this, engine, phrase, s, generation, index] {
+        // A stop or a newer announcement gives up the phrase, freeing the processor for the next.
+        const auto cancelled = [this, generation] { return generation != generation_.load(); };
+        const QByteArray wav = trimSilence(engine->synthesize(phrase, s, cancelled), kLeadMs, kTailMs);
+        QMetaObject::invokeMethod(
+            this, [this, generation, index, wav] { phraseReady(generation, index, wav); }, Qt::QueuedConnection);
+    });
+}
+
+void SpeechBackend::makeAhead() {
+    // The rest wait until the first phrase is ready, so that nothing competes with it.
+    if (!active_ || ready_.empty() || !ready_[0]) return;
+    while (made_ < waves_.size() && made_ < next_ + kAhead) make(int(made_++));
+}
+
+void SpeechBackend::phraseReady(quint64 generation, int index, const QByteArray& wav) {
+    if (generation != generation_ || size_t(index) >= waves_.size()) return;
+    waves_[size_t(index)] = wav;
+    ready_[size_t(index)] = true;
+    pump();
+    makeAhead();
+}
+
+void SpeechBackend::pump() {
+    // The output may process events while it takes a long wave: the timer must
+    // not hand it the next phrase meanwhile.
+    if (!active_ || handing_) return;
+    if (started_ && output_.playing()) return;
+    // A phrase that could not be made is passed over.
+    while (next_ < waves_.size() && ready_[next_]) {
+        const size_t i = next_++;
+        const QByteArray wav = std::move(waves_[i]);
+        const quint64 generation = generation_;
+        handing_ = true;
+        const bool played = !wav.isEmpty() && output_.play(wav);
+        handing_ = false;
+        if (generation != generation_) return;  // stopped or replaced while the output took it
+        if (played) {
+            started_ = true;
+            makeAhead();
+            emit phraseStarted(int(i));
+            return;
+        }
+    }
+    if (next_ >= waves_.size())
+        finish();
+    else
+        makeAhead();
+}
+
+void SpeechBackend::finish() {
+    active_ = false;
+    pump_.stop();
+    waves_.clear();
+    ready_.clear();
+    emit finished();
+}
+
+void SpeechBackend::showAdjustmentDialog(QWidget* owner, const QString& title) {
+    SpeechDialog dialog(*this, owner);
+    dialog.setWindowTitle(title);
+    dialog.exec();
+}
+
+}  // namespace announce

@@ -1,0 +1,109 @@
+#pragma once
+// The speech back end: the text-to-speech component of the announcement
+// buttons. It takes a text, passes it through the reading pre-pass, cuts it
+// into phrases, makes their waves on worker threads with the chosen engine
+// and plays them one after another on the speech output, starting with the
+// first phrase as soon as it is ready. Stop silences the output at once and
+// drops what is still being made. Voice settings are its own, kept in a file
+// of its own in the user's configuration folder.
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "announce/SpeechComponent.h"
+#include "announce/SpeechEngine.h"
+#include "announce/SpeechText.h"
+
+namespace announce {
+
+// The settings file and its reading; values out of range are clamped, a
+// damaged file gives the defaults for what cannot be read.
+SpeechSettings loadSpeechSettings(const QString& path);
+bool saveSpeechSettings(const QString& path, const SpeechSettings& settings);
+
+class SpeechBackend : public QObject, public SpeechComponent {
+    Q_OBJECT
+public:
+    static constexpr int32_t kStatusSpeaking = 0;
+    static constexpr int32_t kStatusNothing = 1;
+    static constexpr int32_t kStatusFailed = -1;
+
+    // "K72/speech.ini" in the user's configuration folder.
+    static QString defaultSettingsFile();
+    // The reading tables read at creation: "readings.txt" of each data folder,
+    // then the operator's own "K72/readings.txt" in the configuration folder.
+    static QStringList readingTableFiles();
+
+    // Null when no engine can speak or the output has no device.
+    static std::unique_ptr<SpeechBackend> create(SpeechOutput& output,
+                                                 std::vector<std::unique_ptr<SpeechEngine>> engines,
+                                                 const QString& settingsFile = defaultSettingsFile());
+    // Open JTalk first, then MeCab with espeak-ng.
+    static std::vector<std::unique_ptr<SpeechEngine>> defaultEngines();
+
+    ~SpeechBackend() override;
+
+    void stop() override;
+    void speak(const QString& text) override;
+    int32_t status() const override { return status_; }
+    void showAdjustmentDialog(QWidget* owner, const QString& title) override;
+
+    // Speaks with the given settings in place of the kept ones (the dialog's sample).
+    void speakWith(const QString& text, const SpeechSettings& settings);
+    // Phrases are being made or played.
+    bool speaking() const { return active_; }
+
+    const std::vector<std::unique_ptr<SpeechEngine>>& engines() const { return engines_; }
+    // The engine the settings choose, or the first that can speak.
+    const SpeechEngine* engineFor(const SpeechSettings& s) const;
+    SpeechSettings settings() const { return settings_; }
+    // Keeps the settings and writes them to the settings file.
+    void setSettings(const SpeechSettings& s);
+    void setVolume(int percent) { output_.setVolume(std::clamp(percent, 0, 100)); }
+    ReadingTable& readings() { return readings_; }
+    QString settingsFile() const { return settingsFile_; }
+
+signals:
+    // A phrase's wave has been handed to the output.
+    void phraseStarted(int index);
+    // The last phrase has ended, or speech was stopped.
+    void finished();
+
+private:
+    SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines, QString settingsFile);
+    // Makes phrase index of the utterance on a worker thread.
+    void make(int index);
+    // Starts making the phrases due next, up to a few ahead of the one heard.
+    void makeAhead();
+    void phraseReady(quint64 generation, int index, const QByteArray& wav);
+    void pump();
+    void finish();
+
+    SpeechOutput& output_;
+    std::vector<std::unique_ptr<SpeechEngine>> engines_;
+    QString settingsFile_;
+    SpeechSettings settings_;
+    ReadingTable readings_;
+    QThreadPool pool_;
+    QTimer pump_;
+    int32_t status_ = kStatusNothing;
+    std::atomic<quint64> generation_{0};  // read by the workers
+    bool active_ = false;
+    // The utterance in progress.
+    QStringList phrases_;
+    const SpeechEngine* engine_ = nullptr;
+    SpeechSettings using_;
+    std::vector<QByteArray> waves_;
+    std::vector<bool> ready_;
+    size_t next_ = 0;       // the next phrase to hand to the output
+    size_t made_ = 0;       // the next phrase to start making
+    bool started_ = false;  // a phrase of this utterance has been handed to the output
+    bool handing_ = false;  // inside the output's play
+};
+
+}  // namespace announce

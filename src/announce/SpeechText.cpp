@@ -1,0 +1,280 @@
+#include "announce/SpeechText.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "announce/SpeechEngine.h"
+
+namespace announce {
+namespace {
+
+const std::array<QString, 10> kDigit = {u"ぜろ"_qs, u"いち"_qs, u"に"_qs,   u"さん"_qs, u"よん"_qs,
+                                        u"ご"_qs,   u"ろく"_qs, u"なな"_qs, u"はち"_qs, u"きゅう"_qs};
+
+int digitValue(QChar c) {
+    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) return c.unicode() - 0xFF10;
+    return -1;
+}
+bool isDigit(QChar c) { return digitValue(c) >= 0; }
+
+// Each place of a four-digit group, by its digit.
+const std::array<QString, 10> kThousands = {QString(),      u"せん"_qs,      u"にせん"_qs,   u"さんぜん"_qs,
+                                            u"よんせん"_qs, u"ごせん"_qs,    u"ろくせん"_qs, u"ななせん"_qs,
+                                            u"はっせん"_qs, u"きゅうせん"_qs};
+const std::array<QString, 10> kHundreds = {QString(),        u"ひゃく"_qs,      u"にひゃく"_qs,   u"さんびゃく"_qs,
+                                           u"よんひゃく"_qs, u"ごひゃく"_qs,    u"ろっぴゃく"_qs, u"ななひゃく"_qs,
+                                           u"はっぴゃく"_qs, u"きゅうひゃく"_qs};
+const std::array<QString, 10> kTens = {QString(),        u"じゅう"_qs,      u"にじゅう"_qs,   u"さんじゅう"_qs,
+                                       u"よんじゅう"_qs, u"ごじゅう"_qs,    u"ろくじゅう"_qs, u"ななじゅう"_qs,
+                                       u"はちじゅう"_qs, u"きゅうじゅう"_qs};
+
+// Reads 1..9999; lead is true for a group that stands before 万, 億 or 兆,
+// where a thousand is "いっせん".
+QString readGroup(int v, bool lead) {
+    const int th = v / 1000, hu = v / 100 % 10, te = v / 10 % 10, on = v % 10;
+    QString s = th == 1 && lead ? u"いっせん"_qs : kThousands[th];
+    s += kHundreds[hu] + kTens[te];
+    if (on > 0) s += kDigit[on];
+    return s;
+}
+
+QString readDigitByDigit(QStringView digits) {
+    QString s;
+    for (QChar c : digits) s += kDigit[digitValue(c)];
+    return s;
+}
+
+// A counter whose sound changes after certain endings of the number before it.
+struct Counter {
+    QString written;
+    QString reading;
+    // ending of the number's reading -> the ending and counter read together
+    std::vector<std::pair<const char16_t*, const char16_t*>> changes;
+    int maxNumber = 0;  // 0: any number
+};
+
+const std::vector<Counter> kCounters = {
+    {u"丁目"_qs,
+     u"ちょうめ"_qs,
+     {{u"いち", u"いっちょうめ"}, {u"はち", u"はっちょうめ"}, {u"じゅう", u"じゅっちょうめ"}}},
+    {u"分"_qs,
+     u"ふん"_qs,
+     {{u"いち", u"いっぷん"},
+      {u"さん", u"さんぷん"},
+      {u"よん", u"よんぷん"},
+      {u"ろく", u"ろっぷん"},
+      {u"はち", u"はっぷん"},
+      {u"じゅう", u"じゅっぷん"},
+      {u"ひゃく", u"ひゃっぷん"}}},
+    {u"本"_qs,
+     u"ほん"_qs,
+     {{u"いち", u"いっぽん"},
+      {u"さん", u"さんぼん"},
+      {u"ろく", u"ろっぽん"},
+      {u"はち", u"はっぽん"},
+      {u"じゅう", u"じゅっぽん"},
+      {u"ひゃく", u"ひゃっぽん"}}},
+    {u"回"_qs,
+     u"かい"_qs,
+     {{u"いち", u"いっかい"},
+      {u"ろく", u"ろっかい"},
+      {u"はち", u"はっかい"},
+      {u"じゅう", u"じゅっかい"},
+      {u"ひゃく", u"ひゃっかい"}}},
+    {u"個"_qs,
+     u"こ"_qs,
+     {{u"いち", u"いっこ"},
+      {u"ろく", u"ろっこ"},
+      {u"はち", u"はっこ"},
+      {u"じゅう", u"じゅっこ"},
+      {u"ひゃく", u"ひゃっこ"}}},
+    {u"時"_qs, u"じ"_qs, {{u"よん", u"よじ"}, {u"なな", u"しちじ"}, {u"きゅう", u"くじ"}}, 24},
+    {u"月"_qs, u"がつ"_qs, {{u"よん", u"しがつ"}, {u"なな", u"しちがつ"}, {u"きゅう", u"くがつ"}}, 12},
+};
+
+// Joins the reading of a whole number with the counter that follows it at
+// text[pos], if it is one of kCounters; pos moves past the counter.
+QString withCounter(const QString& reading, qint64 number, const QString& text, qsizetype& pos) {
+    for (const Counter& c : kCounters) {
+        if (!QStringView(text).mid(pos).startsWith(c.written)) continue;
+        if (c.maxNumber > 0 && (number < 1 || number > c.maxNumber)) return reading;
+        pos += c.written.size();
+        for (const auto& [ending, joined] : c.changes) {
+            const QString e = QString::fromUtf16(ending);
+            if (reading.endsWith(e)) return reading.chopped(e.size()) + QString::fromUtf16(joined);
+        }
+        return reading + c.reading;
+    }
+    return reading;
+}
+
+}  // namespace
+
+QString readNumber(QStringView digits) {
+    if (digits.isEmpty()) return {};
+    for (QChar c : digits) {
+        if (!isDigit(c)) return digits.toString();
+    }
+    if (digits.size() > 16 || (digits.size() > 1 && digitValue(digits.front()) == 0)) return readDigitByDigit(digits);
+    qint64 v = 0;
+    for (QChar c : digits) v = v * 10 + digitValue(c);
+    if (v == 0) return kDigit[0];
+    static const std::array<QString, 4> units = {QString(), u"まん"_qs, u"おく"_qs, u"ちょう"_qs};
+    QString s;
+    for (int g = 3; g >= 0; --g) {
+        qint64 scale = 1;
+        for (int i = 0; i < g; ++i) scale *= 10000;
+        const int part = int(v / scale % 10000);
+        if (part == 0) continue;
+        QString r = readGroup(part, g > 0);
+        if (g == 3) {
+            // 一兆 いっちょう, 八兆 はっちょう, 十兆 じゅっちょう
+            if (r.endsWith(u"いち"_qs))
+                r = r.chopped(2) + u"いっ"_qs;
+            else if (r.endsWith(u"はち"_qs))
+                r = r.chopped(2) + u"はっ"_qs;
+            else if (r.endsWith(u"じゅう"_qs))
+                r = r.chopped(3) + u"じゅっ"_qs;
+        }
+        s += r + units[g];
+    }
+    return s;
+}
+
+QString readDigits(const QString& text, bool katakana) {
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!isDigit(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        QString digits;
+        qsizetype j = i;
+        while (j < text.size() && isDigit(text[j])) digits += text[j++];
+        // Thousands separators: groups of exactly three digits after a run of one to three.
+        while (digits.size() <= 15 && j + 3 < text.size() && (text[j] == u',' || text[j] == u'，') &&
+               isDigit(text[j + 1]) && isDigit(text[j + 2]) && isDigit(text[j + 3]) &&
+               (j + 4 >= text.size() || !isDigit(text[j + 4]))) {
+            digits += text.mid(j + 1, 3);
+            j += 4;
+        }
+        if (j + 1 < text.size() && (text[j] == u'.' || text[j] == u'．') && isDigit(text[j + 1])) {
+            QString fraction;
+            qsizetype k = j + 1;
+            while (k < text.size() && isDigit(text[k])) fraction += text[k++];
+            const QString r = readNumber(digits) + u"てん"_qs + readDigitByDigit(fraction);
+            out += katakana ? toKatakana(r) : r;
+            i = k;
+            continue;
+        }
+        const QString reading = readNumber(digits);
+        const bool whole = digits.size() <= 16 && (digits.size() == 1 || digitValue(digits.front()) != 0);
+        qint64 number = 0;
+        for (QChar c : digits) number = number * 10 + digitValue(c);
+        const QString r = whole ? withCounter(reading, number, text, j) : reading;
+        out += katakana ? toKatakana(r) : r;
+        i = j;
+    }
+    return out;
+}
+
+bool ReadingTable::load(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    // A table is a few lines: anything beyond a megabyte is not one.
+    const QByteArray bytes = f.read(1 << 20);
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        qsizetype sep = line.indexOf(u'\t');
+        if (sep < 0) sep = line.indexOf(u',');
+        if (sep <= 0) continue;
+        const QString phrase = line.left(sep).trimmed();
+        const QString reading = line.mid(sep + 1).trimmed();
+        if (!phrase.isEmpty()) add(phrase, reading);
+    }
+    return true;
+}
+
+void ReadingTable::add(const QString& phrase, const QString& reading) {
+    if (phrase.isEmpty()) return;
+    auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == phrase; });
+    if (same != entries_.end()) {
+        same->second = reading;
+        return;
+    }
+    auto at =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first.size() < phrase.size(); });
+    entries_.insert(at, {phrase, reading});
+}
+
+QString ReadingTable::apply(const QString& text, bool katakana) const {
+    if (entries_.isEmpty()) return text;
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        bool matched = false;
+        for (const auto& [phrase, reading] : entries_) {
+            if (QStringView(text).mid(i).startsWith(phrase)) {
+                out += katakana ? toKatakana(reading) : reading;
+                i += phrase.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += text[i++];
+    }
+    return out;
+}
+
+QString prepareForSpeech(const QString& text, const ReadingTable& table) {
+    return readDigits(table.apply(text, true), true);
+}
+
+QStringList splitPhrases(const QString& text, int firstMax) {
+    static const QString ends = u"、。！？!?，．\r\n"_qs;
+    QStringList phrases;
+    QString current;
+    auto flush = [&] {
+        const QString t = current.trimmed();
+        bool speakable = false;
+        for (QChar c : t) {
+            if (c.isLetterOrNumber()) {
+                speakable = true;
+                break;
+            }
+        }
+        for (qsizetype at = 0; speakable && at < t.size(); at += kMaxPhrase) phrases.append(t.mid(at, kMaxPhrase));
+        current.clear();
+    };
+    for (QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            flush();
+            continue;
+        }
+        current += c;
+        if (ends.contains(c)) flush();
+    }
+    flush();
+    if (!phrases.isEmpty() && phrases.front().size() > firstMax) {
+        const QString first = phrases.front();
+        static const QString particles = u"はがをでにへ"_qs;
+        const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
+        for (qsizetype i = 3; i + 4 < first.size(); ++i) {
+            if (particles.contains(first[i]) && !isHiragana(first[i - 1]) && first[i - 1].isLetter()) {
+                phrases.front() = first.left(i + 1);
+                phrases.insert(1, first.mid(i + 1));
+                break;
+            }
+        }
+    }
+    return phrases;
+}
+
+}  // namespace announce

@@ -1,0 +1,56 @@
+#pragma once
+// The reading pre-pass in front of every speech engine: phrases the
+// dictionaries misread replaced from a user table, numbers written in digits
+// replaced by their Japanese reading, and the text cut into short phrases so
+// that the first one can be heard while the rest is still being made.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace announce {
+
+// The reading of a whole number written in digits, in hiragana: "123" gives
+// "ひゃくにじゅうさん", "3000" "さんぜん". Up to sixteen digits; longer runs and
+// runs with a leading zero ("03") are read digit by digit.
+QString readNumber(QStringView digits);
+
+// Every run of digits (ASCII or full width, "1,000" with its separators, "2.5"
+// with its point) replaced by its reading; the sound changes before a few
+// counters follow ("1分" いっぷん, "3本" さんぼん, "8丁目" はっちょうめ).
+// The readings are in hiragana, or in katakana when asked.
+QString readDigits(const QString& text, bool katakana = false);
+
+// Phrases and their readings, applied longest phrase first. A table file has
+// one entry per line, "phrase<TAB>reading" or "phrase,reading", in UTF-8;
+// blank lines and lines starting with '#' are skipped.
+class ReadingTable {
+public:
+    // Adds the entries of a table file; false when it cannot be read. A phrase
+    // already present takes the later reading.
+    bool load(const QString& path);
+    void add(const QString& phrase, const QString& reading);
+    // The text with each phrase replaced by its reading, in katakana when asked.
+    QString apply(const QString& text, bool katakana = false) const;
+    int size() const { return int(entries_.size()); }
+
+private:
+    QList<QPair<QString, QString>> entries_;  // longest phrase first
+};
+
+// The table, then the digits. The readings put in are in katakana, so that
+// the engines' dictionaries take each as one word and do not cut a particle
+// after it into the word ("かたは" would read は as ハ).
+QString prepareForSpeech(const QString& text, const ReadingTable& table);
+
+// The text cut after each "、", "。", "！", "？" and line end; pieces without
+// anything to speak are dropped, blanks at either end trimmed. A first piece
+// longer than firstMax characters is cut once more after its first particle
+// (は, が, を, で, に, へ following a kanji or katakana word), so that the
+// first sound comes soon also for a long sentence without a comma. Pieces
+// longer than kMaxPhrase characters are cut into pieces of that length (an
+// engine reads one line of a bounded length at a time).
+constexpr int kMaxPhrase = 120;
+QStringList splitPhrases(const QString& text, int firstMax = 12);
+
+}  // namespace announce

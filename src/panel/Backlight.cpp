@@ -1,0 +1,95 @@
+#include "panel/Backlight.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "platform/color.h"
+#include "platform/msgbox.h"
+#include "settings/frmOption.h"
+
+namespace mdlK72_000 {
+namespace {
+
+constexpr int kOutOfMemory = 7;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceError = 57;
+constexpr int kAccessError = 75;
+constexpr int kBadPicture = 481;
+
+// The largest decode the reader may allocate, in MB: a panel at the size limit
+// in 32-bit colour, with room for the decoder's own buffers.
+constexpr int kAllocationLimitMb = int(kMaxPanelPixels * 4 / (1024 * 1024)) * 2;
+
+int codeOf(QImageReader::ImageReaderError error) {
+    switch (error) {
+        case QImageReader::FileNotFoundError:
+            return kFileNotFound;
+        case QImageReader::DeviceError:
+            return kDeviceError;
+        default:
+            return kBadPicture;
+    }
+}
+
+bool isPanelFormat(const QByteArray& format) { return format == "bmp" || format == "gif" || format == "jpeg"; }
+
+}  // namespace
+
+BacklightSettings backlightSettings(const frmOption& options) {
+    BacklightSettings s;
+    for (int i = 0; i < 3; ++i) {
+        s.colors[i] = platform::toBgr(options.Command5[i]->backColor());
+        s.paths[i] = options.txtSelectPanel[i]->text();
+    }
+    s.panelEach = options.Option3[1]->isChecked();
+    s.userPanel = {options.Option3[6]->isChecked(), options.Option3[2]->isChecked(), options.Option3[5]->isChecked()};
+    return s;
+}
+
+bool FileExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+
+PanelPictureLoad loadPanelPicture(const QString& path) {
+    QFile file(path);
+    if (!file.exists()) return {{}, kFileNotFound};
+    if (!file.open(QIODevice::ReadOnly)) return {{}, kAccessError};
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kAllocationLimitMb);
+    reader.setDecideFormatFromContent(true);
+    if (!isPanelFormat(reader.format())) return {{}, kBadPicture};
+    // The header's size first, so that a picture too large to be a panel is
+    // refused before anything is decoded.
+    const QSize size = reader.size();
+    if (!size.isValid()) return {{}, codeOf(reader.error())};
+    if (size.width() > kMaxPanelSide || size.height() > kMaxPanelSide ||
+        qint64(size.width()) * size.height() > kMaxPanelPixels)
+        return {{}, kBadPicture};
+    QImage image = reader.read();
+    if (image.isNull()) return {{}, codeOf(reader.error())};
+    return {image, 0};
+}
+
+void Option4_Click(int16_t state, const BacklightSettings& settings, const BacklightTarget& target) {
+    const BacklightChoice choice = chooseBacklight(settings, state);
+    if (!choice.userPanel) {
+        if (target.imgRes && target.setPicture) target.setPicture((*target.imgRes)[choice.state]);
+    } else if (FileExists(choice.path)) {
+        const PanelPictureLoad loaded = loadPanelPicture(choice.path);
+        int code = loaded.code;
+        if (code == 0) {
+            const QPixmap picture = QPixmap::fromImage(loaded.image);
+            if (picture.isNull())
+                code = kOutOfMemory;
+            else if (target.setPicture)
+                target.setPicture(picture);
+        }
+        if (code != 0)
+            platform::msgBox(target.messageParent, backlightErrorText(code), platform::MsgKind::OkError,
+                             QStringLiteral("エラー"));
+    }
+    SetSeiriColor(target.labels, choice.color);
+}
+
+}  // namespace mdlK72_000

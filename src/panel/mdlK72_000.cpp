@@ -1,0 +1,73 @@
+#include "panel/mdlK72_000.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "elements/R_Degit.h"
+#include "panel/PanelPicture.h"
+#include "panel/SeiriNumbers.h"
+#include "platform/color.h"
+#include "platform/fonts.h"
+#include "platform/msgbox.h"
+#include "settings/frmOption.h"
+
+namespace mdlK72_000 {
+namespace {
+
+// Object variable not set: the label does not exist.
+constexpr int kNoLabel = 91;
+
+void showSeiriError(QWidget* parent, int code, const QString& description) {
+    const QString text = QStringLiteral("エラーです！\n\nコード：") + QString::number(code) +
+                         QStringLiteral("\n\n内容：") + description +
+                         QStringLiteral("\n\nモジュール：IniIO-SeirikenNumSet( )");
+    platform::msgBox(parent, text, platform::MsgKind::OkError, QStringLiteral("エラー！"));
+}
+
+}  // namespace
+
+void SeirikenNumSet(const SeiriLabels& labels, int16_t style, int16_t zeroPad, QWidget* messageParent) {
+    const auto texts = seirikenTexts(style, zeroPad != 0);
+    for (int k = 1; k <= 50; ++k) {
+        QLabel* label = labels[k];
+        if (!label) {
+            showSeiriError(messageParent, kNoLabel, QStringLiteral("ラベル lblSeiriNum(%1) がありません。").arg(k));
+            return;
+        }
+        if (k == 1) {
+            QFont f = label->font();
+            f.setFamily(platform::kMsPGothic);
+            label->setFont(f);
+        }
+        if (texts[k]) label->setText(*texts[k]);
+    }
+}
+
+void SetSeiriColor(const SeiriLabels& labels, uint32_t color) {
+    const QColor c = platform::fromBgr(color);
+    for (int k = 1; k <= 50; ++k) {
+        if (!labels[k]) continue;
+        QPalette pal = labels[k]->palette();
+        pal.setColor(QPalette::WindowText, c);
+        labels[k]->setPalette(pal);
+    }
+}
+
+void ResetFareDigits(const std::array<R_Degit*, 51>& cells) {
+    for (int k = 1; k <= 50; ++k) cells[k]->setValue(DegitValue::integer(0));
+}
+
+void ApplyModelDefaults(frmOption& options, std::array<QPixmap, 3>& imgRes,
+                        const std::function<void(const QPixmap&)>& setPicture) {
+    options.Check1->setChecked(true);
+    static const uint32_t kSeiriColors[3] = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
+    for (int i = 0; i < 3; ++i) options.Command5[i]->setBackColor(platform::fromBgr(kSeiriColors[i]));
+    // This model shows one built-in panel picture in all three backlight states.
+    imgRes[0] = builtInPanelPicture();
+    imgRes[1] = imgRes[0];
+    imgRes[2] = imgRes[0];
+    if (setPicture) setPicture(imgRes[0]);
+    options.SetProp();
+}
+
+}  // namespace mdlK72_000

@@ -1,0 +1,266 @@
+// The speech back end: phrases made in the background and played in order on
+// the speech output, stop at once, its creation rule and its settings file.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <mutex>
+
+#include "announce/AudioBackend.h"
+#include "announce/OpenJTalkEngine.h"
+#include "announce/SpeechAudioOutput.h"
+#include "announce/SpeechBackend.h"
+#include "soundfixtures.h"
+#include "speechfakes.h"
+#include "testsupport.h"
+
+using namespace announce;
+using speechtest::FakeOutput;
+using speechtest::ToneEngine;
+using speechtest::waitFor;
+
+namespace {
+
+class SpeechBackendTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SpeechBackend> make(int delayMs = 0) {
+        std::vector<std::unique_ptr<SpeechEngine>> engines;
+        auto e = std::make_unique<ToneEngine>("tone", delayMs);
+        engine = e.get();
+        engines.push_back(std::move(e));
+        return SpeechBackend::create(out, std::move(engines), dir.path() + "/speech.ini");
+    }
+    testsupport::TempDir dir;
+    FakeOutput out;
+    ToneEngine* engine = nullptr;
+};
+
+TEST_F(SpeechBackendTest, CreationFailsWithoutAnEngineThatSpeaksOrWithoutADevice) {
+    std::vector<std::unique_ptr<SpeechEngine>> none;
+    EXPECT_EQ(SpeechBackend::create(out, std::move(none), dir.path() + "/s.ini"), nullptr);
+    std::vector<std::unique_ptr<SpeechEngine>> mute;
+    auto e = std::make_unique<ToneEngine>("mute");
+    e->canSpeak = false;
+    mute.push_back(std::move(e));
+    EXPECT_EQ(SpeechBackend::create(out, std::move(mute), dir.path() + "/s.ini"), nullptr);
+    out.hasDevice = false;
+    EXPECT_EQ(make(), nullptr);
+    out.hasDevice = true;
+    EXPECT_NE(make(), nullptr);
+}
+
+TEST_F(SpeechBackendTest, AnEngineThatCannotSpeakIsPassedOverForTheNext) {
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    engines.push_back(std::make_unique<OpenJTalkEngine>("/nonexistent/open_jtalk"));
+    engines.push_back(std::make_unique<ToneEngine>("fallback"));
+    auto speech = SpeechBackend::create(out, std::move(engines), dir.path() + "/s.ini");
+    ASSERT_TRUE(speech);
+    SpeechSettings wantsMissing;
+    wantsMissing.engine = "openjtalk";
+    ASSERT_NE(speech->engineFor(wantsMissing), nullptr);
+    EXPECT_EQ(speech->engineFor(wantsMissing)->id(), QString("fallback"));
+}
+
+TEST_F(SpeechBackendTest, SpeakReturnsAtOnceAndPlaysThePhrasesInOrder) {
+    auto speech = make(50);
+    ASSERT_TRUE(speech);
+    QElapsedTimer t;
+    t.start();
+    speech->speak(u"次は、市役所前です。"_qs);
+    EXPECT_EQ(speech->status(), SpeechBackend::kStatusSpeaking);
+    EXPECT_TRUE(out.played.isEmpty()) << "speak must not wait for the synthesis";
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    WavData first;
+    ASSERT_TRUE(parseWav(out.played[0], first));
+    EXPECT_EQ(first.samples.size(), size_t(22050 * 3 / 10)) << "the first phrase 次は、 (3 characters)";
+    // The second phrase waits for the first to end.
+    QCoreApplication::processEvents();
+    QThread::msleep(80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.played.size(), 1);
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 2; }));
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return !speech->speaking(); }));
+    EXPECT_EQ(out.played.size(), 2);
+}
+
+TEST_F(SpeechBackendTest, StopSilencesAndDropsThePhrasesStillBeingMade) {
+    auto speech = make(30);
+    ASSERT_TRUE(speech);
+    speech->speak(u"一つ目、二つ目、三つ目、四つ目、五つ目。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    const int stopsBefore = out.stops;
+    speech->stop();
+    EXPECT_EQ(out.stops, stopsBefore + 1);
+    EXPECT_FALSE(out.playing());
+    EXPECT_FALSE(speech->speaking());
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.played.size(), 1) << "nothing of the stopped speech is played later";
+}
+
+TEST_F(SpeechBackendTest, ASecondSpeakReplacesTheFirst) {
+    auto speech = make(20);
+    ASSERT_TRUE(speech);
+    speech->speak(u"最初の放送です。続きです。"_qs);
+    speech->speak(u"次の放送。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return !speech->speaking(); }));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(out.played.size(), 1);
+    WavData w;
+    ASSERT_TRUE(parseWav(out.played[0], w));
+    EXPECT_EQ(w.samples.size(), size_t(22050 * 5 / 10)) << "only 次の放送。 is heard";
+}
+
+TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    QString text;
+    for (int i = 0; i < 200; ++i) text += u"放送、"_qs;
+    speech->speak(text);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    const auto made = [&] {
+        std::lock_guard lock(engine->m);
+        return engine->made.count(u"放送、"_qs);
+    };
+    EXPECT_LE(made(), 6) << "waves are not made far ahead of what is heard";
+    // Failed phrases in the middle do not stall the rest.
+    speech->speak(u"一、××、××、××、××、××、××、二。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 2; }));
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
+    out.isPlaying = false;
+    EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
+}
+
+TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
+    auto speech = make(40);
+    ASSERT_TRUE(speech);
+    // While the output takes a wave, events run, as a long wave's decoding runs
+    // them: the phrases made meanwhile arrive then.
+    out.duringPlay = [] {
+        for (int i = 0; i < 4; ++i) {
+            QThread::msleep(20);
+            QCoreApplication::processEvents();
+        }
+    };
+    speech->speak(u"一つ目、二つ目、三つ目、四つ目、五つ目、六つ目。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    out.isPlaying = false;  // the first ends at once: the next ones are still being made
+    ASSERT_TRUE(waitFor([&] { return out.played.size() >= 2; }));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.maxDepth, 1) << "the output was handed a phrase while it took another";
+    EXPECT_EQ(out.played.size(), 2);
+    // A stop while the output takes the wave: nothing more is played afterwards.
+    out.duringPlay = [&] { speech->stop(); };
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
+    out.duringPlay = nullptr;
+    out.isPlaying = false;
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(out.played.size(), 3);
+    EXPECT_FALSE(speech->speaking());
+}
+
+TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    speech->speak(QString());
+    EXPECT_EQ(speech->status(), SpeechBackend::kStatusNothing);
+    EXPECT_FALSE(speech->speaking());
+    speech->speak(u"××、聞こえる。"_qs);  // the first phrase cannot be made: passed over
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    out.isPlaying = false;
+    ASSERT_TRUE(waitFor([&] { return !speech->speaking(); }));
+    EXPECT_EQ(out.played.size(), 1);
+}
+
+TEST_F(SpeechBackendTest, TheReadingTableAndDigitsApplyBeforeTheEngine) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    speech->readings().add(u"お降りの方"_qs, u"おおりのかた"_qs);
+    speech->speak(u"お降りの方は3番へ"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    std::lock_guard lock(engine->m);
+    EXPECT_TRUE(engine->made.contains(u"オオリノカタはサン番へ"_qs)) << engine->made.join(" | ").toStdString();
+}
+
+TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) {
+    {
+        auto speech = make();
+        ASSERT_TRUE(speech);
+        SpeechSettings s;
+        s.engine = "tone";
+        s.voice = "v2";
+        s.speed = 400;  // clamped
+        s.pitch = -3;
+        s.volume = 40;
+        speech->setSettings(s);
+        EXPECT_EQ(out.volume, 40);
+    }
+    auto again = make();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->settings().voice, QString("v2"));
+    EXPECT_EQ(again->settings().speed, SpeechSettings::kMaxSpeed);
+    EXPECT_EQ(again->settings().pitch, -3);
+    EXPECT_EQ(out.volume, 40) << "the kept volume is set on the output at creation";
+    again->speak(u"試験。"_qs);
+    ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+    {
+        std::lock_guard lock(engine->m);
+        EXPECT_EQ(engine->used.voice, QString("v2"));
+    }
+    static const char kDamaged[] = "\xff\xfe[speech\nspeed=fast\npitch=99\n\0\0volume";
+    const QString damaged = dir.write("bad.ini", QByteArray(kDamaged, sizeof kDamaged - 1));
+    const SpeechSettings d = loadSpeechSettings(damaged);
+    EXPECT_EQ(d.speed, 100);
+    EXPECT_LE(d.pitch, SpeechSettings::kMaxPitch);
+    EXPECT_EQ(loadSpeechSettings(dir.path() + "/none.ini"), SpeechSettings());
+}
+
+// On the real speech channel, with the tone engine and with the installed
+// engines: the mix falls silent within 50 ms of the stop.
+class SpeechChannel : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SpeechChannel, StopSilencesTheMixWithin50Ms) {
+    const bool real = GetParam();
+    auto& audio = AudioBackend::instance();
+    ASSERT_TRUE(audio.ensureDevice());
+    soundtest::MixRecorder rec;
+    SpeechAudioOutput output(audio);
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    if (real)
+        engines = SpeechBackend::defaultEngines();
+    else
+        engines.push_back(std::make_unique<ToneEngine>("tone"));
+    testsupport::TempDir dir;
+    auto speech = SpeechBackend::create(output, std::move(engines), dir.path() + "/s.ini");
+    if (!speech && real) GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
+    ASSERT_TRUE(speech);
+    const int64_t start = rec.frames();
+    speech->speak(u"長い長い放送の文です。"_qs);  // over a second of sound
+    ASSERT_TRUE(waitFor([&] { return rec.firstAbove(start, 3000) >= 0; }));
+    const int64_t heard = rec.firstAbove(start, 3000);
+    ASSERT_TRUE(rec.waitUntil(heard + rec.msToFrames(200)));
+    const int64_t stopAt = rec.frames();
+    speech->stop();
+    ASSERT_TRUE(rec.waitUntil(stopAt + rec.msToFrames(400)));
+    EXPECT_GT(rec.peak(heard + rec.msToFrames(20), heard + rec.msToFrames(180)), 3000) << "speech was heard";
+    EXPECT_LT(rec.peak(stopAt + rec.msToFrames(50), stopAt + rec.msToFrames(400)), 50)
+        << "speech still in the mix 50 ms after the stop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Speech, SpeechChannel, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "InstalledEngine" : "Tone"); });
+
+}  // namespace

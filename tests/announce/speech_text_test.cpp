@@ -1,0 +1,115 @@
+// The reading pre-pass: numbers read aloud, the phrase table, phrase cutting.
+#include <gtest/gtest.h>
+
+#include "announce/SpeechText.h"
+#include "testsupport.h"
+
+using namespace announce;
+
+namespace {
+
+// A written text and how it is to be read.
+struct Reading {
+    const char16_t* text;
+    const char16_t* reading;
+    QString written() const { return QString::fromUtf16(text); }
+    QString read() const { return QString::fromUtf16(reading); }
+};
+
+TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
+    const Reading cases[] = {
+        {u"0", u"ぜろ"},
+        {u"7", u"なな"},
+        {u"10", u"じゅう"},
+        {u"15", u"じゅうご"},
+        {u"100", u"ひゃく"},
+        {u"230", u"にひゃくさんじゅう"},
+        {u"300", u"さんびゃく"},
+        {u"600", u"ろっぴゃく"},
+        {u"800", u"はっぴゃく"},
+        {u"1000", u"せん"},
+        {u"3000", u"さんぜん"},
+        {u"8000", u"はっせん"},
+        {u"10000", u"いちまん"},
+        {u"10000000", u"いっせんまん"},
+        {u"12345", u"いちまんにせんさんびゃくよんじゅうご"},
+        {u"100000000", u"いちおく"},
+        {u"1000000000000", u"いっちょう"},
+        {u"03", u"ぜろさん"},    // a leading zero: digit by digit
+        {u"１２", u"じゅうに"},  // full width
+    };
+    for (const Reading& c : cases) EXPECT_EQ(readNumber(c.written()), c.read()) << c.written().toStdString();
+    EXPECT_EQ(readNumber(u"12345678901234567"),
+              QString::fromUtf16(u"いちにさんよんごろくななはちきゅうぜろいちにさんよんごろくなな"))
+        << "beyond sixteen digits the number is read digit by digit";
+}
+
+TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
+    const Reading cases[] = {
+        {u"運賃は230円です。", u"運賃はにひゃくさんじゅう円です。"},
+        {u"1,000円", u"せん円"},
+        {u"1,2番", u"いち,に番"},  // not a thousands group
+        {u"2.5km", u"にてんごkm"},
+        {u"10時30分発", u"じゅうじさんじゅっぷん発"},
+        {u"1分", u"いっぷん"},
+        {u"3分", u"さんぷん"},
+        {u"5分", u"ごふん"},
+        {u"4時", u"よじ"},
+        {u"9時", u"くじ"},
+        {u"30時", u"さんじゅう時"},  // no hour: left to the dictionary
+        {u"8丁目", u"はっちょうめ"},
+        {u"3丁目", u"さんちょうめ"},
+        {u"3本", u"さんぼん"},
+        {u"6回", u"ろっかい"},
+        {u"4月", u"しがつ"},
+        {u"数字なし", u"数字なし"},
+    };
+    for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written()), c.read()) << c.written().toStdString();
+    EXPECT_EQ(readDigits(u"3丁目"_qs, true), QString::fromUtf16(u"サンチョウメ"));
+}
+
+TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
+    testsupport::TempDir dir;
+    const QString shipped = dir.write("a.txt", QString::fromUtf16(u"# comment\n\nお降りの方\tおおりのかた\n"
+                                                                  u"降り,ふり\n"
+                                                                  u"no separator line\n"
+                                                                  u"整理券\tせいりけん\r\n")
+                                                   .toUtf8());
+    const QString own = dir.write("b.txt", QString::fromUtf16(u"整理券,せーりけん\n").toUtf8());
+    ReadingTable table;
+    ASSERT_TRUE(table.load(shipped));
+    ASSERT_TRUE(table.load(own));
+    EXPECT_FALSE(table.load(dir.path() + "/missing.txt"));
+    // A damaged table (not text at all) is read for what it holds and spoils none of the entries before it.
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) & 0xFF));
+    EXPECT_TRUE(table.load(dir.write("garbage.txt", garbage)));
+    EXPECT_GE(table.size(), 3);
+    EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs),
+              QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
+    EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリノカタ"));
+}
+
+TEST(SpeechText, PreparedTextPutsReadingsInKatakana) {
+    ReadingTable table;
+    table.add(u"お降りの方"_qs, u"おおりのかた"_qs);
+    EXPECT_EQ(prepareForSpeech(u"お降りの方は3番へ"_qs, table), QString::fromUtf16(u"オオリノカタはサン番へ"));
+}
+
+TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
+    EXPECT_EQ(splitPhrases(u"次は、市役所前です。お降りの方は\r\nお知らせください！ "_qs),
+              (QStringList{u"次は、"_qs, u"市役所前です。"_qs, u"お降りの方は"_qs, u"お知らせください！"_qs}));
+    EXPECT_TRUE(splitPhrases(u"。、 \r\n"_qs).isEmpty()) << "punctuation alone is nothing to speak";
+    // A long first sentence without a comma is cut after its first particle; later ones are not.
+    EXPECT_EQ(splitPhrases(u"オオリノカタはお近くのボタンでお知らせ下さい。お近くのボタンでお知らせ下さい。"_qs),
+              (QStringList{u"オオリノカタは"_qs, u"お近くのボタンでお知らせ下さい。"_qs,
+                           u"お近くのボタンでお知らせ下さい。"_qs}));
+    EXPECT_EQ(splitPhrases(u"はじめてのかたはこちらへどうぞ"_qs), QStringList{u"はじめてのかたはこちらへどうぞ"_qs})
+        << "no particle after a word in kanji or katakana: not cut";
+    EXPECT_TRUE(splitPhrases(QString()).isEmpty());
+    const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
+    ASSERT_EQ(longOne.size(), 3) << "an overlong piece is cut to lengths an engine takes whole";
+    EXPECT_EQ(longOne.join(QString()).size(), 300);
+}
+
+}  // namespace

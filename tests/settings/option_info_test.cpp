@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "elements/R_Degit.h"
+#include "platform/color.h"
+#include "settings/frmOption.h"
+
+namespace {
+
+using k72::OptionInfo;
+
+// Every field of the share, to compare two of them whole.
+QStringList fields(const OptionInfo& o) {
+    QStringList out;
+    for (const QString* t : {&o.FareFolder, &o.TapeFolder, &o.OffPanelFile, &o.On1PanelFile, &o.On2PanelFile,
+                             &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2, &o.StepSound3,
+                             &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3, &o.SeiriPlgFile, &o.FixedDate})
+        out << *t;
+    for (uint32_t c : {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2, o.DegitBackColor, o.DegitBaseColor,
+                       o.DegitLitColor, o.ChimeiBackColor, o.ChimeiForeColor, o.TsugiwaColor})
+        out << QString::number(c, 16);
+    for (int16_t v :
+         {o.SeiriNumOn,      o.TicketNumberStyle, o.SeiriZeroPad,      o.PanelAuto,         o.PanelEach,
+          o.OffBuiltIn,      o.OffUser,           o.On1BuiltIn,        o.On1User,           o.On2BuiltIn,
+          o.On2User,         o.InfoOrderOn,       o.InfoOrderCell,     o.InfoOrderFromZero, o.InfoSeiriOn,
+          o.InfoSeiriCell,   o.InfoRouteOn,       o.InfoRouteCell,     o.InfoColumnOn,      o.InfoColumn,
+          o.InfoColumnCell,  o.ChimeiFontMode,    o.ChimeiFontBold,    o.TsugiwaMode,       o.TsugiwaFontMode,
+          o.TsugiwaBold,     o.StepSoundAlways,   o.StepSoundByColumn, o.StepSoundSync,     o.StepSoundAsync,
+          o.StepSoundColumn, o.TapeSoundAlways,   o.TapeSoundByFlag,   o.TapeSoundSync,     o.TapeSoundAsync,
+          o.UseSeiriPrev,    o.DateEachPrint,     o.DateAtRouteSet,    o.DateFixed})
+        out << QString::number(v);
+    return out;
+}
+
+// A share in which every field differs from the dialog's design state.
+OptionInfo changedInfo() {
+    OptionInfo o;
+    QString* texts[] = {&o.FareFolder,   &o.TapeFolder,    &o.OffPanelFile, &o.On1PanelFile,
+                        &o.On2PanelFile, &o.RouteSetSound, &o.ResetSound,   &o.StepSound,
+                        &o.StepSound1,   &o.StepSound2,    &o.StepSound3,   &o.TapeSound,
+                        &o.TapeSound1,   &o.TapeSound2,    &o.TapeSound3,   &o.SeiriPlgFile};
+    int n = 0;
+    for (QString* t : texts) *t = QStringLiteral("/data/停留所%1").arg(++n);
+    o.FixedDate = QStringLiteral("2001/02/03");
+    o.SeiriNumOn = 0;
+    o.SeiriColorOff = 0x010203, o.SeiriColorOn1 = 0x040506, o.SeiriColorOn2 = 0x070809;
+    o.TicketNumberStyle = 11, o.SeiriZeroPad = 1;
+    o.PanelAuto = 0, o.PanelEach = -1;
+    o.OffBuiltIn = 0, o.OffUser = -1, o.On1BuiltIn = 0, o.On1User = -1, o.On2BuiltIn = 0, o.On2User = -1;
+    o.DegitBackColor = 0x0A0B0C, o.DegitBaseColor = 0x0D0E0F, o.DegitLitColor = 0x101112;
+    o.InfoOrderOn = 1, o.InfoOrderCell = 49, o.InfoOrderFromZero = 1;
+    o.InfoSeiriOn = 1, o.InfoSeiriCell = 1, o.InfoRouteOn = 1, o.InfoRouteCell = 2;
+    o.InfoColumnOn = 1, o.InfoColumn = 149, o.InfoColumnCell = 3;
+    o.ChimeiBackColor = 0x131415, o.ChimeiForeColor = 0x161718, o.ChimeiFontMode = 4, o.ChimeiFontBold = 1;
+    o.TsugiwaMode = 2, o.TsugiwaColor = 0x191A1B, o.TsugiwaFontMode = 3, o.TsugiwaBold = 1;
+    o.StepSoundAlways = 0, o.StepSoundByColumn = -1, o.StepSoundSync = -1, o.StepSoundAsync = 0;
+    o.StepSoundColumn = 99;
+    o.TapeSoundAlways = 0, o.TapeSoundByFlag = -1, o.TapeSoundSync = 0, o.TapeSoundAsync = -1;
+    o.UseSeiriPrev = 1;
+    o.DateEachPrint = 0, o.DateAtRouteSet = 0, o.DateFixed = -1;
+    return o;
+}
+
+class OptionShare : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The model defaults, as start-up applies them.
+        dlg.Command5[0]->setBackColor(platform::fromBgr(0xFFFFFF));
+        dlg.Command5[1]->setBackColor(platform::fromBgr(0xC0FFC0));
+        dlg.Command5[2]->setBackColor(platform::fromBgr(0xC0FFC0));
+    }
+    frmOption dlg;
+};
+
+TEST_F(OptionShare, DesignStateIsTheShareWithoutAFile) {
+    OptionInfo got;
+    got.FareFolder = "stale";
+    dlg.GetOptionInfo(got);
+    OptionInfo expected;
+    expected.FixedDate = QDate::currentDate().toString("yyyy/MM/dd");
+    EXPECT_EQ(fields(got), fields(expected));
+}
+
+TEST_F(OptionShare, RestoredShareIsCollectedUnchanged) {
+    const OptionInfo in = changedInfo();
+    EXPECT_EQ(dlg.SetOptionInfo(in).code, 0);
+    OptionInfo out;
+    dlg.GetOptionInfo(out);
+    EXPECT_EQ(fields(out), fields(in));
+    // Nothing in between: restoring the design values again gives the design state back.
+    OptionInfo design;
+    design.FixedDate = QStringLiteral("2030/12/31");
+    EXPECT_EQ(dlg.SetOptionInfo(design).code, 0);
+    dlg.GetOptionInfo(out);
+    EXPECT_EQ(fields(out), fields(design));
+}
+
+TEST_F(OptionShare, RestoreRunsTheRulesOfTheRestoredValues) {
+    dlg.show();
+    EXPECT_EQ(dlg.SetOptionInfo(changedInfo()).code, 0);
+    EXPECT_FALSE(dlg.Frame3->isEnabled());
+    EXPECT_FALSE(dlg.Check1->isChecked());
+    dlg.Option1[1]->click();
+    for (QGroupBox* f : dlg.Frame6) EXPECT_TRUE(f->isVisible() && f->isEnabled());
+    for (QComboBox* c : dlg.Combo4) EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(dlg.Check3[4]->isEnabled());
+    dlg.Option1[5]->click();
+    EXPECT_TRUE(dlg.Frame10->isVisible() && dlg.Frame7->isVisible());
+    // The sample digit shows the restored colours.
+    EXPECT_EQ(dlg.R_Degit1->BackColor(), 0x0A0B0Cu);
+    EXPECT_EQ(dlg.R_Degit1->BaseForeColor(), 0x0D0E0Fu);
+    EXPECT_EQ(dlg.R_Degit1->DegitForeColor(), 0x101112u);
+}
+
+TEST_F(OptionShare, AnOptionSetToZeroIsOnlyCleared) {
+    dlg.show();
+    dlg.Option1[1]->click();
+    OptionInfo o;
+    o.PanelAuto = 0;
+    o.PanelEach = 0;
+    o.DateEachPrint = 0;
+    EXPECT_EQ(dlg.SetOptionInfo(o).code, 0);
+    EXPECT_FALSE(dlg.Option3[0]->isChecked());
+    EXPECT_FALSE(dlg.Option3[1]->isChecked());
+    for (QGroupBox* f : dlg.Frame6) EXPECT_TRUE(f->isVisible());
+    for (QRadioButton* b : dlg.Option4) EXPECT_FALSE(b->isChecked());
+    // Any non-zero value selects.
+    o.PanelAuto = 1;
+    EXPECT_EQ(dlg.SetOptionInfo(o).code, 0);
+    EXPECT_TRUE(dlg.Option3[0]->isChecked());
+    for (QGroupBox* f : dlg.Frame6) EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(OptionShare, BacklightRunsOnThePanelPicturesJustRestoredAndThePluginLast) {
+    QStringList seen;
+    dlg.backlightHook = [&] {
+        seen << QStringLiteral("backlight each=%1 user=%2 file=%3 digit=%4")
+                    .arg(dlg.Option3[1]->isChecked())
+                    .arg(dlg.Option3[5]->isChecked())
+                    .arg(dlg.txtSelectPanel[2]->text())
+                    .arg(platform::toBgr(dlg.Command8[0]->backColor()), 0, 16);
+    };
+    dlg.loadPluginHook = [&](const QString& path) {
+        seen << QStringLiteral("plugin %1 date=%2").arg(path, dlg.Label10->text());
+    };
+    dlg.SetOptionInfo(changedInfo());
+    EXPECT_EQ(seen, QStringList({"backlight each=1 user=1 file=/data/停留所5 digit=808080",
+                                 "plugin /data/停留所16 date=2001/02/03"}));
+}
+
+TEST_F(OptionShare, AValueAControlCannotHoldStopsTheRestore) {
+    struct Case {
+        const char* name;
+        void (*damage)(OptionInfo&);
+        const char* control;
+    };
+    const Case cases[] = {
+        {"cell beyond the list", [](OptionInfo& o) { o.InfoOrderCell = 50; }, "Combo4(0)"},
+        {"style below -1", [](OptionInfo& o) { o.TicketNumberStyle = -2; }, "Combo2"},
+        {"check value 3", [](OptionInfo& o) { o.InfoOrderOn = 3; }, "Check3(0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmOption fresh;
+        bool pluginLoaded = false;
+        fresh.loadPluginHook = [&](const QString&) { pluginLoaded = true; };
+        OptionInfo o = changedInfo();
+        c.damage(o);
+        const frmOption::RestoreError e = fresh.SetOptionInfo(o);
+        EXPECT_EQ(e.code, 380);
+        EXPECT_TRUE(e.description.contains(QLatin1String(c.control))) << e.description.toStdString();
+        EXPECT_FALSE(pluginLoaded);
+        // What came before the bad value stays restored, what follows is not.
+        EXPECT_EQ(fresh.Text2[0]->text(), QStringLiteral("/data/停留所1"));
+        EXPECT_TRUE(fresh.txtSelectSound[0]->text().isEmpty());
+    }
+}
+
+TEST_F(OptionShare, BoldOnlyForTheValueOne) {
+    OptionInfo o;
+    o.ChimeiFontBold = 2;
+    o.TsugiwaBold = 1;
+    ASSERT_EQ(dlg.SetOptionInfo(o).code, 0);
+    EXPECT_EQ(dlg.Check4->checkState(), Qt::PartiallyChecked);
+    const DisplayOptions d = dlg.displayOptions();
+    EXPECT_FALSE(d.chimeiFontBold);
+    EXPECT_TRUE(d.tsugiwaBold);
+    OptionInfo back;
+    dlg.GetOptionInfo(back);
+    EXPECT_EQ(back.ChimeiFontBold, 2);
+}
+
+TEST_F(OptionShare, DisplayOptionsReadTheControls) {
+    dlg.Check1->setChecked(false);
+    dlg.Combo2->setCurrentIndex(7);
+    dlg.Check2->setChecked(true);
+    dlg.Command9[2]->setBackColor(platform::fromBgr(0x123456));
+    const DisplayOptions d = dlg.displayOptions();
+    EXPECT_FALSE(d.seiriVisible);
+    EXPECT_EQ(d.seiriStyle, 7);
+    EXPECT_EQ(d.seiriZeroPad, 1);
+    EXPECT_EQ(d.seiriColors, (std::array<uint32_t, 3>{0xFFFFFF, 0xC0FFC0, 0xC0FFC0}));
+    EXPECT_EQ(d.degitLitColor, 0x72D2F8u);
+    EXPECT_EQ(d.chimeiFontMode, -1);
+    EXPECT_EQ(d.tsugiwaMode, -1);
+    EXPECT_EQ(d.tsugiwaColor, 0x123456u);
+}
+
+}  // namespace
