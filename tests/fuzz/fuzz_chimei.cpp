@@ -5,11 +5,6 @@
 #include "fuzzsupport.h"
 #include "platform/cp932.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const uint8_t choice = in.take<uint8_t>();

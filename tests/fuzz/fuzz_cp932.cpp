@@ -5,11 +5,6 @@
 #include "platform/QRB4Res.h"
 #include "platform/cp932.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const auto position = in.take<int32_t>();

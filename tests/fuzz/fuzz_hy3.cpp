@@ -8,11 +8,6 @@
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const auto section = static_cast<qint16>(in.take<uint16_t>() % 302);  // 0..301: 1..300 and both edges

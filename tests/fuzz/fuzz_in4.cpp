@@ -4,11 +4,6 @@
 #include "fuzzsupport.h"
 #include "settings/SettingsRecord.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     k72::SettingsRecord record;

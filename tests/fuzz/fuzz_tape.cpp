@@ -3,11 +3,6 @@
 #include "announce/mdlR_Tape.h"
 #include "fuzzsupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::init(false);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     mdlR_Tape::TapeTable table{{QStringLiteral("before"), 1, 2}};

@@ -45,3 +45,10 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 }  // namespace fuzz
+
+// The set-up of the targets that need no more than a core application; a
+// target that needs more defines its own.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::init(false);
+    return 0;
+}

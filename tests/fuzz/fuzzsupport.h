@@ -11,6 +11,8 @@
 
 namespace fuzz {
 
+// LLVMFuzzerInitialize, unless a target defines its own, calls init(false).
+
 // Creates the application once (a QGuiApplication on the offscreen platform
 // when gui, else a QCoreApplication) with Qt's messages dropped and SDL on its
 // dummy driver.
