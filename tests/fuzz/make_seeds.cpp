@@ -1,8 +1,11 @@
 // Writes the seed corpus of the fuzz targets (tests/fuzz/corpus): small valid
 // files of each format made with the program's own encoders, and a few near
 // misses. Run once after a format changes: fuzz_make_seeds tests/fuzz/corpus
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QtEndian>
 #include <cstdio>
 
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     root = QString::fromLocal8Bit(argv[1]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 
     // Fare files; the fare file target takes the section from the first two bytes.
     const QByteArray file = hy3::encodeFile(route());
@@ -146,6 +151,24 @@ int main(int argc, char** argv) {
     put("degit", "real", le16(3) + le16(0) + le16(5) + le16(2) + QByteArray(1, '\1') +
                              QByteArray::fromHex("000000000000E03F"));  // 0.5
     put("degit", "text", le16(5) + le16(-2) + le16(4) + le16(0) + QByteArray(1, '\2') + " -12.5 ");
+    // Panel pictures: small ones of each format the backlight reads, and one whose header claims a giant.
+    QImage picture(12, 7, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 20, y * 30, 128));
+    for (const char* format : {"BMP", "JPG"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        put("picture", (QByteArray("panel.") + format).toLower().constData(), bytes);
+    }
+    // A 2 x 1 GIF: header, a two-colour table, one image of LZW codes.
+    put("picture", "panel.gif",
+        QByteArray::fromHex("474946383961020001008000" "00ff0000" "0000ff" "2c00000000020001000002024c01003b"));
+    QByteArray giant = QByteArray::fromHex("424d") + QByteArray(12, '\0');
+    giant[10] = 54;
+    giant += QByteArray::fromHex("28000000" "00400000" "00400000" "01001800") + QByteArray(24, '\0');
+    put("picture", "giant.bmp", giant);
     std::printf("seeds written to %s\n", argv[1]);
     return 0;
 }
