@@ -104,7 +104,11 @@ public:
     }
 
     QString failure;  // the first broken rule, with the seed and event that broke it
-    // What the run met, so that a change that stops it from reaching the windows shows.
+    // What the run met: a change that keeps the monkey from the windows fails the test.
+    int dialogs() const { return modals_; }
+    int routesSet() const { return routesSet_; }
+    int messages() const { return messages_; }
+    int shutdowns() const { return shutdowns_; }
     QString summary() const {
         return QStringLiteral("%1 events, %2 dialogs, %3 routes set, %4 messages, %5 shutdowns")
             .arg(done_)
@@ -398,6 +402,7 @@ void quietEvents(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 TEST(Monkey, StateRulesHoldAfterEveryRandomEvent) {
     previousHandler = qInstallMessageHandler(quietEvents);
+    int dialogs = 0, routes = 0, messages = 0, shutdowns = 0;
     for (quint32 seed : seeds()) {
         appState().reset();
         DataIo::ClearFareData();
@@ -409,7 +414,16 @@ TEST(Monkey, StateRulesHoldAfterEveryRandomEvent) {
             << monkey.failure.toStdString() << "\nreplay: K72_MONKEY_SEED=" << seed << " monkey_tests";
         std::printf("monkey seed %u: %s\n", seed, qPrintable(monkey.summary()));
         platform::MsgBoxSeam::reset();
+        dialogs += monkey.dialogs();
+        routes += monkey.routesSet();
+        messages += monkey.messages();
+        shutdowns += monkey.shutdowns();
     }
+    // The runs reached the dialogs, set routes, met refusals and quit at least once.
+    EXPECT_GT(dialogs, 0);
+    EXPECT_GT(routes, 0);
+    EXPECT_GT(messages, 0);
+    if (eventsPerSeed() >= 1500 && seeds().size() > 1) EXPECT_GT(shutdowns, 0);
     qInstallMessageHandler(previousHandler);
 }
 
