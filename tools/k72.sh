@@ -16,7 +16,10 @@ case "$mode" in
 esac
 
 bash "$top/tools/setup.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The test build treats warnings as errors, so that none creeps in.
+werror=OFF
+[ "$mode" = test ] && werror=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_WERROR=$werror >/dev/null
 cmake --build "$build" --parallel
 
 if [ "$mode" = run ]; then

@@ -45,7 +45,7 @@ public:
     static int wholePixel(double x);
 
 private:
-    int afterCheck();  // steps 4 to 6 of a step: the stop check and the real quotient
+    int afterCheck();  // the end of a step: the stop check and the real quotient
     void end();
 
     ScrollHost& host_;

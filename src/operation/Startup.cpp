@@ -57,15 +57,17 @@ Program::~Program() = default;
 
 void Program::start() {
     R_Degit::installDialogSample();
-    run(startup.CloseAllSounds);                // 1
+    run(startup.CloseAllSounds);
     form1_ = std::make_unique<Form1>();
-    run(startup.ResetFareDigits);               // 2
-    option_ = std::make_unique<frmOption>();    // 3, 4: loaded, hidden
+    run(startup.ResetFareDigits);
+    // The options dialog is loaded hidden: it holds every option from now on.
+    option_ = std::make_unique<frmOption>();
     option_->hide();
     connectDisplayOptions();
-    run(startup.ApplyModelDefaults);            // 3
+    run(startup.ApplyModelDefaults);
 
-    ctl_ = std::make_unique<frmCtl>(form1_.get());  // 5: its load step runs on show
+    // The panel's load step (key shapes, speech) runs when it is first shown.
+    ctl_ = std::make_unique<frmCtl>(form1_.get());
     connectOperation();
     ctl_->setLoadHook([this] { run(startup.InitSpeech); });
     ctl_->setShutdownHandler([this] { runShutdown(); });
@@ -73,13 +75,14 @@ void Program::start() {
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
 
-    ctl_->raise();                              // 6: top of the z-order, not topmost
-    form1_->move(0, 0);                         // 7
-    ctl_->placeBottomRight();                   // 8
-    form1_->applyShape();                       // 9
-    form1_->update();                           // 10
-    run(startup.ReadSettingsFile);              // 11
-    form1_->show();                             // 12
+    ctl_->raise();  // top of the z-order, not kept on top
+    form1_->move(0, 0);
+    ctl_->placeBottomRight();
+    form1_->applyShape();
+    form1_->update();
+    // The settings file may move both windows before the display is shown.
+    run(startup.ReadSettingsFile);
+    form1_->show();
 }
 
 void Program::connectDisplayOptions() {
@@ -138,11 +141,11 @@ void Program::connectOperation() {
 }
 
 void Program::runShutdown() {
-    run(shutdown.ClearStopName);      // 2
-    run(shutdown.CloseAllSounds);     // 3
-    run(shutdown.ReleaseSpeech);      // 4
-    run(shutdown.WriteSettingsFile);  // 5
-    run(endProgram);                  // 6
+    run(shutdown.ClearStopName);
+    run(shutdown.CloseAllSounds);
+    run(shutdown.ReleaseSpeech);
+    run(shutdown.WriteSettingsFile);
+    run(endProgram);
 }
 
 }  // namespace k72

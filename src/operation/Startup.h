@@ -23,19 +23,19 @@ namespace k72 {
 // Start-up steps owned by other subsystems, run at their place in the
 // sequence when set.
 struct StartupHooks {
-    std::function<void()> CloseAllSounds;      // step 1: close the four sound channels
-    std::function<void()> ResetFareDigits;     // step 2: value 0 into Degit(1)..Degit(50)
-    std::function<void()> ApplyModelDefaults;  // step 3: model defaults, SetProp
-    std::function<void()> InitSpeech;          // step 5.3: speech, announcement group
-    std::function<void()> ReadSettingsFile;    // step 11: read and apply the .in4 file
+    std::function<void()> CloseAllSounds;      // close the four sound channels
+    std::function<void()> ResetFareDigits;     // value 0 into Degit(1)..Degit(50)
+    std::function<void()> ApplyModelDefaults;  // model defaults, SetProp
+    std::function<void()> InitSpeech;          // in the panel's load step: speech, announcement group
+    std::function<void()> ReadSettingsFile;    // read and apply the .in4 file
 };
 
 // Shutdown steps after the operator confirmed, in this order.
 struct ShutdownHooks {
-    std::function<void()> ClearStopName;      // step 2: SetChimei with an empty text
-    std::function<void()> CloseAllSounds;     // step 3
-    std::function<void()> ReleaseSpeech;      // step 4
-    std::function<void()> WriteSettingsFile;  // step 5
+    std::function<void()> ClearStopName;      // SetChimei with an empty text
+    std::function<void()> CloseAllSounds;
+    std::function<void()> ReleaseSpeech;
+    std::function<void()> WriteSettingsFile;
 };
 
 // The program's windows and their life.
@@ -49,7 +49,7 @@ public:
     ShutdownHooks shutdown;
     // The settings file read at start-up and written at shutdown.
     QString settingsFile;
-    // Step 6 of shutdown: ends the program. By default it hides every window
+    // The last step of shutdown: ends the program. By default it hides every window
     // and leaves the event loop; tests replace it.
     std::function<void()> endProgram;
     // Makes the speech component at the panel's load; tests replace it.
@@ -57,7 +57,7 @@ public:
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
-    // Shutdown steps 2 to 6 (the close question has been answered Yes).
+    // The shutdown steps after the close question was answered Yes.
     void runShutdown();
 
     Form1* display() const { return form1_.get(); }

@@ -1,6 +1,7 @@
 #include "platform/appinfo.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace platform {
@@ -9,6 +10,13 @@ QString exeFolder() { return QCoreApplication::applicationDirPath(); }
 
 QString exeBaseName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString installedDataFolder(const QString& exeFolder) {
+    const QDir bin(exeFolder);
+    if (exeFolder.isEmpty() || bin.dirName() != QStringLiteral("bin")) return {};
+    const QFileInfo data(bin.absoluteFilePath(QStringLiteral("../share/k72")));
+    return data.isDir() ? data.canonicalFilePath() : QString();
 }
 
 AppVersion appVersion() { return {K72_VERSION_MAJOR, K72_VERSION_MINOR, K72_VERSION_PATCH}; }

@@ -14,6 +14,9 @@ struct AppVersion {
 QString exeFolder();
 // File name of the executable without folder and extension ("K72").
 QString exeBaseName();
+// The data folder of an installed copy, PREFIX/share/k72 for an executable in
+// PREFIX/bin; empty for a copy run from its build or a portable folder.
+QString installedDataFolder(const QString& exeFolder);
 // The program's version (4.0.0).
 AppVersion appVersion();
 

@@ -104,7 +104,11 @@ QString SettingsFilePath(const QString& exeFolder, const QString& baseName, cons
 }
 
 QString SettingsFilePath() {
-    return SettingsFilePath(platform::exeFolder(), platform::exeBaseName(),
+    // An installed copy keeps its settings per user, also where it may write
+    // its own folder (run as root).
+    const QString exe =
+        platform::installedDataFolder(platform::exeFolder()).isEmpty() ? platform::exeFolder() : QString();
+    return SettingsFilePath(exe, platform::exeBaseName(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 

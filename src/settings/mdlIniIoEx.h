@@ -33,8 +33,9 @@ struct SettingsHost {
 };
 
 // The file: the executable's folder, its base name and ".in4" when that
-// folder is writable (a portable install); otherwise the same name in the
-// user's configuration folder, which is created when needed.
+// folder is writable (a portable install); otherwise, and always for an
+// installed copy, the same name in the user's configuration folder, which is
+// created when needed.
 QString SettingsFilePath();
 // The rule above for a given executable folder and configuration folder.
 QString SettingsFilePath(const QString& exeFolder, const QString& baseName, const QString& configFolder);

@@ -12,6 +12,7 @@
 
 #include "elements/R_Degit.h"
 #include "platform/dlg100.h"
+#include "guisupport.h"
 
 namespace {
 
@@ -218,16 +219,6 @@ TEST(DegitPersistence, ReadAppliesAsStoredWithoutRedraw) {
     EXPECT_EQ(d.size(), QSize(0, 20));
 }
 
-// Acts on the modal dialog once it is up (looks again for a while first).
-void whenDialogOpens(std::function<void(QRB4Res::Dlg100&)> act, int tries = 100) {
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<QRB4Res::Dlg100*>(QApplication::activeModalWidget());
-        if (!dlg && tries > 0) return whenDialogOpens(act, tries - 1);
-        ASSERT_NE(dlg, nullptr) << "no digit settings dialog came up";
-        act(*dlg);
-    });
-}
-
 TEST(DegitSettingsDialog, OkCopiesTheEditedValuesAndRedraws) {
     QWidget window;
     auto* d = new R_Degit(&window);
@@ -235,7 +226,7 @@ TEST(DegitSettingsDialog, OkCopiesTheEditedValuesAndRedraws) {
     d->setValue(int16_t(0));
     d->clearPropertiesChanged();
     const QImage blank = d->image().copy();
-    whenDialogOpens([&](QRB4Res::Dlg100& dlg) {
+    testsupport::whenModal<QRB4Res::Dlg100>([&](QRB4Res::Dlg100& dlg) {
         EXPECT_EQ(dlg.parentWidget(), &window);
         EXPECT_EQ(dlg.windowModality(), Qt::WindowModal);
         dlg.zeroModeButton(1)->click();
@@ -256,7 +247,7 @@ TEST(DegitSettingsDialog, SampleFollowsTheControls) {
     R_Degit d;
     d.setDegitStyle(2);
     d.setKeta(3);
-    whenDialogOpens([](QRB4Res::Dlg100& dlg) {
+    testsupport::whenModal<QRB4Res::Dlg100>([](QRB4Res::Dlg100& dlg) {
         const auto samples = dlg.sampleArea()->findChildren<R_Degit*>();
         ASSERT_EQ(samples.size(), 4);
         for (R_Degit* s : samples) {
@@ -281,7 +272,7 @@ TEST(DegitSettingsDialog, CancelLeavesTheValuesAsTheyWere) {
     d.setZeroMode(-1);  // a mode the dialog has no button for
     d.setShift(2);
     d.setFillZero(-3);
-    whenDialogOpens([](QRB4Res::Dlg100& dlg) {
+    testsupport::whenModal<QRB4Res::Dlg100>([](QRB4Res::Dlg100& dlg) {
         dlg.zeroModeButton(2)->click();
         dlg.shiftBox()->setValue(0);
         dlg.buttons()->button(QDialogButtonBox::Cancel)->click();

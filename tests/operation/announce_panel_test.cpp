@@ -21,9 +21,12 @@
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
 #include "settings/frmOption.h"
+#include "guisupport.h"
 #include "testsupport.h"
 
 namespace {
+
+using testsupport::click;
 
 using announce::SpeechComponent;
 
@@ -60,7 +63,6 @@ protected:
         program.options()->Text2[1]->setText(samplesDir());
     }
     void TearDown() override { mdlR_Tape::setSpeechAvailable(false); }
-    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
     // Route 1, section 1 on the keypad, then "リセット".
     void setRoute1() {
         for (int k : {10, 1, 11, 1}) QTest::mouseClick(panel()->CommandButton1[k], Qt::LeftButton, {}, QPoint(15, 13));

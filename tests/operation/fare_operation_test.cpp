@@ -25,7 +25,7 @@
 #include <functional>
 #include <vector>
 
-#include "../announce/soundfixtures.h"
+#include "soundfixtures.h"
 #include "announce/AudioBackend.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
@@ -46,9 +46,12 @@
 #include "platform/dlg100.h"
 #include "platform/events.h"
 #include "settings/frmOption.h"
+#include "guisupport.h"
 #include "testsupport.h"
 
 namespace {
+
+using testsupport::click;
 
 using announce::AudioBackend;
 using platform::MsgKind;
@@ -106,7 +109,6 @@ protected:
     void writeRoute(const QString& route, const QList<hy3::Record>& rows) {
         dir.write(route + QStringLiteral(".hy3"), hy3::encodeFile(rows));
     }
-    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
     void key(int k) { QTest::mouseClick(panel()->CommandButton1[k], Qt::LeftButton, {}, QPoint(15, 13)); }
     void type(const QString& digits) {
         for (QChar c : digits) key(c.digitValue());

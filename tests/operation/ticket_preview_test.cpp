@@ -21,9 +21,12 @@
 #include "operation/frmCtl.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
+#include "guisupport.h"
 #include "testsupport.h"
 
 namespace {
+
+using testsupport::click;
 
 const QString kSamples = QStringLiteral(K72_SOURCE_DIR "/samples");
 
@@ -45,7 +48,6 @@ protected:
 
     frmCtl* panel() const { return program.panel(); }
     frmOption* opt() const { return program.options(); }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     void key(int k) { QTest::mouseClick(panel()->CommandButton1[k], Qt::LeftButton, {}, QPoint(15, 13)); }
 
     // The preview area of the panel as it is on the screen.

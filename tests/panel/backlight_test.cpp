@@ -124,7 +124,9 @@ TEST(PanelPictureLoad, DamagedPicturesAreRefusedOrReadNeverMore) {
         for (const QByteArray& bytes : damaged) {
             const PanelPictureLoad got = loadPanelPicture(dir.write(QStringLiteral("p%1").arg(n++), bytes));
             EXPECT_TRUE(got.code == 0 || got.code == 481) << got.code;
-            if (got.code == 0) EXPECT_LE(qint64(got.image.width()) * got.image.height(), kMaxPanelPixels);
+            if (got.code == 0) {
+                EXPECT_LE(qint64(got.image.width()) * got.image.height(), kMaxPanelPixels);
+            }
         }
     }
     // A GIF whose screen claims 65535 x 65535 pixels is no panel.

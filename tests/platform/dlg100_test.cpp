@@ -12,24 +12,16 @@
 
 #include "platform/QRB4Res.h"
 #include "platform/dlg100.h"
+#include "guisupport.h"
 
 using QRB4Res::Dlg100;
 
 namespace {
 
-void whenDialogOpens(std::function<void(Dlg100&)> act, int tries = 100) {
-    QTimer::singleShot(10, [act, tries] {
-        auto* dlg = qobject_cast<Dlg100*>(QApplication::activeModalWidget());
-        if (!dlg && tries > 0) return whenDialogOpens(act, tries - 1);
-        ASSERT_NE(dlg, nullptr) << "no digit settings dialog came up";
-        act(*dlg);
-    });
-}
-
 TEST(Dlg100, OkReturnsOneWithTheEditedValues) {
     QWidget owner;
     int16_t zeroMode = 0, shift = 0, fillZero = 0;
-    whenDialogOpens([&](Dlg100& dlg) {
+    testsupport::whenModal<QRB4Res::Dlg100>([&](Dlg100& dlg) {
         EXPECT_EQ(dlg.parentWidget(), &owner);
         EXPECT_TRUE(dlg.zeroModeButton(0)->isChecked());
         dlg.zeroModeButton(2)->click();
@@ -46,7 +38,7 @@ TEST(Dlg100, OkReturnsOneWithTheEditedValues) {
 TEST(Dlg100, CancelAndEscapeLeaveTheValuesAsPassed) {
     for (const bool escape : {false, true}) {
         int16_t zeroMode = 3, shift = 1, fillZero = 2;
-        whenDialogOpens([escape](Dlg100& dlg) {
+        testsupport::whenModal<QRB4Res::Dlg100>([escape](Dlg100& dlg) {
             dlg.zeroModeButton(0)->click();
             dlg.shiftBox()->setValue(0);
             dlg.fillZeroBox()->setValue(4);
@@ -91,7 +83,7 @@ TEST(Dlg100, SampleMakerGetsEveryChange) {
     });
     QWidget owner;
     int16_t zeroMode = 0, shift = 0, fillZero = 0;
-    whenDialogOpens([](Dlg100& dlg) {
+    testsupport::whenModal<QRB4Res::Dlg100>([](Dlg100& dlg) {
         dlg.zeroModeButton(3)->click();
         dlg.shiftBox()->setValue(1);
         dlg.fillZeroBox()->setValue(2);

@@ -3,8 +3,16 @@
 // maximised or resized.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
 #include "operation/Form1.h"
+#include "operation/PanelButton.h"
+#include "operation/Startup.h"
 #include "operation/frmCtl.h"
+#include "settings/frmOption.h"
+#include "testsupport.h"
 #include "wmsupport.h"
 
 namespace {
@@ -26,6 +34,36 @@ TEST(PanelUnderWm, AsksForNoTaskbarEntryNoMaximiseAndNoResize) {
     for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE",
                                "_NET_WM_ACTION_FULLSCREEN"})
         EXPECT_FALSE(props.contains(QLatin1String(action))) << action;
+}
+
+}  // namespace
+
+namespace {
+
+// The panel starts at the bottom-right corner; once the window manager has
+// framed it there, a move by the operator (here through the window manager)
+// is kept, also through the options dialog, which disables both windows.
+TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+    program.endProgram = [] {};
+    program.start();
+    frmCtl& panel = *program.panel();
+    ASSERT_TRUE(wm::showManaged(&panel));
+    ASSERT_TRUE(wm::waitFor([&] { return panel.frameGeometry().width() == frmCtl::kOuterWidth; }));
+    const unsigned long id = wm::xWindowId(&panel);
+    ASSERT_TRUE(wm::xdotool({"windowmove", QString::number(id), "200", "150"}));
+    // xdotool places the client area; the frame lies around it.
+    auto client = [&] { return panel.geometry().topLeft(); };
+    ASSERT_TRUE(wm::waitFor([&] { return client() == QPoint(200, 150); })) << client().x() << "," << client().y();
+    bool shown = false;
+    QTimer::singleShot(300, [&] {
+        shown = program.options()->isVisible();
+        QTest::mouseClick(program.options()->Command4, Qt::LeftButton);  // OK
+    });
+    QTest::mouseClick(panel.Command4, Qt::LeftButton);  // "設定..."
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500)) << client().x() << "," << client().y();
 }
 
 }  // namespace

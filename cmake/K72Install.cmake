@@ -1,0 +1,39 @@
+# Where `cmake --install` puts K72: the Debian layout under the prefix (CPack's
+# package uses /usr; a plain install the usual /usr/local unless --prefix says).
+#   bin/K72, bin/hy3
+#   share/k72/samples/          the sample route, its sounds and ticket plug-ins
+#   share/k72/                  the speech data (data/ of the source tree), when present
+#   share/applications/k72.desktop
+#   share/icons/hicolor/NxN/apps/k72.png, share/icons/hicolor/scalable/apps/k72.svg
+#   share/doc/k72/              README, the data tool's manual, copyright
+# At run time an executable in PREFIX/bin beside PREFIX/share/k72 knows it is
+# installed (platform::installedDataFolder) and keeps its settings per user.
+include(GNUInstallDirs)
+
+set(K72_DATA_DIR ${CMAKE_INSTALL_DATADIR}/k72)
+
+install(TARGETS K72 hy3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES samples/1.csv samples/1.hy3 samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
+install(DIRECTORY samples/plugins samples/sounds DESTINATION ${K72_DATA_DIR}/samples
+  FILES_MATCHING PATTERN "*.4SP" PATTERN "*.wav" PATTERN "*.mid")
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/data)
+  install(DIRECTORY data/ DESTINATION ${K72_DATA_DIR})
+endif()
+
+# The desktop entry names the samples folder by its absolute path, which is
+# known only when installing (`cmake --install --prefix`, CPack's /usr).
+set(k72_desktop ${CMAKE_BINARY_DIR}/k72.desktop)
+install(CODE "
+  set(K72_SAMPLES_DIR \"\${CMAKE_INSTALL_PREFIX}/${K72_DATA_DIR}/samples\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/resources/k72.desktop.in\" \"${k72_desktop}\" @ONLY)")
+install(FILES ${k72_desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+install(FILES resources/icons/k72.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+file(GLOB k72_icon_sizes CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources/icons/hicolor
+  ${CMAKE_SOURCE_DIR}/resources/icons/hicolor/*x*)
+foreach(size ${k72_icon_sizes})
+  install(FILES resources/icons/hicolor/${size}/k72.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()
+
+install(FILES README.md docs/hy3.md resources/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/k72)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR under /usr, as the package does,
+# and checks the tree: the programs, the samples, a valid desktop entry whose
+# program, icon and folder are installed, the icons at their sizes, the
+# documents, and nothing anywhere else.
+#   check-install.sh BUILD_FOLDER
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
+
+fail=0
+problem() { echo "FAIL: $*" >&2; fail=1; }
+
+for f in usr/bin/K72 usr/bin/hy3; do
+  [ -x "$root/$f" ] || problem "$f missing or not executable"
+done
+for f in samples/1.hy3 samples/1.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
+         samples/sounds/chime.wav samples/sounds/melody.mid; do
+  [ -s "$root/usr/share/k72/$f" ] || problem "usr/share/k72/$f missing"
+done
+for f in README.md hy3.md copyright; do
+  [ -s "$root/usr/share/doc/k72/$f" ] || problem "usr/share/doc/k72/$f missing"
+done
+
+icons="$root/usr/share/icons/hicolor"
+grep -q '<svg' "$icons/scalable/apps/k72.svg" 2>/dev/null || problem "scalable icon missing"
+for n in 16 22 24 32 48 64 128 256; do
+  png="$icons/${n}x${n}/apps/k72.png"
+  if [ ! -f "$png" ]; then problem "${n}x${n} icon missing"; continue; fi
+  # The PNG signature, then the IHDR's width and height (big-endian).
+  sig=$(od -An -tx1 -N8 "$png" | tr -d ' \n')
+  size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$sig" = 89504e470d0a1a0a ] && [ "$size" = "${n}x${n}" ] || problem "${n}x${n} icon is $sig $size"
+done
+
+desktop="$root/usr/share/applications/k72.desktop"
+if [ ! -f "$desktop" ]; then
+  problem "desktop entry missing"
+else
+  # Hints are advice; errors and warnings fail.
+  if ! out=$(desktop-file-validate "$desktop" 2>&1) || grep -Eq ': (error|warning):' <<<"$out"; then
+    problem "desktop-file-validate: $out"
+  fi
+  key() { sed -n "s/^$1=//p" "$desktop"; }
+  [ -x "$root/usr/bin/$(key Exec)" ] || problem "Exec=$(key Exec) is not an installed program"
+  [ -f "$icons/scalable/apps/$(key Icon).svg" ] || problem "Icon=$(key Icon) is not an installed icon"
+  [ -f "$root$(key Path)/1.hy3" ] || problem "Path=$(key Path) does not hold the sample route"
+fi
+
+# Nothing outside the program's own places.
+stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev \
+  '^usr/bin/(K72|hy3)$|^usr/share/k72/|^usr/share/applications/k72\.desktop$|^usr/share/icons/hicolor/[^/]+/apps/k72\.(png|svg)$|^usr/share/doc/k72/' || true)
+[ -z "$stray" ] || problem "installed elsewhere: $stray"
+
+exit $fail

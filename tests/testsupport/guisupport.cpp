@@ -1,0 +1,9 @@
+#include "guisupport.h"
+
+#include <QTest>
+
+namespace testsupport {
+
+void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+}  // namespace testsupport
