@@ -423,7 +423,9 @@ TEST(Monkey, StateRulesHoldAfterEveryRandomEvent) {
     EXPECT_GT(dialogs, 0);
     EXPECT_GT(routes, 0);
     EXPECT_GT(messages, 0);
-    if (eventsPerSeed() >= 1500 && seeds().size() > 1) EXPECT_GT(shutdowns, 0);
+    if (eventsPerSeed() >= 1500 && seeds().size() > 1) {
+        EXPECT_GT(shutdowns, 0);
+    }
     qInstallMessageHandler(previousHandler);
 }
 
