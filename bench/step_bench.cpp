@@ -35,21 +35,8 @@ extern char** environ;
 
 namespace {
 
-double monotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// A left-button click as the window system delivers it.
-void click(QWidget* w) {
-    const QPointF p = QRectF(w->rect()).center();
-    const QPointF g = w->mapToGlobal(p);
-    QMouseEvent press(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
+double monotonicMs() { return bench::clockMs(CLOCK_MONOTONIC); }
+using bench::click;
 
 // Eight-cell stop names, a different one on each row.
 const char16_t* const kNames[] = {u"中央駅前北口広場", u"市民病院前東入口", u"県庁舎前西交差点",

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
-  libzint-dev libzbar-dev
+  libzint-dev libzbar-dev libgif-dev
   libespeak-ng-dev libmecab-dev
   # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev

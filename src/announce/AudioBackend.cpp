@@ -187,6 +187,9 @@ bool AudioBackend::ensureDevice() {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         else
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        // SDL would otherwise catch SIGINT and SIGTERM for an event loop we never
+        // read, and K72 could no longer be ended by a signal.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (!openMixer(d)) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,7 @@
 #include "operation/Form1.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,9 @@
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/DisplayScale.h"
+#include "operation/DisplayTools.h"
+#include "operation/ScaledDisplay.h"
 #include "operation/WindowShape.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
@@ -20,6 +24,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     createElements();
+}
+
+Form1::~Form1() {
+    // The tools save a running recording from this window, and the elements come
+    // back from the stage, while the window is still whole.
+    delete tools_;
+    tools_ = nullptr;
+    scaled_.reset();
 }
 
 void Form1::createElements() {
@@ -112,11 +124,55 @@ void Form1::Degit_DblClick(int k) {
 void Form1::setPanelPicture(const QPixmap& picture) {
     picture_ = picture;
     update();
+    if (scaled_) scaled_->surfaceChanged();
 }
 
 void Form1::applyShape() {
-    setMask(k72::roundRectRegion(0, 0, width(), height(), 3, 3));
+    // The shape of the display's own size, scaled with it pixel for pixel.
+    const int scale = displayScale();
+    const QRegion shape = k72::roundRectRegion(0, 0, width() / scale, height() / scale, 3, 3);
+    setMask(scale == 1 ? shape : QTransform::fromScale(scale, scale).map(shape));
     update();
+}
+
+int Form1::displayScale() const { return scaled_ ? scaled_->scale() : 1; }
+
+void Form1::setDisplayScale(int scale) {
+    scale = k72::validDisplayScale(scale);
+    if (scale == displayScale()) return;
+    scaled_.reset();
+    if (scale > 1) {
+        scaled_ = std::make_unique<k72::ScaledDisplay>(
+            *this, QSize(kClientWidth, kClientHeight), scale,
+            [this](QPainter& p, const QRegion& r) { paintSurface(p, r); });
+    }
+    setFixedSize(kClientWidth * scale, kClientHeight * scale);
+    if (!mask().isEmpty()) applyShape();
+    update();
+    emit displayScaleChanged(scale);
+}
+
+QWidget* Form1::surface() const { return scaled_ ? scaled_->stage() : const_cast<Form1*>(this); }
+
+QImage Form1::displayFrame() {
+    if (scaled_) return scaled_->frame();
+    QImage frame(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    render(&frame);
+    return frame;
+}
+
+k72::DisplayTools* Form1::tools() {
+    if (!tools_) tools_ = new k72::DisplayTools(*this);
+    return tools_;
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* e) { tools()->showMenu(e->globalPos()); }
+
+void Form1::childEvent(QChildEvent* e) {
+    QWidget::childEvent(e);
+    // An element added while scaled belongs on the stage; it is moved once built.
+    if (scaled_ && e->added() && e->child()->isWidgetType())
+        QMetaObject::invokeMethod(this, [this] { if (scaled_) scaled_->adoptNewChildren(); }, Qt::QueuedConnection);
 }
 
 void Form1::GetFormInfo(k72::FormInfo& info) const {
@@ -130,6 +186,14 @@ void Form1::SetFormInfo(const k72::FormInfo& info) {
 
 void Form1::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    if (scaled_) {
+        scaled_->paint(p, e->region());
+        return;
+    }
+    paintSurface(p, e->region());
+}
+
+void Form1::paintSurface(QPainter& p, const QRegion& region) const {
     if (!picture_.isNull()) {
         // Only the parts to repaint, rectangle by rectangle: the cells and the stop
         // name cover most of the window, and one blit of the whole picture is handed
@@ -137,20 +201,22 @@ void Form1::paintEvent(QPaintEvent* e) {
         // The picture keeps its own size from the top-left corner: a larger one is
         // cut off, a smaller one leaves the window's grey around it.
         const QRect pictureRect(QPoint(0, 0), picture_.size() / picture_.devicePixelRatio());
-        for (const QRect& r : e->region()) {
+        for (const QRect& r : region) {
             const QRect shown = r & pictureRect;
             if (!shown.isEmpty()) p.drawPixmap(shown.topLeft(), picture_, shown);
         }
-        if (!pictureRect.contains(e->rect()))
-            for (const QRect& r : e->region() - QRegion(pictureRect)) p.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
+        if (!pictureRect.contains(region.boundingRect()))
+            for (const QRect& r : region - QRegion(pictureRect)) p.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
         return;
     }
     // Placeholder until a panel picture is set: a grey margin around black.
-    p.fillRect(rect(), QColor(0xC0, 0xC0, 0xC0));
-    p.fillRect(rect().adjusted(25, 25, -25, -25), Qt::black);
+    const QRect all(0, 0, kClientWidth, kClientHeight);
+    p.fillRect(all, QColor(0xC0, 0xC0, 0xC0));
+    p.fillRect(all.adjusted(25, 25, -25, -25), Qt::black);
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {
+    if (scaled_ && scaled_->mouse(e)) return;  // an element under the scaled point took it
     if (e->button() != Qt::LeftButton) return;  // other buttons do nothing
     // Only the window's own surface drags. A press that a child passed on (a
     // ticket-number label takes none) stays where it began: a move started here
@@ -164,11 +230,13 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
+    if (scaled_ && scaled_->mouse(e)) return;
     if (manualDrag_ && (e->buttons() & Qt::LeftButton))
         move(e->globalPosition().toPoint() - dragOffset_);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* e) {
+    if (scaled_ && scaled_->mouse(e)) return;
     if (e->button() == Qt::LeftButton) manualDrag_ = false;
 }
 

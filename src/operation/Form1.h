@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "settings/SettingsRecord.h"
 
@@ -14,6 +15,10 @@ class ChimeiCtl_DX;
 class QLabel;
 class QTimer;
 class R_Degit;
+namespace k72 {
+class DisplayTools;
+class ScaledDisplay;
+}  // namespace k72
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -22,6 +27,7 @@ public:
     static constexpr int kClientHeight = 330;
 
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
     // Left edges of the ten grid columns, tops of the five rows of fare cells
     // and of their ticket-number labels.
@@ -67,12 +73,30 @@ public:
     // without one the request is refused.
     void setCloseRequestHandler(std::function<void()> handler) { closeRequest_ = std::move(handler); }
 
+    // The whole display at a whole multiple of its size (1 to 4), nearest
+    // neighbour; the elements keep their 1x geometry (see ScaledDisplay).
+    int displayScale() const;
+    void setDisplayScale(int scale);
+    // Where the elements live: this window at 1x, the stage when scaled.
+    QWidget* surface() const;
+    // The display at 1x as it is now.
+    QImage displayFrame();
+    // The window's own background (the panel picture) for the region.
+    void paintSurface(QPainter& p, const QRegion& region) const;
+    // The display's context menu: sizes, pictures and recordings.
+    k72::DisplayTools* tools();
+
+signals:
+    void displayScaleChanged(int scale);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void childEvent(QChildEvent*) override;
 
 private:
     void createElements();
@@ -82,4 +106,6 @@ private:
     bool manualDrag_ = false;
     QPoint dragOffset_;  // from the window's top-left to the grab point
     std::function<void()> closeRequest_;
+    std::unique_ptr<k72::ScaledDisplay> scaled_;
+    k72::DisplayTools* tools_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "announce/AnnounceControl.h"
 #include "announce/SpeechAudioOutput.h"
@@ -11,6 +12,7 @@
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
 #include "operation/ApplyDisplayOptions.h"
+#include "operation/DisplayScale.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -26,6 +28,16 @@ namespace k72 {
 namespace {
 void run(const std::function<void()>& step) {
     if (step) step();
+}
+
+// The saved size, as far as the screen the display is on can show it.
+void restoreDisplayScale(Form1& display) {
+    const QScreen* screen = display.screen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(Form1::kClientWidth, Form1::kClientHeight);
+    const QSize base(Form1::kClientWidth, Form1::kClientHeight);
+    display.setDisplayScale(std::min(loadDisplayScale(), largestFittingScale(base, available)));
+    if (screen && display.displayScale() > 1)
+        display.move(placeWithin(QRect(display.pos(), display.size()), screen->availableGeometry()));
 }
 }  // namespace
 
@@ -82,6 +94,7 @@ void Program::start() {
     form1_->update();
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
+    restoreDisplayScale(*form1_);  // the size chosen in the display's menu
     form1_->show();
 }
 

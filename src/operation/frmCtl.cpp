@@ -12,13 +12,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
 #include "operation/Form1.h"
 #include "operation/KeypadEntry.h"
 #include "operation/PanelButton.h"
+#include "operation/PanelShortcuts.h"
 #include "operation/PictureBox.h"
 #include "operation/WindowShape.h"
 #include "panel/Backlight.h"
@@ -164,6 +164,7 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     buildListFrame();
     buildKeypadFrame();
     buildCommands();
+    k72::installPanelKeys(*this);  // the panel's buttons on the keyboard, shown in their tooltips
 }
 
 void frmCtl::buildListFrame() {
@@ -411,76 +412,6 @@ void frmCtl::Check4_Click() {
 void frmCtl::HScroll1_Change(int i) {
     Label1[i]->setText(QString::number(HScroll1[i]->value()));
     emit scrollSettingsChanged(HScroll1[0]->value(), HScroll1[1]->value());
-}
-
-int frmCtl::frameExtraWidth() const {
-    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
-    return frameGeometry().width() - geometry().width();
-}
-
-void frmCtl::keepOnScreen() {
-    // The preview area opens to the right; a panel at the screen's right edge
-    // moves left so that the preview it opened can be seen, and back when the
-    // preview closes.
-    const QScreen* s = screen();
-    if (!s || !isVisible()) return;
-    const int right = s->availableGeometry().right() + 1;
-    const QRect outer = frameGeometry();
-    const int overhang = outer.left() + outerWidth_ - right;
-    previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
-    if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
-    if (unframedPlace_) unframedPlace_ = pos();
-}
-
-void frmCtl::setOuterWidth(int w) {
-    outerWidth_ = w;
-    knownFrameExtra_ = frameExtraWidth();
-    setFixedSize(std::max(1, w - knownFrameExtra_), kClientHeight);
-}
-
-void frmCtl::placeBottomRight() {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    move(area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height());
-    anchored_ = true;
-}
-
-void frmCtl::movePanel(const QPoint& pos) {
-    anchored_ = false;
-    move(pos);
-    if (frameExtraWidth() == 0) unframedPlace_ = pos;
-}
-
-// The window manager frames the panel some time after it is shown. When the
-// frame becomes known (or changes) the client width is set again so that the
-// outer width stays, and a panel placed at the corner is placed again.
-void frmCtl::followFrame() {
-    const int extra = frameExtraWidth();
-    if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
-    setOuterWidth(outerWidth_);
-    if (anchored_) {
-        placeBottomRight();
-    } else if (unframedPlace_ && extra > 0) {
-        move(*unframedPlace_);
-        unframedPlace_.reset();
-    }
-}
-
-bool frmCtl::event(QEvent* e) {
-    const bool r = QWidget::event(e);
-    switch (e->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::WindowActivate:
-        followFrame();
-        break;
-    default:
-        break;
-    }
-    return r;
 }
 
 void frmCtl::showEvent(QShowEvent* e) {

@@ -335,16 +335,16 @@ std::optional<TicketTemplate> TicketTemplate::parse(const QString& text) {
         }
         const qsizetype close = text.indexOf(u'}', i + 1);
         if (close < 0) return std::nullopt;
-        const QString spec = text.mid(i + 1, close - i - 1);
-        const QString name = spec.section(u':', 0, 0);
+        const QString placeholder = text.mid(i + 1, close - i - 1);
+        const QString name = placeholder.section(u':', 0, 0);
         const FieldName* found = nullptr;
         for (const FieldName& f : kFieldNames)
             if (name == QLatin1String(f.name)) found = &f;
         if (!found) return std::nullopt;
         Piece piece{found->field, QString(), 0};
-        if (spec.contains(u':')) {
+        if (placeholder.contains(u':')) {
             bool ok = false;
-            const QString w = spec.section(u':', 1);
+            const QString w = placeholder.section(u':', 1);
             piece.width = w.toInt(&ok);
             if (!found->numeric || !ok || w.size() != 1 || piece.width < 1 || piece.width > kMaxPadding)
                 return std::nullopt;

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "announce/AudioBackend.h"
 #include "announce/mdlSndAPI.h"
@@ -389,6 +393,28 @@ TEST_F(SoundDevice, DiskDriverOutputHoldsTheOverlappingSounds) {
     const int64_t window = std::min<int64_t>(frames, rate / 4);
     EXPECT_GT(soundtest::toneLevel(samples, window, channels, rate, kA), kHeard);
     EXPECT_GT(soundtest::toneLevel(samples, window, channels, rate, kB), kHeard);
+}
+
+}  // namespace
+
+namespace {
+
+// Opening the audio device must leave the program's signals alone: a K72
+// whose SIGTERM or SIGINT SDL caught could no longer be ended by its session.
+TEST(SoundSignals, OpeningTheDeviceLeavesTerminationSignalsToTheirDefault) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            announce::AudioBackend::instance().ensureDevice();
+            raise(sig);
+            _exit(0);  // only reached when the signal was caught
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "child status " << status;
+    }
 }
 
 }  // namespace

@@ -27,22 +27,10 @@ TEST_F(DisplayUnderWm, WindowIsFoundByItsTitle) {
 TEST_F(DisplayUnderWm, DragOnTheSurfaceMovesTheWindow) {
     const QPoint grab(10, 10);  // the grey margin: the window's own surface
     ASSERT_EQ(form.childAt(grab), nullptr);
-    ASSERT_TRUE(wm::moveTo(&form, grab));
     const unsigned long id = wm::xWindowId(&form);
-    const QPoint start = wm::xPosition(id);
-    ASSERT_EQ(start, QPoint(100, 100));
-    ASSERT_TRUE(wm::xdotool({"mousedown", "1"}));
-    // The window manager takes over once the press has gone through the program;
-    // motion before that is lost. Nudge the pointer back and forth until the
-    // window follows: from then on it moves with the pointer.
-    QPoint pointer = form.mapToGlobal(grab);
-    bool moving = false;
-    for (int attempt = 0; attempt < 50 && !moving; ++attempt) {
-        pointer += QPoint(attempt % 2 ? -1 : 1, 0);
-        ASSERT_TRUE(wm::xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())}));
-        moving = wm::waitFor([&] { return wm::xPosition(id) != start; }, 100);
-    }
-    ASSERT_TRUE(moving);
+    ASSERT_EQ(wm::xPosition(id), QPoint(100, 100));
+    QPoint pointer;
+    ASSERT_TRUE(wm::beginWmDrag(&form, grab, &pointer));
     const QPoint from = wm::xPosition(id);
     pointer += QPoint(60, 40);
     ASSERT_TRUE(wm::xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())}));

@@ -54,6 +54,23 @@ bool moveTo(QWidget* widget, QPoint local) {
 
 bool waitFor(const std::function<bool()>& cond, int timeoutMs) { return QTest::qWaitFor(cond, timeoutMs); }
 
+bool beginWmDrag(QWidget* window, QPoint local, QPoint* pointer) {
+    if (!moveTo(window, local)) return false;
+    const unsigned long id = xWindowId(window);
+    const QPoint start = xPosition(id);
+    if (!xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
+    QPoint at = window->mapToGlobal(local);
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        at += QPoint(attempt % 2 ? -1 : 1, 0);
+        if (!xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())})) return false;
+        if (waitFor([&] { return xPosition(id) != start; }, 100)) {
+            *pointer = at;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool showManaged(QWidget* window) {
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return false;

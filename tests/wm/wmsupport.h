@@ -35,6 +35,12 @@ bool xdotool(const QStringList& args);
 // Moves the pointer to a point of the widget.
 bool moveTo(QWidget* widget, QPoint local);
 
+// Presses the left button at a point of the window and nudges the pointer
+// until the window manager moves the window with it (motion before the
+// manager takes over is lost). The pointer's place afterwards goes to
+// pointer. False when the window never followed.
+bool beginWmDrag(QWidget* window, QPoint local, QPoint* pointer);
+
 // Processes events until cond holds or timeoutMs has passed; the result of the last check.
 bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 

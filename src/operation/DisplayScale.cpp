@@ -1,0 +1,65 @@
+#include "operation/DisplayScale.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace k72 {
+namespace {
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+QSettings userSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("K72"), QStringLiteral("K72")); }
+
+}  // namespace
+
+int validDisplayScale(int scale) {
+    return std::find(kDisplayScales.begin(), kDisplayScales.end(), scale) != kDisplayScales.end() ? scale : 1;
+}
+
+QRect scaledRect(const QRect& r, int scale) {
+    return QRect(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+}
+
+QRect sourceRect(const QRect& r, int scale) {
+    if (r.isEmpty()) return {};
+    const int left = floorDiv(r.left(), scale);
+    const int top = floorDiv(r.top(), scale);
+    const int right = floorDiv(r.left() + r.width() - 1, scale);
+    const int bottom = floorDiv(r.top() + r.height() - 1, scale);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QPoint sourcePoint(const QPoint& p, int scale) { return {floorDiv(p.x(), scale), floorDiv(p.y(), scale)}; }
+
+int largestFittingScale(const QSize& base, const QSize& available) {
+    int best = 1;
+    for (int s : kDisplayScales)
+        if (base.width() * s <= available.width() && base.height() * s <= available.height()) best = std::max(best, s);
+    return best;
+}
+
+QPoint placeWithin(const QRect& window, const QRect& area) {
+    const int x = window.width() > area.width()
+                      ? area.left()
+                      : std::clamp(window.left(), area.left(), area.left() + area.width() - window.width());
+    const int y = window.height() > area.height()
+                      ? area.top()
+                      : std::clamp(window.top(), area.top(), area.top() + area.height() - window.height());
+    return {x, y};
+}
+
+QString displayScaleKey() { return QStringLiteral("Display/Scale"); }
+
+int loadDisplayScale() {
+    bool ok = false;
+    const int stored = userSettings().value(displayScaleKey(), 1).toInt(&ok);
+    return ok ? validDisplayScale(stored) : 1;
+}
+
+void saveDisplayScale(int scale) {
+    QSettings s = userSettings();
+    s.setValue(displayScaleKey(), validDisplayScale(scale));
+    s.sync();
+}
+
+}  // namespace k72

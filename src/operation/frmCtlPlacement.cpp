@@ -1,0 +1,79 @@
+// The operation panel's place and size on the screen: the outer width kept
+// when the window manager frames the panel, the bottom-right corner at
+// start-up, and the move that lets the opened ticket preview be seen.
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "operation/frmCtl.h"
+
+int frmCtl::frameExtraWidth() const {
+    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
+    return frameGeometry().width() - geometry().width();
+}
+
+void frmCtl::keepOnScreen() {
+    // The preview area opens to the right; a panel at the screen's right edge
+    // moves left so that the preview it opened can be seen, and back when the
+    // preview closes.
+    const QScreen* s = screen();
+    if (!s || !isVisible()) return;
+    const int right = s->availableGeometry().right() + 1;
+    const QRect outer = frameGeometry();
+    const int overhang = outer.left() + outerWidth_ - right;
+    previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
+    if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
+    if (unframedPlace_) unframedPlace_ = pos();
+}
+
+void frmCtl::setOuterWidth(int w) {
+    outerWidth_ = w;
+    knownFrameExtra_ = frameExtraWidth();
+    setFixedSize(std::max(1, w - knownFrameExtra_), kClientHeight);
+}
+
+void frmCtl::placeBottomRight() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height());
+    anchored_ = true;
+}
+
+void frmCtl::movePanel(const QPoint& pos) {
+    anchored_ = false;
+    move(pos);
+    if (frameExtraWidth() == 0) unframedPlace_ = pos;
+}
+
+// The window manager frames the panel some time after it is shown. When the
+// frame becomes known (or changes) the client width is set again so that the
+// outer width stays, and a panel placed at the corner is placed again.
+void frmCtl::followFrame() {
+    const int extra = frameExtraWidth();
+    if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
+    setOuterWidth(outerWidth_);
+    if (anchored_) {
+        placeBottomRight();
+    } else if (unframedPlace_ && extra > 0) {
+        move(*unframedPlace_);
+        unframedPlace_.reset();
+    }
+}
+
+bool frmCtl::event(QEvent* e) {
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        followFrame();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
