@@ -2,7 +2,8 @@
 # K72 developer entry point.
 #   tools/k72.sh run   install what is needed, build, start K72 with the sample route
 #   tools/k72.sh test  install what is needed, build, run the whole test suite headless,
-#                      then again built with the address and undefined-behaviour sanitizers
+#                      then again built with the address and undefined-behaviour sanitizers,
+#                      then each fuzz target for a few seconds (clang, libFuzzer)
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,6 +36,13 @@ export QT_QPA_PLATFORM=offscreen
 asan="$top/build-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_SANITIZE=ON -DK72_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan" --parallel
-cd "$asan"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-exec ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+(cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+
+# Every fuzz target a few seconds from its seeds; tests/fuzz/run.sh runs them longer.
+fuzz="$top/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_FUZZ=ON \
+  -DK72_BUILD_TESTS=OFF -DK72_BUILD_BENCH=OFF >/dev/null
+cmake --build "$fuzz" --parallel --target fuzz_targets
+cd "$fuzz"
+exec ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L fuzz

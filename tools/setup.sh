@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
   libzint-dev libzbar-dev libgif-dev
   libespeak-ng-dev libmecab-dev
+  # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
+  # leak check under memcheck (tests/leak/valgrind.sh)
+  valgrind
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
   xvfb openbox xdotool x11-utils
   # run

@@ -61,13 +61,18 @@ PanelPictureLoad loadPanelPicture(const QString& path) {
     if (!isPanelFormat(reader.format())) return {{}, kBadPicture};
     // The header's size first, so that a picture too large to be a panel is
     // refused before anything is decoded.
+    const auto tooLarge = [](QSize size) {
+        return size.width() > kMaxPanelSide || size.height() > kMaxPanelSide ||
+               qint64(size.width()) * size.height() > kMaxPanelPixels;
+    };
     const QSize size = reader.size();
     if (!size.isValid()) return {{}, codeOf(reader.error())};
-    if (size.width() > kMaxPanelSide || size.height() > kMaxPanelSide ||
-        qint64(size.width()) * size.height() > kMaxPanelPixels)
-        return {{}, kBadPicture};
+    if (tooLarge(size)) return {{}, kBadPicture};
     QImage image = reader.read();
     if (image.isNull()) return {{}, codeOf(reader.error())};
+    // A GIF's header gives its first frame's size, but the picture takes the
+    // size of its logical screen, which may be far larger.
+    if (tooLarge(image.size())) return {{}, kBadPicture};
     return {image, 0};
 }
 

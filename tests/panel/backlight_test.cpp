@@ -134,6 +134,18 @@ TEST(PanelPictureLoad, DamagedPicturesAreRefusedOrReadNeverMore) {
     huge[6] = huge[7] = huge[8] = huge[9] = char(0xFF);
     const QString hugePath = dir.write(QStringLiteral("huge.gif"), huge);
     EXPECT_EQ(loadPanelPicture(hugePath).code, 481);
+    // Screens beyond a panel's bounds around a small first frame, one too wide and
+    // one of too many pixels, both small enough to be decoded.
+    for (const QSize screen : {QSize(15106, 1), QSize(9000, 1900)}) {
+        QByteArray b = gifOf(4, 4, qRgb(0, 0, 0));
+        b[6] = char(screen.width() & 0xFF);
+        b[7] = char(screen.width() >> 8);
+        b[8] = char(screen.height() & 0xFF);
+        b[9] = char(screen.height() >> 8);
+        const PanelPictureLoad got = loadPanelPicture(dir.write(QStringLiteral("wide%1.gif").arg(n++), b));
+        EXPECT_EQ(got.code, 481) << screen.width() << " x " << screen.height();
+        EXPECT_TRUE(got.image.isNull());
+    }
 }
 
 TEST(PanelFile, ExistsOnlyForAFileByName) {

@@ -1,0 +1,44 @@
+// The ticket plug-in reader on any bytes, and every plug-in it accepts drawn
+// for a stop: the reader's bounds must keep the drawing in bounds too.
+#include <QImage>
+
+#include "fuzzsupport.h"
+#include "platform/TicketDrawing.h"
+#include "platform/TicketPlugin.h"
+#include "platform/fonts.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::init(true);
+    platform::installFonts();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QString error;
+    const std::optional<QRB4Res::TicketPlugin> plugin = QRB4Res::parseTicketPlugin(bytes, &error);
+    if (!plugin) {
+        FUZZ_CHECK(!error.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(plugin->items.size() <= QRB4Res::kPluginMaxItems);
+    FUZZ_CHECK(plugin->companies.size() <= QRB4Res::kPluginMaxCompanies);
+    FUZZ_CHECK(plugin->info.PrevWidth <= QRB4Res::kPluginMaxSide && plugin->info.PrevHeight <= QRB4Res::kPluginMaxSide);
+
+    QRB4Res::TicketFields fields;
+    fields.stopName = QStringLiteral("県立総合運動公園入口");
+    fields.date = QStringLiteral("2026/12/20");
+    fields.time = QStringLiteral("07:46");
+    fields.company = plugin->companies.value(0);
+    fields.routeNo = 123;
+    fields.ticketNo = 12;
+    fields.rowNo = 3;
+    for (const QRB4Res::TicketItem& item : plugin->items) {
+        const QString text = item.text.expand(fields, plugin->info.BarcodeRouteMode);
+        FUZZ_CHECK(text.size() < 1 << 20);
+    }
+    // A small canvas: items outside it must be clipped, not written past its end.
+    QImage image(64, 48, QImage::Format_RGB32);
+    QRB4Res::drawTicket(*plugin, fields, &image);
+    return 0;
+}
