@@ -5,7 +5,7 @@
 #   share/k72/                  the speech data (data/ of the source tree), when present
 #   share/applications/k72.desktop
 #   share/icons/hicolor/NxN/apps/k72.png, share/icons/hicolor/scalable/apps/k72.svg
-#   share/doc/k72/              README, the data tool's manual, copyright
+#   share/doc/k72/              README, copyright, the guides and manuals under docs/
 # At run time an executable in PREFIX/bin beside PREFIX/share/k72 knows it is
 # installed (platform::installedDataFolder) and keeps its settings per user.
 include(GNUInstallDirs)
@@ -14,7 +14,7 @@ set(K72_DATA_DIR ${CMAKE_INSTALL_DATADIR}/k72)
 
 install(TARGETS K72 hy3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES samples/1.csv samples/1.hy3 samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
+install(FILES samples/1.csv samples/1.hy3 samples/1tp.csv samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
 install(DIRECTORY samples/plugins samples/sounds DESTINATION ${K72_DATA_DIR}/samples
   FILES_MATCHING PATTERN "*.4SP" PATTERN "*.wav" PATTERN "*.mid")
 if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/data)
@@ -36,4 +36,7 @@ foreach(size ${k72_icon_sizes})
   install(FILES resources/icons/hicolor/${size}/k72.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 
-install(FILES README.md docs/hy3.md resources/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/k72)
+# The README links into docs/: the documents and their pictures go beside it as they stand in the tree.
+install(FILES README.md resources/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/k72)
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/k72/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")

@@ -16,11 +16,11 @@ problem() { echo "FAIL: $*" >&2; fail=1; }
 for f in usr/bin/K72 usr/bin/hy3; do
   [ -x "$root/$f" ] || problem "$f missing or not executable"
 done
-for f in samples/1.hy3 samples/1.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
+for f in samples/1.hy3 samples/1.csv samples/1tp.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
          samples/sounds/chime.wav samples/sounds/melody.mid; do
   [ -s "$root/usr/share/k72/$f" ] || problem "usr/share/k72/$f missing"
 done
-for f in README.md hy3.md copyright; do
+for f in README.md copyright docs/guide.md docs/guide.ja.md docs/route-data.md docs/hy3.md docs/plugin-format.md; do
   [ -s "$root/usr/share/doc/k72/$f" ] || problem "usr/share/doc/k72/$f missing"
 done
 
