@@ -27,5 +27,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Windows ones (fontconfig finds them), the MIDI soundfont, the dictionaries
 # and voice data of the speech engines and the Open JTalk program it runs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fontconfig, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont, mecab-ipadic-utf8, espeak-ng-data, open-jtalk, open-jtalk-mecab-naist-jdic")
+  "fontconfig, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont, qt6-translations-l10n, mecab-ipadic-utf8, espeak-ng-data, open-jtalk, open-jtalk-mecab-naist-jdic")
 include(CPack)

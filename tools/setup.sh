@@ -18,7 +18,7 @@ packages=(
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
   xvfb openbox xdotool x11-utils
   # run
-  fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig
+  fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig qt6-translations-l10n
   open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data
   # packaging (cpack -G DEB: dpkg-shlibdeps, file), the install test, the benchmark table
   dpkg-dev file desktop-file-utils python3
