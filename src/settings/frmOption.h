@@ -122,8 +122,8 @@ public:
     QCheckBox* Check5 = nullptr;
 
     // Page 4: sounds.
-    QLabel* Label1[12] = {};             // 0..5, 7, 9..11
-    QLineEdit* txtSelectSound[11] = {};  // 0, 1, 3..10
+    QLabel* Label1[12] = {};             // labels 0..5, 7 and 9..11 exist
+    QLineEdit* txtSelectSound[11] = {};  // boxes 0, 1 and 3..10 exist
     QPushButton* cmdSelectSound[11] = {};
     QPushButton* Option5[2] = {};
     QGroupBox* Frame2[2] = {};
