@@ -309,20 +309,20 @@ std::vector<int16_t> decodeAdpcm(Reader& in, const WaveLayout& l, const std::ato
     if (in.readAt(l.dataOffset, dataHead + 8, l.dataBytes) != l.dataBytes) return {};
     if (cancel && cancel->load(std::memory_order_relaxed)) return {};
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec decodedFormat{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(copy.constData(), static_cast<int>(copy.size())), 1, &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(copy.constData(), static_cast<int>(copy.size())), 1, &decodedFormat, &samples, &length))
         return {};
     copy = {};
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(samples, &SDL_FreeWAV);
-    if (spec.format != AUDIO_S16LSB || length > decodedBytes) return {};
+    if (decodedFormat.format != AUDIO_S16LSB || length > decodedBytes) return {};
     WaveLayout pcm;
     pcm.formatTag = kTagPcm;
-    pcm.channels = spec.channels;
-    pcm.rate = spec.freq;
+    pcm.channels = decodedFormat.channels;
+    pcm.rate = decodedFormat.freq;
     pcm.bits = 16;
-    pcm.blockAlign = spec.channels * 2;
+    pcm.blockAlign = decodedFormat.channels * 2;
     pcm.dataBytes = length - length % pcm.blockAlign;
     QBuffer decoded;
     decoded.setData(QByteArray::fromRawData(reinterpret_cast<const char*>(samples), static_cast<int>(length)));

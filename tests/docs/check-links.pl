@@ -7,7 +7,6 @@ use warnings;
 use utf8;
 use open qw(:std :encoding(UTF-8));
 use File::Basename qw(dirname);
-use File::Spec;
 
 my $top = shift // '.';
 my @docs = ('README.md', 'samples/README.md', map { s{^\Q$top\E/}{}r } glob("$top/docs/*.md"));
@@ -38,7 +37,7 @@ for my $doc (@docs) {
         my $link = $1;
         next if $link =~ m{^[a-z]+:}i;    # http:, https:, mailto:
         my ($file, $anchor) = split /#/, $link, 2;
-        my $target = $file eq '' ? $path : File::Spec->catfile(dirname($path), $file);
+        my $target = $file eq '' ? $path : dirname($path) . "/$file";
         if (!-e $target) {
             print "$doc: no file for link $link\n";
             $faults++;
