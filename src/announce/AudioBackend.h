@@ -15,13 +15,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "announce/SoundModule.h"
 #include "announce/WaveDecoder.h"
 
 namespace announce {
 
-enum class SoundKind { Wave, Midi };
-
-class AudioBackend {
+class AudioBackend final : public SoundChannels {
 public:
     static constexpr int kChannels = 4;
     // A waiting play that has not ended this long after the sound's own length is stopped.
@@ -43,18 +42,18 @@ public:
     // painted meanwhile, holding user input, as a waiting play does. If the
     // channel is opened or closed again meanwhile, this open yields to that and
     // returns false.
-    bool open(int channel, const QString& path, SoundKind kind);
+    bool open(int channel, const QString& path, SoundKind kind) override;
     // Stops the channel and drops its sound.
-    void close(int channel);
+    void close(int channel) override;
     // Stops the channel; its sound stays open.
-    void stop(int channel);
+    void stop(int channel) override;
     // Plays the open sound from its start and returns at once.
-    void play(int channel);
+    void play(int channel) override;
     // Plays the open sound from its start and returns when it has ended, was
     // stopped or replaced, or its length plus kWaitMarginMs has passed (then it
     // is stopped). On the user-interface thread the windows stay painted and
     // user input is held meanwhile.
-    void playAndWait(int channel);
+    void playAndWait(int channel) override;
 
     bool isOpen(int channel) const;
     bool isPlaying(int channel) const;
@@ -65,12 +64,12 @@ public:
     // and the channel sounds overlap and neither cuts off the other.
     // Plays a RIFF wave held in memory (PCM, any rate), replacing the speech
     // still playing, and returns at once; false when it cannot be played.
-    bool playSpeech(const QByteArray& wavBytes);
+    bool playSpeech(const QByteArray& wavBytes) override;
     // Silences the speech at once and drops it.
-    void stopSpeech();
-    bool speechPlaying() const;
+    void stopSpeech() override;
+    bool speechPlaying() const override;
     // Volume of the speech, 0..100 percent (clamped); kept across plays.
-    void setSpeechVolume(int percent);
+    void setSpeechVolume(int percent) override;
 
     // Opens the device now if it has not been opened yet; false when no device
     // works at all (not even SDL's dummy driver).

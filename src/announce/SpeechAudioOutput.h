@@ -1,23 +1,25 @@
 #pragma once
-// The speech output on the audio back end's speech channel.
-#include "announce/AudioBackend.h"
-#include "announce/SpeechBackend.h"
-
+// The speech output on the speech channel of the sound module's audio back
+// end. It loads the module at the first phrase played; until then it loads
+// nothing and opens no device.
+#include <atomic>
 #include <memory>
+
+#include "announce/SpeechBackend.h"
 
 namespace announce {
 
 class SpeechAudioOutput : public SpeechOutput {
 public:
-    explicit SpeechAudioOutput(AudioBackend& audio = AudioBackend::instance()) : audio_(audio) {}
-    bool ready() override { return audio_.ensureDevice(); }
-    bool play(const QByteArray& wav) override { return audio_.playSpeech(wav); }
-    void stop() override { audio_.stopSpeech(); }
-    bool playing() const override { return audio_.speechPlaying(); }
-    void setVolume(int percent) override { audio_.setSpeechVolume(percent); }
+    // The module is there to be loaded; whether the device works is known at the first phrase.
+    bool ready() override;
+    bool play(const QByteArray& wav) override;
+    void stop() override;
+    bool playing() const override;
+    void setVolume(int percent) override;
 
 private:
-    AudioBackend& audio_;
+    std::atomic<int> volume_{100};
 };
 
 // The speech back end with the default engines on the audio back end's

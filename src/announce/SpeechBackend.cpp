@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "announce/MecabEspeakEngine.h"
+#include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechDialog.h"
 
@@ -68,7 +68,7 @@ QStringList SpeechBackend::readingTableFiles() {
 std::vector<std::unique_ptr<SpeechEngine>> SpeechBackend::defaultEngines() {
     std::vector<std::unique_ptr<SpeechEngine>> engines;
     engines.push_back(std::make_unique<OpenJTalkEngine>());
-    engines.push_back(std::make_unique<MecabEspeakEngine>());
+    engines.push_back(std::make_unique<LazyMecabEspeakEngine>());
     return engines;
 }
 
@@ -90,12 +90,6 @@ SpeechBackend::SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<S
     pump_.setInterval(kPumpMs);
     pump_.setTimerType(Qt::PreciseTimer);
     connect(&pump_, &QTimer::timeout, this, &SpeechBackend::pump);
-    // One short phrase made and dropped at once brings the engine's dictionary
-    // and voice into memory, so that the first press is as quick as the others.
-    if (const SpeechEngine* engine = engineFor(settings_)) {
-        const SpeechSettings s = settings_;
-        pool_.start([engine, s] { engine->synthesize(QStringLiteral("あ"), s); });
-    }
 }
 
 SpeechBackend::~SpeechBackend() {

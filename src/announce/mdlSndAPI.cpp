@@ -2,17 +2,19 @@
 
 #include <QFileInfo>
 
-#include "announce/AudioBackend.h"
+#include "announce/SoundModule.h"
 #include "platform/events.h"
 
 namespace mdlSndAPI {
 namespace {
 
+constexpr int kChannels = 4;
+
 // "S1".."S4" to mixer channel 0..3; -1 for any other text.
 int channelIndex(const QString& suffix) {
     static const QString names[] = {QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"),
                                     QStringLiteral("S4")};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kChannels; ++i) {
         if (suffix.compare(names[i], Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
@@ -31,7 +33,10 @@ void PlaySoundFile(const QString& path, const QString& channel, int16_t wait, in
     if (path.isEmpty() || !QFileInfo(path).isFile()) return;
     const int c = channelIndex(channel);
     if (c < 0) return;
-    auto& backend = announce::AudioBackend::instance();
+    // No module, no sound: as when no device works.
+    announce::SoundModule* module = announce::soundModule();
+    if (!module) return;
+    announce::SoundChannels& backend = module->channels();
     backend.close(c);
 
     const QString ending = trimSpaces(path.right(3).toUpper());
@@ -59,8 +64,10 @@ void PlaySoundFile(const QString& path, const QString& channel, int16_t wait, in
 }
 
 void CloseAllSounds() {
-    auto& backend = announce::AudioBackend::instance();
-    for (int c = 0; c < announce::AudioBackend::kChannels; ++c) backend.close(c);
+    // Before the first sound the module is not loaded: nothing plays.
+    announce::SoundModule* module = announce::loadedSoundModule();
+    if (!module) return;
+    for (int c = 0; c < kChannels; ++c) module->channels().close(c);
 }
 
 }  // namespace mdlSndAPI

@@ -237,7 +237,7 @@ TEST_P(SpeechChannel, StopSilencesTheMixWithin50Ms) {
     auto& audio = AudioBackend::instance();
     ASSERT_TRUE(audio.ensureDevice());
     soundtest::MixRecorder rec;
-    SpeechAudioOutput output(audio);
+    SpeechAudioOutput output;
     std::vector<std::unique_ptr<SpeechEngine>> engines;
     if (real)
         engines = SpeechBackend::defaultEngines();

@@ -1,0 +1,63 @@
+#include "announce/LazyMecabEspeakEngine.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "announce/SoundModule.h"
+
+namespace announce {
+namespace {
+
+QStringList defaultEspeakData() {
+    QStringList folders;
+    const QString fromEnvironment = qEnvironmentVariable("ESPEAK_DATA_PATH");
+    if (!fromEnvironment.isEmpty()) folders << fromEnvironment + QStringLiteral("/espeak-ng-data");
+#ifdef K72_ESPEAK_DATA_DIR
+    folders << QStringLiteral(K72_ESPEAK_DATA_DIR);
+#endif
+    return folders;
+}
+
+}  // namespace
+
+LazyMecabEspeakEngine::LazyMecabEspeakEngine(QString dictionary, QStringList espeakData)
+    : dictionary_(std::move(dictionary)) {
+    if (espeakData.isEmpty()) espeakData = defaultEspeakData();
+    // The "ja" voice reads with the Japanese dictionary of espeak-ng's data.
+    const bool japanese = std::any_of(espeakData.begin(), espeakData.end(), [](const QString& folder) {
+        return QFileInfo(folder + QStringLiteral("/ja_dict")).isFile();
+    });
+    filesFound_ = japanese && QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile() && soundModuleFound();
+}
+
+LazyMecabEspeakEngine::~LazyMecabEspeakEngine() = default;
+
+const SpeechEngine* LazyMecabEspeakEngine::engine() const {
+    if (!filesFound_) return nullptr;
+    std::call_once(once_, [this] {
+        if (SoundModule* module = soundModule()) engine_ = module->createMecabEspeakEngine(dictionary_);
+        made_.store(true);
+    });
+    return engine_.get();
+}
+
+bool LazyMecabEspeakEngine::made() const { return made_.load(); }
+
+QStringList LazyMecabEspeakEngine::voices() const {
+    if (!filesFound_) return {};
+    if (!made()) return {QStringLiteral("ja")};
+    return engine_ ? engine_->voices() : QStringList();
+}
+
+QByteArray LazyMecabEspeakEngine::synthesize(const QString& text, const SpeechSettings& settings,
+                                             const Cancelled& cancelled) const {
+    const SpeechEngine* e = engine();
+    return e ? e->synthesize(text, settings, cancelled) : QByteArray();
+}
+
+QString LazyMecabEspeakEngine::reading(const QString& text) const {
+    const SpeechEngine* e = engine();
+    return e ? e->reading(text) : QString();
+}
+
+}  // namespace announce

@@ -1,0 +1,67 @@
+#include "announce/SoundModule.h"
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <mutex>
+
+namespace announce {
+namespace {
+
+using Entry = SoundModule* (*)();
+
+std::atomic<SoundModule*> g_loaded{nullptr};
+
+SoundModule* entryOf(void* handle) {
+    if (!handle) return nullptr;
+    const auto entry = reinterpret_cast<Entry>(dlsym(handle, kSoundModuleEntry));
+    return entry ? entry() : nullptr;
+}
+
+}  // namespace
+
+QStringList soundModuleFiles() {
+    if (!QCoreApplication::instance()) return {};
+    const QString exe = QCoreApplication::applicationDirPath();
+    const QString name = QString::fromLatin1(kSoundModuleFile);
+    return {exe + u'/' + name, QFileInfo(exe + QStringLiteral("/../lib/k72/") + name).absoluteFilePath()};
+}
+
+SoundModule* openSoundModule(const QStringList& files) {
+    for (const QString& file : files) {
+        if (!QFileInfo(file).isFile()) continue;
+        // Local: the module's symbols stay its own and cannot stand in for the program's.
+        void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (SoundModule* module = entryOf(handle)) return module;
+        if (handle) dlclose(handle);
+    }
+    return nullptr;
+}
+
+SoundModule* soundModule() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A test or benchmark linked with the module has it already: the same back end then.
+        SoundModule* module = entryOf(dlopen(kSoundModuleFile, RTLD_NOW | RTLD_NOLOAD));
+        if (!module) module = openSoundModule(soundModuleFiles());
+        g_loaded.store(module);
+    });
+    return g_loaded.load();
+}
+
+SoundModule* loadedSoundModule() { return g_loaded.load(); }
+
+bool soundModuleFound() {
+    if (g_loaded.load()) return true;
+    for (const QString& file : soundModuleFiles()) {
+        if (QFileInfo(file).isFile()) return true;
+    }
+    void* linked = dlopen(kSoundModuleFile, RTLD_NOW | RTLD_NOLOAD);
+    if (linked) dlclose(linked);
+    return linked != nullptr;
+}
+
+}  // namespace announce
