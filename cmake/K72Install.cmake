@@ -1,6 +1,7 @@
 # Where `cmake --install` puts K72: the Debian layout under the prefix (CPack's
 # package uses /usr; a plain install the usual /usr/local unless --prefix says).
 #   bin/K72, bin/hy3
+#   lib/k72/libk72_sound.so     the sound module, which K72 loads at its first sound
 #   share/k72/samples/          the sample route, its sounds and ticket plug-ins
 #   share/k72/                  the speech data (data/ of the source tree), when present
 #   share/applications/k72.desktop
@@ -13,6 +14,8 @@ include(GNUInstallDirs)
 set(K72_DATA_DIR ${CMAKE_INSTALL_DATADIR}/k72)
 
 install(TARGETS K72 hy3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A private folder, not the system's library path: K72 looks for it at ../lib/k72 beside its own folder.
+install(TARGETS k72_sound LIBRARY DESTINATION lib/k72)
 
 install(FILES samples/1.csv samples/1.hy3 samples/1tp.csv samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
 install(DIRECTORY samples/plugins samples/sounds DESTINATION ${K72_DATA_DIR}/samples

@@ -27,6 +27,7 @@ work=/tmp/k72-screens
 rm -rf "$work"
 mkdir -p "$work" "$out"
 cp "$build/K72" "$work/K72"
+cp "$build/libk72_sound.so" "$work/"  # the sound module, loaded from beside K72
 cp -r "$top/samples" "$work/samples"
 
 pids=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR under /usr, as the package does,
-# and checks the tree: the programs, the samples, a valid desktop entry whose
+# and checks the tree: the programs, the sound module, the samples, a valid desktop entry whose
 # program, icon and folder are installed, the icons at their sizes, the
 # documents, and nothing anywhere else.
 #   check-install.sh BUILD_FOLDER
@@ -16,6 +16,13 @@ problem() { echo "FAIL: $*" >&2; fail=1; }
 for f in usr/bin/K72 usr/bin/hy3; do
   [ -x "$root/$f" ] || problem "$f missing or not executable"
 done
+# The sound module where the installed program looks for it, with every library it needs found.
+module="$root/usr/lib/k72/libk72_sound.so"
+if [ ! -f "$module" ]; then
+  problem "usr/lib/k72/libk72_sound.so missing"
+elif missing=$(ldd "$module" | grep 'not found'); then
+  problem "the sound module's libraries are not found: $missing"
+fi
 for f in samples/1.hy3 samples/1.csv samples/1tp.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
          samples/sounds/chime.wav samples/sounds/melody.mid; do
   [ -s "$root/usr/share/k72/$f" ] || problem "usr/share/k72/$f missing"
@@ -51,7 +58,7 @@ fi
 
 # Nothing outside the program's own places.
 stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev \
-  '^usr/bin/(K72|hy3)$|^usr/share/k72/|^usr/share/applications/k72\.desktop$|^usr/share/icons/hicolor/[^/]+/apps/k72\.(png|svg)$|^usr/share/doc/k72/' || true)
+  '^usr/bin/(K72|hy3)$|^usr/lib/k72/libk72_sound\.so$|^usr/share/k72/|^usr/share/applications/k72\.desktop$|^usr/share/icons/hicolor/[^/]+/apps/k72\.(png|svg)$|^usr/share/doc/k72/' || true)
 [ -z "$stray" ] || problem "installed elsewhere: $stray"
 
 exit $fail
