@@ -28,6 +28,8 @@ void SpeechAudioOutput::setVolume(int percent) {
     if (SoundModule* module = loadedSoundModule()) module->channels().setSpeechVolume(percent);
 }
 
+void SpeechAudioOutput::prepare() { soundModule(); }
+
 std::unique_ptr<SpeechComponent> createDefaultSpeech() {
     static SpeechAudioOutput output;
     return SpeechBackend::create(output, SpeechBackend::defaultEngines());

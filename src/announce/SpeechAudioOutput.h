@@ -17,6 +17,8 @@ public:
     void stop() override;
     bool playing() const override;
     void setVolume(int percent) override;
+    // Loads the module, so that the first phrase does not wait for it.
+    void prepare() override;
 
 private:
     std::atomic<int> volume_{100};

@@ -141,8 +141,13 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
     phrases_ = phrases;
     engine_ = engine;
     using_ = settings.clamped();
-    // The first phrase is made alone, so that nothing competes with it for the processor.
+    // The first phrase is made alone, so that nothing competes with it for the processor;
+    // only at the first announcement the output gets ready beside it.
     make(0);
+    if (!prepared_) {
+        prepared_ = true;
+        pool_.start([this] { output_.prepare(); });
+    }
     status_ = kStatusSpeaking;
     pump_.start();
 }

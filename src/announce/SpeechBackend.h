@@ -104,6 +104,7 @@ private:
     size_t made_ = 0;       // the next phrase to start making
     bool started_ = false;  // a phrase of this utterance has been handed to the output
     bool handing_ = false;  // inside the output's play
+    bool prepared_ = false;  // the output was asked to get ready
 };
 
 }  // namespace announce

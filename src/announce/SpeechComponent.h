@@ -21,6 +21,9 @@ public:
     virtual void stop() = 0;
     virtual bool playing() const = 0;
     virtual void setVolume(int percent) = 0;
+    // Called on a worker thread when an announcement begins, while its first
+    // wave is being made: an output may get ready meanwhile.
+    virtual void prepare() {}
 };
 
 // The requests the announcement control sends to the speech component.

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <cmath>
 
+#include "announce/LazyMecabEspeakEngine.h"
 #include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechText.h"
@@ -27,10 +28,12 @@ Loudness measure(const QByteArray& wav) {
     return {double(d.samples.size()) / d.rate, std::sqrt(sum / double(d.samples.size()))};
 }
 
-enum class Kind { OpenJTalk, MecabEspeak };
+// LazyMecabEspeak: the same engine as the program holds it, made in the sound module at its first use.
+enum class Kind { OpenJTalk, MecabEspeak, LazyMecabEspeak };
 
 std::unique_ptr<SpeechEngine> makeEngine(Kind k) {
     if (k == Kind::OpenJTalk) return std::make_unique<OpenJTalkEngine>();
+    if (k == Kind::LazyMecabEspeak) return std::make_unique<LazyMecabEspeakEngine>();
     return std::make_unique<MecabEspeakEngine>();
 }
 
@@ -112,9 +115,13 @@ TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Speech, Engines, ::testing::Values(Kind::OpenJTalk, Kind::MecabEspeak), [](const auto& info) {
-    return std::string(info.param == Kind::OpenJTalk ? "OpenJTalk" : "MecabEspeak");
-});
+std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
+    static const char* const names[] = {"OpenJTalk", "MecabEspeak", "LazyMecabEspeak"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Speech, Engines, ::testing::Values(Kind::OpenJTalk, Kind::MecabEspeak, Kind::LazyMecabEspeak),
+                         kindName);
 
 TEST(SpeechWave, SilenceAtEitherEndIsCutToItsMargins) {
     const int rate = 10000;
