@@ -1,6 +1,6 @@
 # `cpack -G DEB` in the build folder makes k72_VERSION_ARCH.deb, installed
-# under /usr. The shared libraries it needs (Qt 6, SDL2, SDL2_mixer,
-# FluidSynth, zint, xcb, …) are found by dpkg-shlibdeps; what the program
+# under /usr. The shared libraries K72 and its sound module need (Qt 6, SDL2,
+# SDL2_mixer, FluidSynth, zint, xcb, …) are found by dpkg-shlibdeps; what the program
 # loads by name or path is listed here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME k72)
