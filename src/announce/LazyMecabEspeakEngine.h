@@ -9,22 +9,22 @@
 #include <memory>
 #include <mutex>
 
+#include "announce/MecabEspeakEngine.h"
 #include "announce/SpeechEngine.h"
 
 namespace announce {
 
+// The same id, title and dictionary as the engine it stands for.
 class LazyMecabEspeakEngine : public SpeechEngine {
 public:
-    static constexpr const char* kDefaultDictionary = "/var/lib/mecab/dic/ipadic-utf8";
-
     // espeakData: espeak-ng's data folders to look for the Japanese voice in,
     // empty for $ESPEAK_DATA_PATH/espeak-ng-data and the installed library's.
-    explicit LazyMecabEspeakEngine(QString dictionary = QString::fromLatin1(kDefaultDictionary),
+    explicit LazyMecabEspeakEngine(QString dictionary = QString::fromLatin1(MecabEspeakEngine::kDefaultDictionary),
                                    QStringList espeakData = {});
     ~LazyMecabEspeakEngine() override;
 
-    QString id() const override { return QStringLiteral("mecab-espeak"); }
-    QString title() const override { return QStringLiteral("MeCab + eSpeak NG"); }
+    QString id() const override { return QString::fromLatin1(MecabEspeakEngine::kId); }
+    QString title() const override { return QString::fromLatin1(MecabEspeakEngine::kTitle); }
     // {"ja"} while the files are there and the engine has not been made; then the engine's own answer.
     QStringList voices() const override;
     using SpeechEngine::synthesize;

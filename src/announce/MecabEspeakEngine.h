@@ -11,12 +11,14 @@ namespace announce {
 class MecabEspeakEngine : public SpeechEngine {
 public:
     static constexpr const char* kDefaultDictionary = "/var/lib/mecab/dic/ipadic-utf8";
+    static constexpr const char* kId = "mecab-espeak";
+    static constexpr const char* kTitle = "MeCab + eSpeak NG";
 
     explicit MecabEspeakEngine(const QString& dictionary = QString::fromLatin1(kDefaultDictionary));
     ~MecabEspeakEngine() override;
 
-    QString id() const override { return QStringLiteral("mecab-espeak"); }
-    QString title() const override { return QStringLiteral("MeCab + eSpeak NG"); }
+    QString id() const override { return QString::fromLatin1(kId); }
+    QString title() const override { return QString::fromLatin1(kTitle); }
     QStringList voices() const override;
     using SpeechEngine::synthesize;
     QByteArray synthesize(const QString& text, const SpeechSettings& settings,

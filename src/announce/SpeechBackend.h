@@ -100,10 +100,10 @@ private:
     SpeechSettings using_;
     std::vector<QByteArray> waves_;
     std::vector<bool> ready_;
-    size_t next_ = 0;       // the next phrase to hand to the output
-    size_t made_ = 0;       // the next phrase to start making
-    bool started_ = false;  // a phrase of this utterance has been handed to the output
-    bool handing_ = false;  // inside the output's play
+    size_t next_ = 0;        // the next phrase to hand to the output
+    size_t made_ = 0;        // the next phrase to start making
+    bool started_ = false;   // a phrase of this utterance has been handed to the output
+    bool handing_ = false;   // inside the output's play
     bool prepared_ = false;  // the output was asked to get ready
 };
 

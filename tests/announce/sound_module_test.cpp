@@ -1,8 +1,8 @@
 // The sound module as the program reaches it: the loader refuses what is not
 // the module, finds the one built beside the program, and the speech engine
 // held by the program tells its availability from files before it is made.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,10 +42,11 @@ TEST(SoundModuleLoader, RefusesWhatIsNotTheModule) {
         {dir.path() + "/missing/libk72_sound.so"},
         {dir.write("libk72_sound.so", "not a shared library")},
         {dir.write("empty.so", {})},
-        {qtCore},  // a shared library without the entry point
+        {qtCore},      // a shared library without the entry point
         {dir.path()},  // a folder
     };
-    for (const QStringList& files : notModules) EXPECT_EQ(openSoundModule(files), nullptr) << files.join(' ').toStdString();
+    for (const QStringList& files : notModules)
+        EXPECT_EQ(openSoundModule(files), nullptr) << files.join(' ').toStdString();
 }
 
 TEST(SoundModuleLoader, FindsTheBuiltModuleAndItsBackEndIsTheOneThisProcessHas) {
@@ -65,7 +66,8 @@ TEST(SoundModuleLoader, LooksBesideTheProgramThenInTheInstalledLibraryFolder) {
     ASSERT_EQ(files.size(), 2);
     EXPECT_EQ(files[0], exe + "/libk72_sound.so");
     // PREFIX/bin/K72 and PREFIX/lib/k72/libk72_sound.so, as cmake --install lays them out.
-    EXPECT_EQ(QFileInfo(files[1]).absoluteFilePath(), QFileInfo(exe + "/../lib/k72/libk72_sound.so").absoluteFilePath());
+    EXPECT_EQ(QFileInfo(files[1]).absoluteFilePath(),
+              QFileInfo(exe + "/../lib/k72/libk72_sound.so").absoluteFilePath());
 }
 
 // Availability from the files alone; the engine is made at the first reading or phrase.
