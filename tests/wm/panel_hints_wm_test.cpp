@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -64,6 +65,30 @@ TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     QTest::mouseClick(panel.Command4, Qt::LeftButton);  // "設定..."
     EXPECT_TRUE(shown);
     EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500)) << client().x() << "," << client().y();
+}
+
+}  // namespace
+
+namespace {
+
+// At start-up the panel's frame, drawn by the window manager after the panel
+// is shown, lies at the bottom-right corner of the screen's free area, and the
+// frame's width is the designed outer width.
+TEST(PanelUnderWm, StartsFramedAtTheBottomRightCorner) {
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+    program.endProgram = [] {};
+    program.start();
+    frmCtl& panel = *program.panel();
+    ASSERT_TRUE(wm::showManaged(&panel));
+    const QRect area = panel.screen()->availableGeometry();
+    auto outer = [&] { return panel.frameGeometry(); };
+    EXPECT_TRUE(wm::waitFor([&] {
+        const QRect r = outer();
+        return r.width() == frmCtl::kOuterWidth && r.right() == area.right() && r.bottom() == area.bottom() &&
+               r.width() > panel.width();
+    })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
+        << area.width() << "x" << area.height();
 }
 
 }  // namespace
