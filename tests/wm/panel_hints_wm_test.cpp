@@ -41,16 +41,23 @@ TEST(PanelUnderWm, AsksForNoTaskbarEntryNoMaximiseAndNoResize) {
 
 namespace {
 
+// The whole program started under the window manager, its panel managed.
+class StartedUnderWm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.endProgram = [] {};
+        program.start();
+        ASSERT_TRUE(wm::showManaged(program.panel()));
+    }
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+};
+
 // The panel starts at the bottom-right corner; once the window manager has
 // framed it there, a move by the operator (here through the window manager)
 // is kept, also through the options dialog, which disables both windows.
-TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
-    testsupport::ScopedMessageBoxes boxes;
-    k72::Program program;
-    program.endProgram = [] {};
-    program.start();
+TEST_F(StartedUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     frmCtl& panel = *program.panel();
-    ASSERT_TRUE(wm::showManaged(&panel));
     ASSERT_TRUE(wm::waitFor([&] { return panel.frameGeometry().width() == frmCtl::kOuterWidth; }));
     const unsigned long id = wm::xWindowId(&panel);
     ASSERT_TRUE(wm::xdotool({"windowmove", QString::number(id), "200", "150"}));
@@ -67,20 +74,11 @@ TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500)) << client().x() << "," << client().y();
 }
 
-}  // namespace
-
-namespace {
-
 // At start-up the panel's frame, drawn by the window manager after the panel
 // is shown, lies at the bottom-right corner of the screen's free area, and the
 // frame's width is the designed outer width.
-TEST(PanelUnderWm, StartsFramedAtTheBottomRightCorner) {
-    testsupport::ScopedMessageBoxes boxes;
-    k72::Program program;
-    program.endProgram = [] {};
-    program.start();
+TEST_F(StartedUnderWm, PanelIsFramedAtTheBottomRightCorner) {
     frmCtl& panel = *program.panel();
-    ASSERT_TRUE(wm::showManaged(&panel));
     const QRect area = panel.screen()->availableGeometry();
     auto outer = [&] { return panel.frameGeometry(); };
     EXPECT_TRUE(wm::waitFor([&] {
