@@ -418,13 +418,13 @@ void frmCtl::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!loaded_) {
         loaded_ = true;
+        // Some window managers frame the window only after its first move and
+        // resize events; the frame's arrival is an event of its own.
+        frameWatch_ = platform::watchFrameExtents(this, [this] { followFrame(); });
         Form_Load();
     }
     // Qt gives the tool window no taskbar hint of its own.
     QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
-    // Some window managers report the frame only after the first events.
-    for (int ms : {50, 250, 1000})
-        QTimer::singleShot(ms, this, [this] { followFrame(); });
 }
 
 void frmCtl::Form_Load() {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "settings/SettingsRecord.h"
@@ -171,4 +172,5 @@ private:
     // goes around the client where it stands, so the place is taken again
     // once the frame is known.
     std::optional<QPoint> unframedPlace_;
+    std::unique_ptr<QObject> frameWatch_;  // reports the window manager's frame
 };

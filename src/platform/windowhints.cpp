@@ -1,31 +1,97 @@
 #include "platform/windowhints.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace platform {
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t a = reply->atom;
-    free(reply);
-    return a;
+// Both names are sent before either answer is awaited: one round trip.
+std::pair<xcb_atom_t, xcb_atom_t> atoms(xcb_connection_t* c, const char* first, const char* second) {
+    const xcb_intern_atom_cookie_t cookies[2] = {xcb_intern_atom(c, 0, uint16_t(qstrlen(first)), first),
+                                                 xcb_intern_atom(c, 0, uint16_t(qstrlen(second)), second)};
+    xcb_atom_t result[2] = {XCB_ATOM_NONE, XCB_ATOM_NONE};
+    for (int i = 0; i < 2; ++i) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+        if (reply) result[i] = reply->atom;
+        free(reply);
+    }
+    return {result[0], result[1]};
 }
+
+xcb_connection_t* x11Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Sees the X events before Qt handles them; Qt already listens to the
+// property changes of its own windows.
+class FrameExtentsWatch : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameExtentsWatch(xcb_connection_t* c, QWidget* window, std::function<void()> changed)
+        : connection_(c), window_(window), changed_(std::move(changed)) {
+        // The name is resolved when the first property change comes, so that
+        // start-up does not wait for the server's answer.
+        static const char name[] = "_NET_FRAME_EXTENTS";
+        cookie_ = xcb_intern_atom(c, 0, uint16_t(sizeof name - 1), name);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameExtentsWatch() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (!resolved_) xcb_discard_reply(connection_, cookie_.sequence);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        if ((ev->response_type & 0x7f) != XCB_PROPERTY_NOTIFY || !window_) return false;
+        const auto* pe = static_cast<const xcb_property_notify_event_t*>(message);
+        if (pe->window != xcb_window_t(window_->internalWinId()) || pe->window == 0) return false;
+        if (pe->atom != frameExtentsAtom()) return false;
+        // Qt marks its frame margins stale when it handles this event; the
+        // report runs after that.
+        QMetaObject::invokeMethod(this, [this] { if (window_) changed_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    xcb_atom_t frameExtentsAtom() {
+        if (!resolved_) {
+            resolved_ = true;
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection_, cookie_, nullptr);
+            atom_ = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            free(reply);
+        }
+        return atom_;
+    }
+
+    xcb_connection_t* connection_;
+    QPointer<QWidget> window_;
+    std::function<void()> changed_;
+    xcb_intern_atom_cookie_t cookie_{};
+    bool resolved_ = false;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+};
 
 }  // namespace
 
+std::unique_ptr<QObject> watchFrameExtents(QWidget* window, std::function<void()> changed) {
+    xcb_connection_t* c = window ? x11Connection() : nullptr;
+    if (!c) return std::make_unique<QObject>();
+    return std::make_unique<FrameExtentsWatch>(c, window, std::move(changed));
+}
+
 void setSkipTaskbar(QWidget* window) {
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = window ? x11Connection() : nullptr;
     if (!c) return;
     const xcb_window_t w = xcb_window_t(window->winId());
-    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const auto [state, skip] = atoms(c, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
     if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
     // A window manager that has not managed the window yet reads the property;
     // one that has takes the request (add = 1, from a normal application = 1).

@@ -1,5 +1,9 @@
 #pragma once
-// Window-manager hints that Qt's own window flags cannot express.
+// Window-manager hints that Qt's own window flags cannot express, and the
+// window manager's frame as it comes and goes.
+#include <QObject>
+#include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -9,5 +13,13 @@ namespace platform {
 // (_NET_WM_STATE_SKIP_TASKBAR). Works on X11 only; elsewhere it does nothing.
 // Call it once the window has been shown.
 void setSkipTaskbar(QWidget* window);
+
+// Calls changed from the event loop, once Qt has taken the new value, each
+// time the window manager sets, changes or removes the frame it draws around
+// the top-level window (_NET_FRAME_EXTENTS). A window manager may frame a
+// window after its first move and resize events; this reports that without
+// polling. The watch lasts as long as the returned object. On other
+// platforms than X11 nothing is reported.
+std::unique_ptr<QObject> watchFrameExtents(QWidget* window, std::function<void()> changed);
 
 }  // namespace platform

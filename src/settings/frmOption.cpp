@@ -207,7 +207,10 @@ void frmOption::refreshDigitPreview() {
 
 bool frmOption::event(QEvent* e) {
     // The dialog's face is given when it is first polished (shown or drawn), not
-    // at start-up: until then no text of it needs laying out.
+    // at start-up: until then no text of it needs laying out. Qt asks every new
+    // widget to polish itself from the first turn of the event loop; the hidden
+    // dialog waits for show() or a render, which polish it themselves.
+    if (e->type() == QEvent::PolishRequest && !isVisible()) return true;
     if (e->type() == QEvent::Polish && !lookApplied_) {
         lookApplied_ = true;
         setFont(platform::designFont(platform::kMsPGothic, 9));

@@ -106,6 +106,27 @@ TEST_F(OptionsDialog, LoadStepFillsTheLists) {
     EXPECT_EQ(dlg.Label10->text(), QDate::currentDate().toString("yyyy/MM/dd"));
 }
 
+// The hidden dialog holds every option from start-up, but its face waits
+// until it is first shown or drawn, whatever the event loop does meanwhile.
+TEST_F(OptionsDialog, FaceWaitsForTheFirstShowOrRender) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dlg.testAttribute(Qt::WA_SetFont));
+    EXPECT_FALSE(dlg.testAttribute(Qt::WA_WState_Polished));
+    EXPECT_EQ(entries(dlg.Combo4[0]), numbers(50));
+
+    dlg.show();
+    EXPECT_TRUE(dlg.testAttribute(Qt::WA_SetFont));
+    EXPECT_EQ(dlg.Label1[2]->font().pixelSize(), 12);
+    dlg.hide();
+
+    frmOption drawn;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(drawn.testAttribute(Qt::WA_SetFont));
+    (void)drawn.grab();
+    EXPECT_EQ(drawn.Label1[2]->font().pixelSize(), 12);
+}
+
 TEST_F(OptionsDialog, DesignedStartState) {
     EXPECT_TRUE(dlg.Check1->isChecked());
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(dlg.Check3[i]->isChecked()) << i;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -40,16 +41,23 @@ TEST(PanelUnderWm, AsksForNoTaskbarEntryNoMaximiseAndNoResize) {
 
 namespace {
 
+// The whole program started under the window manager, its panel managed.
+class StartedUnderWm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program.endProgram = [] {};
+        program.start();
+        ASSERT_TRUE(wm::showManaged(program.panel()));
+    }
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+};
+
 // The panel starts at the bottom-right corner; once the window manager has
 // framed it there, a move by the operator (here through the window manager)
 // is kept, also through the options dialog, which disables both windows.
-TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
-    testsupport::ScopedMessageBoxes boxes;
-    k72::Program program;
-    program.endProgram = [] {};
-    program.start();
+TEST_F(StartedUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     frmCtl& panel = *program.panel();
-    ASSERT_TRUE(wm::showManaged(&panel));
     ASSERT_TRUE(wm::waitFor([&] { return panel.frameGeometry().width() == frmCtl::kOuterWidth; }));
     const unsigned long id = wm::xWindowId(&panel);
     ASSERT_TRUE(wm::xdotool({"windowmove", QString::number(id), "200", "150"}));
@@ -64,6 +72,21 @@ TEST(PanelUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     QTest::mouseClick(panel.Command4, Qt::LeftButton);  // "設定..."
     EXPECT_TRUE(shown);
     EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500)) << client().x() << "," << client().y();
+}
+
+// At start-up the panel's frame, drawn by the window manager after the panel
+// is shown, lies at the bottom-right corner of the screen's free area, and the
+// frame's width is the designed outer width.
+TEST_F(StartedUnderWm, PanelIsFramedAtTheBottomRightCorner) {
+    frmCtl& panel = *program.panel();
+    const QRect area = panel.screen()->availableGeometry();
+    auto outer = [&] { return panel.frameGeometry(); };
+    EXPECT_TRUE(wm::waitFor([&] {
+        const QRect r = outer();
+        return r.width() == frmCtl::kOuterWidth && r.right() == area.right() && r.bottom() == area.bottom() &&
+               r.width() > panel.width();
+    })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
+        << area.width() << "x" << area.height();
 }
 
 }  // namespace
