@@ -72,6 +72,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 PanelButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geo,
                         uint32_t face = 0xF0F0F0, uint32_t text = kBlack) {
     auto* b = new PanelButton(caption, parent);
+    b->setFont(parent->window()->font());
     b->setObjectName(name);
     b->setGeometry(geo);
     b->setFaceColor(fromBgr(face));

@@ -126,6 +126,22 @@ TEST_F(Panel, StartStateAsDesigned) {
     EXPECT_EQ(panel.frameGeometry().width(), frmCtl::kOuterWidth);
 }
 
+// The buttons inside the styled groups (backlight, announcements) keep the
+// panel's own face after the groups' style sheets have been applied.
+TEST_F(Panel, ButtonsInStyledGroupsUseThePanelsFace) {
+    QCoreApplication::processEvents();  // the polish that applies the style sheets
+    std::vector<PanelButton*> inGroups(std::begin(panel.Option4), std::end(panel.Option4));
+    for (PanelButton* b : {panel.cmdTapeNext, panel.cmdTapeBack, panel.cmdTapeStop, panel.cmdTapeSet})
+        inGroups.push_back(b);
+    for (PanelButton* b : inGroups) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        b->ensurePolished();
+        EXPECT_EQ(b->font().family(), panel.font().family());
+        EXPECT_EQ(b->font().pixelSize(), panel.font().pixelSize());
+        EXPECT_EQ(b->font().styleStrategy(), QFont::NoFontMerging);
+    }
+}
+
 TEST_F(Panel, ListClicksPlayTheirSounds) {
     panel.Frame1_DblClick(1);  // lists in front
     auto clickTopItem = [](QListWidget* l) {
