@@ -3,9 +3,11 @@
 #include <QTranslator>
 
 #include "operation/Startup.h"
+#include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
 
 int main(int argc, char** argv) {
+    platform::loadFontConfiguration();
     QApplication app(argc, argv);
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
@@ -13,5 +15,8 @@ int main(int argc, char** argv) {
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
     platform::installFonts();
+    // Message boxes, pickers and menus in the program's own face, as every
+    // other caption is, rather than in the desktop's Latin default.
+    QApplication::setFont(platform::designFont(platform::kMsPGothic, 9));
     return runK72(app);
 }
