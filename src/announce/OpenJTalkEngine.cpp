@@ -40,8 +40,12 @@ OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringLis
     }
     for (const QString& folder : voiceFolders) {
         QStringList files;
-        QDirIterator it(folder, {QStringLiteral("*.htsvoice")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) files << it.next();
+        // Matched by suffix here rather than by a name filter, which would compile a pattern.
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.endsWith(QLatin1String(".htsvoice"), Qt::CaseInsensitive)) files << f;
+        }
         files.sort();
         for (const QString& f : files) {
             const QString name = QFileInfo(f).completeBaseName();

@@ -16,8 +16,9 @@ void installFonts() {
     QFont::insertSubstitution(kMsMincho, QStringLiteral("IPAMincho"));
     QFont::insertSubstitution(kMsPGothic, QStringLiteral("IPAPGothic"));
     const QDir dir(QStringLiteral(":/fonts"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(dir.filePath(name));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)) QFontDatabase::addApplicationFont(dir.filePath(name));
+    }
 }
 
 int ptToPx(double pt) { return int(std::lround(pt * 96.0 / 72.0)); }
