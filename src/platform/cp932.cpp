@@ -98,6 +98,7 @@ QByteArray toCp932(const QString& text, bool* ok) {
 QByteArray toCp932(const QString& text) { return toCp932(text, nullptr); }
 
 QString fromCp932(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
     // Every CP932 character, and every byte decoded as U+FFFD, is one UTF-16 unit at
     // most: a buffer of one unit per input byte always suffices, and the decoder
     // writes into the text itself.

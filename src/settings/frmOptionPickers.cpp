@@ -18,17 +18,25 @@ namespace {
 
 const QString kFolderTitle = QStringLiteral("フォルダーを選択してください");
 
+// The pickers' file types, made when a picker first opens.
+const QByteArray& soundFilter() {
+    static const QByteArray filter =
+        QRB4Res::buildFileFilter({{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
+                                  {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}});
+    return filter;
+}
+
+const QByteArray& panelFilter() {
+    static const QByteArray filter =
+        QRB4Res::buildFileFilter({{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
+                                  {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
+                                  {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}});
+    return filter;
+}
+
 }  // namespace
 
 void frmOption::connectPickers() {
-    using QRB4Res::buildFileFilter;
-    static const QByteArray kSoundFilter =
-        buildFileFilter({{QStringLiteral("Waveサウンド(*.wav)"), QStringLiteral("*.wav")},
-                         {QStringLiteral("MIDIサウンド(*.mid)"), QStringLiteral("*.mid")}});
-    static const QByteArray kPanelFilter =
-        buildFileFilter({{QStringLiteral("ビットマップ(*.bmp)"), QStringLiteral("*.bmp")},
-                         {QStringLiteral("GIF画像(*.gif)"), QStringLiteral("*.gif")},
-                         {QStringLiteral("JPEG画像(*.jpg)"), QStringLiteral("*.jpg")}});
     for (int i = 0; i < 2; ++i) {
         connect(Command3[i], &QPushButton::clicked, this, [this, i] {
             const QString folder = GetPathString(Text2[i]->text());
@@ -39,11 +47,11 @@ void frmOption::connectPickers() {
     for (int i = 0; i < 11; ++i) {
         if (!cmdSelectSound[i]) continue;
         connect(cmdSelectSound[i], &QPushButton::clicked, this,
-                [this, i] { pickFile(txtSelectSound[i], QStringLiteral("サウンドの選択"), kSoundFilter); });
+                [this, i] { pickFile(txtSelectSound[i], QStringLiteral("サウンドの選択"), soundFilter()); });
     }
     for (int i = 0; i < 3; ++i) {
         connect(Command6[i], &QPushButton::clicked, this,
-                [this, i] { pickFile(txtSelectPanel[i], QStringLiteral("パネル画像の選択"), kPanelFilter); });
+                [this, i] { pickFile(txtSelectPanel[i], QStringLiteral("パネル画像の選択"), panelFilter()); });
     }
     for (ColorButton* b : {Command5[0], Command5[1], Command5[2], Command9[0], Command9[1], Command9[2]})
         connect(b, &QPushButton::clicked, this, [this, b] { GetBtnColor(b); });
