@@ -22,7 +22,6 @@ namespace announce {
 
 class AudioBackend final : public SoundChannels {
 public:
-    static constexpr int kChannels = 4;
     // A waiting play that has not ended this long after the sound's own length is stopped.
     static constexpr int kWaitMarginMs = 1000;
     // Frames per mix buffer (5.8 ms). A new sound starts at the next buffer, so a short

@@ -21,6 +21,8 @@ enum class SoundKind { Wave, Midi };
 // AudioBackend for what each call does.
 class SoundChannels {
 public:
+    static constexpr int kChannels = 4;  // S1..S4
+
     virtual bool open(int channel, const QString& path, SoundKind kind) = 0;
     virtual void close(int channel) = 0;
     virtual void stop(int channel) = 0;

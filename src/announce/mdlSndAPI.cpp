@@ -8,7 +8,7 @@
 namespace mdlSndAPI {
 namespace {
 
-constexpr int kChannels = 4;
+constexpr int kChannels = announce::SoundChannels::kChannels;
 
 // "S1".."S4" to mixer channel 0..3; -1 for any other text.
 int channelIndex(const QString& suffix) {

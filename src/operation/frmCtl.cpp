@@ -72,6 +72,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 PanelButton* makeButton(QWidget* parent, const QString& name, const QString& caption, QRect geo,
                         uint32_t face = 0xF0F0F0, uint32_t text = kBlack) {
     auto* b = new PanelButton(caption, parent);
+    // The panel's face, given outright: the style sheets of the backlight and
+    // announcement groups would otherwise hand their buttons Qt's default font.
     b->setFont(parent->window()->font());
     b->setObjectName(name);
     b->setGeometry(geo);

@@ -17,7 +17,8 @@ void installFonts() {
     QFont::insertSubstitution(kMsPGothic, QStringLiteral("IPAPGothic"));
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString& name : dir.entryList(QDir::Files)) {
-        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive)) QFontDatabase::addApplicationFont(dir.filePath(name));
+        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+            QFontDatabase::addApplicationFont(dir.filePath(name));
     }
 }
 
