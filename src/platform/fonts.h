@@ -11,14 +11,16 @@ inline const QString kMsGothic = QStringLiteral("ＭＳ ゴシック");
 inline const QString kMsMincho = QStringLiteral("ＭＳ 明朝");
 inline const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-// Registers the substitutions and loads the application's own font files.
-// Safe to call more than once.
+// Decides which face serves each design name (the design's own font where it
+// is installed, else its IPA stand-in), registers the substitutions and loads
+// the application's own font files. Safe to call more than once.
 void installFonts();
 
 // Pixels for a size in points on a 96 dpi screen, whatever the real screen.
 int ptToPx(double pt);
 
-// A font of the given design name at a point size, sized in pixels at 96 dpi.
+// A font of the given design name at a point size, sized in pixels at 96 dpi,
+// fully hinted. Its family is the face that serves the name.
 QFont designFont(const QString& family, double pt, bool bold = false);
 
 // The same for the program's fixed captions: no fallback fonts are looked up,

@@ -43,6 +43,21 @@ TEST(Fonts, DesignNamesResolveToIpaFonts) {
     EXPECT_EQ(QFontInfo(designFont(kMsPGothic, 12)).family(), QStringLiteral("IPAPGothic"));
 }
 
+// The fonts ask for the face that serves the name, not for the missing name
+// (whose fall-back search costs a scan of the whole font list per size), and
+// are fitted to the pixel grid fully, as captions are on the design's screen.
+TEST(Fonts, DesignFontsAskForTheServingFaceFullyHinted) {
+    for (const auto& [name, face] : {std::pair{kMsGothic, "IPAGothic"}, std::pair{kMsMincho, "IPAMincho"},
+                                     std::pair{kMsPGothic, "IPAPGothic"}}) {
+        for (const QFont& f : {designFont(name, 9), platform::captionFont(name, 14.25, true)}) {
+            EXPECT_EQ(f.family(), QString::fromLatin1(face));
+            EXPECT_EQ(f.hintingPreference(), QFont::PreferFullHinting);
+        }
+    }
+    // Other families are asked for by their own names.
+    EXPECT_EQ(designFont(QStringLiteral("R_DegitA"), 18).family(), QStringLiteral("R_DegitA"));
+}
+
 TEST(MessageBoxSeam, QueuedAnswersAreReturnedAndRecorded) {
     testsupport::ScopedMessageBoxes boxes;
     boxes.answer(MsgResult::No);
