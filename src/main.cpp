@@ -7,13 +7,15 @@
 #include "platform/fonts.h"
 
 int main(int argc, char** argv) {
-    platform::loadFontConfiguration();
+    // The font rules are read while the display connection is set up.
+    std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
+    fontRules.wait();
     platform::installFonts();
     // Message boxes, pickers and menus in the program's own face, as every
     // other caption is, rather than in the desktop's Latin default.

@@ -86,4 +86,8 @@ bool loadFontConfiguration() {
     return ok;
 }
 
+std::future<bool> loadFontConfigurationInBackground() {
+    return std::async(std::launch::async, loadFontConfiguration);
+}
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <future>
 
 struct _FcConfig;
 
@@ -37,5 +38,10 @@ _FcConfig* buildFontConfiguration();
 // before the application object exists. False when it could not be built;
 // fontconfig then starts in its own way at the first font.
 bool loadFontConfiguration();
+
+// The same on a thread of its own, so that reading the rules overlaps the
+// set-up of the display connection; wait for the result before the first
+// font is looked up.
+std::future<bool> loadFontConfigurationInBackground();
 
 }  // namespace platform

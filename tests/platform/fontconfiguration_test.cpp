@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <future>
 #include <memory>
 #include <ostream>
 
@@ -114,6 +115,30 @@ TEST(FontConfiguration, FacesAreDrawnAsWithTheWholeConfiguration) {
             }
         }
     }
+}
+
+// Loaded on its own thread, the reduced configuration is fontconfig's current
+// one once the load has been waited for.
+TEST(FontConfiguration, ABackgroundLoadMakesTheReducedConfigurationCurrent) {
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || qEnvironmentVariableIsSet("FONTCONFIG_PATH"))
+        GTEST_SKIP() << "a configuration of the user's own is loaded whole";
+    std::future<bool> load = platform::loadFontConfigurationInBackground();
+    ASSERT_TRUE(load.get());
+    Config own(buildFontConfiguration());
+    ASSERT_TRUE(own);
+    auto files = [](FcConfig* c) {
+        QStringList names;
+        FcStrList* list = FcConfigGetConfigFiles(c);
+        while (FcChar8* f = FcStrListNext(list)) names << QString::fromUtf8(reinterpret_cast<const char*>(f));
+        FcStrListDone(list);
+        names.sort();
+        return names;
+    };
+    const QStringList current = files(FcConfigGetCurrent());
+    EXPECT_FALSE(current.isEmpty());
+    EXPECT_EQ(current, files(own.get()));
+    EXPECT_EQ(drawn(FcConfigGetCurrent(), "IPAGothic", 12, FC_WEIGHT_REGULAR),
+              drawn(own.get(), "IPAGothic", 12, FC_WEIGHT_REGULAR));
 }
 
 TEST(FontConfiguration, AConfigurationTheUserNamesIsLoadedWhole) {
