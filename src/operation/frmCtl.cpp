@@ -350,11 +350,16 @@ void frmCtl::buildCommands() {
     picSeirikenPrev->setGeometry(361, 26, 220, 93);
     picSeirikenPrev->clear();
     picSeirikenPrev->installEventFilter(this);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setGeometry(362, 144, 200, 21);
     // Company names come from the plug-in: keep the fallback fonts for them.
-    Combo1->setFont(platform::designFont(kMsPGothic, 9));
+    // The list takes that face from a holder it is made in: a face set on the
+    // list itself would build its drop-down at start-up.
+    auto* companies = new QWidget(this);
+    companies->setObjectName(QStringLiteral("Combo1Holder"));
+    companies->setGeometry(362, 144, 200, 21);
+    companies->setFont(platform::designFont(kMsPGothic, 9));
+    Combo1 = new QComboBox(companies);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(0, 0, 200, 21);
     // Black on white: the panel's white text would be unreadable on the list's light face.
     setColors(Combo1, 0x000000, 0xFFFFFF, false);
 

@@ -3,7 +3,9 @@
 // panel's share of the settings record.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -140,6 +142,17 @@ TEST_F(Panel, ButtonsInStyledGroupsUseThePanelsFace) {
         EXPECT_EQ(b->font().pixelSize(), panel.font().pixelSize());
         EXPECT_EQ(b->font().styleStrategy(), QFont::NoFontMerging);
     }
+}
+
+// The company list keeps the fallback fonts (its names come from a plug-in)
+// and has no drop-down built until it is first opened.
+TEST_F(Panel, CompanyListTakesItsFaceWithoutBuildingItsDropDown) {
+    QCoreApplication::processEvents();
+    EXPECT_NE(panel.Combo1->font().styleStrategy(), QFont::NoFontMerging);
+    EXPECT_EQ(panel.Combo1->font().pixelSize(), panel.font().pixelSize());
+    EXPECT_EQ(panel.Combo1->findChild<QAbstractItemView*>(), nullptr);
+    EXPECT_EQ(panel.Combo1->mapTo(&panel, QPoint(0, 0)), QPoint(362, 144));
+    EXPECT_EQ(panel.Combo1->size(), QSize(200, 21));
 }
 
 TEST_F(Panel, ListClicksPlayTheirSounds) {
