@@ -5,8 +5,10 @@
 // mapped and its main thread has then gone quiet (no processor time for
 // kQuietMs): the moment it last ran is the end of its start-up. Half a second
 // later it reads the resident memory, ends the program and prints one line:
-//   mapped_ms=… ready_ms=… rss_kb=…
+//   mapped_ms=… ready_ms=… rss_kb=… cpu_ms=…
+// where cpu_ms is the processor time of all its threads up to then.
 // Exit status 1 when the program ends or does not show its windows in time.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -44,6 +46,22 @@ long long mainThreadCpuNs(pid_t pid) {
     long long ns = -1;
     in >> ns;
     return in ? ns : -1;
+}
+
+// Processor time of all the process's threads in nanoseconds.
+long long processCpuNs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    long long sum = 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+        long long ns = 0;
+        if (in >> ns) sum += ns;
+    }
+    closedir(dir);
+    return sum;
 }
 
 long residentKb(pid_t pid) {
@@ -144,9 +162,11 @@ int main(int argc, char** argv) {
     }
     long rss = -1;
     if (ok) {
+        const long long cpu = processCpuNs(pid);
         usleep(useconds_t(kSettleMs * 1000));
         rss = residentKb(pid);
-        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld\n", mappedAt - start, std::max(lastRun, mappedAt) - start, rss);
+        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld cpu_ms=%.1f\n", mappedAt - start,
+               std::max(lastRun, mappedAt) - start, rss, double(cpu) / 1e6);
     } else {
         fprintf(stderr, "%s did not show %zu windows (%zu seen)\n", argv[2], windows, mapped.size());
     }
