@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QCache>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -104,6 +105,30 @@ const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
         }
     }
     return *cache.insert(key, f);
+}
+
+// Cells drawn alike share one image: the fare cells mostly show the same few
+// texts (all of them the unlit run at start-up), so a drawing is looked up by
+// everything that goes into it before it is made again.
+struct CellKey {
+    QSize size;
+    uint32_t back = 0, unlit = 0, lit = 0;
+    int16_t style = 0, degitSize = 0, keta = 0;
+    bool bold = false;
+    int32_t charExtra = 0;
+    QString text;
+    bool operator==(const CellKey&) const = default;
+};
+
+size_t qHash(const CellKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.unlit, k.lit, k.style, k.degitSize, k.keta,
+                      k.bold, k.charExtra, k.text);
+}
+
+// Costs in bytes of pixels: some hundred cells' worth.
+QCache<CellKey, QImage>& drawnCells() {
+    static QCache<CellKey, QImage> cache(1 << 21);
+    return cache;
 }
 
 int16_t toInt16(const QVariant& v) {
@@ -346,9 +371,20 @@ void R_Degit::writeProperties(platform::PropertyBag& bag) const {
     bag.write(QStringLiteral("BackColor"), backColor_, 0x808080u);
 }
 
+void R_Degit::clearDrawingCache() { drawnCells().clear(); }
+
 void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor) {
-    const Face& face = faceFor(degitStyle_, degitSize_, degitBold_, charExtra_);
     const QString text = degit::shownText(value, format());
+    const CellKey key{image_.size(), backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
+                      degitBold_, charExtra_, text};
+    if (const QImage* drawn = drawnCells().object(key)) {
+        image_ = *drawn;
+        update();
+        return;
+    }
+    // An image shared with the cache is replaced, not copied and overdrawn.
+    if (!image_.isDetached()) image_ = QImage(image_.size(), QImage::Format_RGB32);
+    const Face& face = faceFor(degitStyle_, degitSize_, degitBold_, charExtra_);
     image_.fill(platform::fromBgr(backColor_));
     if (!image_.isNull()) {
         QPainter p(&image_);
@@ -364,6 +400,8 @@ void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, cons
             p.setPen(platform::fromBgr(litColor));
             face.write(p, image_.width() - w, text);
         }
+        p.end();
+        drawnCells().insert(key, new QImage(image_), std::max<qsizetype>(1, image_.sizeInBytes()));
     }
     update();
 }

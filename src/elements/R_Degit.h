@@ -68,6 +68,10 @@ public:
     // The retained image that paint events copy.
     const QImage& image() const { return image_; }
 
+    // Cells drawn alike share their drawing, kept for later cells; this
+    // forgets the kept drawings, so that the next cells are drawn afresh.
+    static void clearDrawingCache();
+
     QSize sizeHint() const override;
 
 signals:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
+#include <vector>
 
 #include "elements/R_Degit.h"
 #include "platform/color.h"
@@ -170,6 +172,54 @@ TEST(DegitRendering, NewElementShowsOnlyItsBackground) {
     EXPECT_EQ(d.grab().toImage().convertToFormat(QImage::Format_RGB32), d.image());
     d.setValue(int16_t(8888));
     EXPECT_EQ(d.grab().toImage().convertToFormat(QImage::Format_RGB32), d.image());
+}
+
+// Cells drawn alike share one drawing; a cell that differs in any one thing
+// that goes into its drawing is drawn as if it were the first.
+TEST(DegitRendering, CellsShareOnlyIdenticalDrawings) {
+    struct Change {
+        const char* what;
+        std::function<void(R_Degit&)> apply;
+    };
+    const auto redraw = [](R_Degit& d) { d.setValue(int16_t(150)); };
+    const std::vector<Change> changes = {
+        {"value", [](R_Degit& d) { d.setValue(int16_t(7)); }},
+        {"text value", [](R_Degit& d) { d.setValue(QStringLiteral("AB")); }},
+        {"lit colour", [](R_Degit& d) { d.setDegitForeColor(0x00FF00); }},
+        {"unlit colour", [](R_Degit& d) { d.setBaseForeColor(0x0000FF); }},
+        {"back colour", [](R_Degit& d) { d.setBackColor(0x404040); }},
+        {"style", [](R_Degit& d) { d.setDegitStyle(1); }},
+        {"digit size", [](R_Degit& d) { d.setDegitSize(2); }},
+        {"positions", [](R_Degit& d) { d.setKeta(6); }},
+        {"shift", [&](R_Degit& d) { d.setShift(1), redraw(d); }},
+        {"fill zero", [&](R_Degit& d) { d.setFillZero(4), redraw(d); }},
+        {"zero mode", [](R_Degit& d) { d.setZeroMode(1), d.setValue(int16_t(0)); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        R_Degit::clearDrawingCache();
+        R_Degit first;
+        redraw(first);
+        R_Degit second;
+        redraw(second);
+        c.apply(second);
+        const QImage afterOthers = second.image().copy();
+        EXPECT_NE(afterOthers, first.image());
+        R_Degit::clearDrawingCache();
+        R_Degit fresh;
+        redraw(fresh);
+        c.apply(fresh);
+        EXPECT_EQ(afterOthers, fresh.image());
+    }
+    R_Degit a, b;
+    a.setValue(int16_t(210));
+    b.setValue(int16_t(210));
+    EXPECT_EQ(a.image().constBits(), b.image().constBits());
+    // Drawing one of them anew leaves the other as it was.
+    const QImage before = b.image().copy();
+    a.setValue(int16_t(9));
+    EXPECT_EQ(b.image(), before);
+    EXPECT_NE(a.image(), before);
 }
 
 }  // namespace
