@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -10,12 +11,17 @@ int main(int argc, char** argv) {
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
+    std::future<void> fonts = platform::loadFontsInBackground(std::move(fontRules));
+    // The accessibility bridge connects to the session bus when the first
+    // caption is set, and waits for the bus; asked for now, that wait
+    // overlaps the reading of the font list.
+    (void)QAccessible::isActive();
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    fontRules.wait();
+    fonts.wait();
     platform::installFonts();
     // Message boxes, pickers and menus in the program's own face, as every
     // other caption is, rather than in the desktop's Latin default.

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -31,7 +32,30 @@ QString requestFamily(const QString& family) {
     return family;
 }
 
+// The seven-segment faces among the resources, registered once whichever
+// thread asks first.
+void registerApplicationFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QDir dir(QStringLiteral(":/fonts"));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+                QFontDatabase::addApplicationFont(dir.filePath(name));
+        }
+    });
+}
+
 }  // namespace
+
+std::future<void> loadFontsInBackground(std::future<bool> rules) {
+    return std::async(std::launch::async, [rules = std::move(rules)]() mutable {
+        if (rules.valid()) rules.wait();
+        // Qt's font database is shared by all threads: reading the system's
+        // font list here leaves the first lookup on the GUI thread cheap.
+        (void)QFontDatabase::families();
+        registerApplicationFonts();
+    });
+}
 
 void installFonts() {
     static bool done = false;
@@ -45,11 +69,7 @@ void installFonts() {
         else
             QFont::insertSubstitution(*s.design, s.family);
     }
-    const QDir dir(QStringLiteral(":/fonts"));
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
-            QFontDatabase::addApplicationFont(dir.filePath(name));
-    }
+    registerApplicationFonts();
 }
 
 int ptToPx(double pt) { return int(std::lround(pt * 96.0 / 72.0)); }
