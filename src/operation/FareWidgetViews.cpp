@@ -6,12 +6,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QTimer>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
@@ -25,10 +25,7 @@ bool chosen(const QRadioButton* button) { return button && button->isChecked(); 
 
 QString selectedDigits(const auto& lists) {
     QString text;
-    for (QListWidget* list : lists) {
-        const auto items = list->selectedItems();
-        if (!items.isEmpty()) text += items.first()->text();
-    }
+    for (const DigitList* list : lists) text += list->currentText();
     return text;
 }
 

@@ -22,9 +22,9 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QScrollBar;
+class DigitList;
 class Form1;
 class PanelButton;
 class PictureBox;
@@ -45,9 +45,9 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<QListWidget*, 5> List2{};
+    std::array<DigitList*, 5> List2{};
     QWidget* Picture1 = nullptr;
-    std::array<QListWidget*, 3> List3{};
+    std::array<DigitList*, 3> List3{};
     std::array<PanelButton*, 2> Command1{};  // "リセット": 0 lists, 1 keypad
     // --- Route entry: keypad frame Frame1(1) ---
     QLabel* Label9 = nullptr;

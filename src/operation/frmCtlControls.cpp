@@ -10,10 +10,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 
+#include "operation/DigitList.h"
 #include "operation/KeypadEntry.h"
 #include "operation/PanelButton.h"
 #include "operation/PanelShortcuts.h"
@@ -102,40 +102,12 @@ QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& captio
     return g;
 }
 
-// A one-line digit list "0".."9": one item shows at a time; the wheel moves
-// through the digits and a click selects the digit shown.
-// A one-line digit list whose selection the arrow keys change too; such a
-// change counts as a click of the list, as a mouse click does.
-class DigitList : public QListWidget {
-public:
-    using QListWidget::QListWidget;
-    std::function<void()> keyboardClick;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        const int before = currentRow();
-        QListWidget::keyPressEvent(e);
-        if (currentRow() != before && keyboardClick) keyboardClick();
-    }
-};
-
+// A route or section digit list: black digits on white in a plain box.
 DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
     auto* l = new DigitList(parent);
     l->setObjectName(name);
     l->setGeometry(geo);
     l->setFont(captionFont(kMsGothic, 12.75));
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setLineWidth(1);
-    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setUniformItemSizes(true);
-    l->setTextElideMode(Qt::ElideNone);
-    for (int d = 0; d <= 9; ++d) {
-        auto* item = new QListWidgetItem(QString::number(d), l);
-        item->setSizeHint(QSize(geo.width() - 2, geo.height() - 2));
-    }
     setColors(l, kBlack, kWhite);
     return l;
 }
@@ -173,20 +145,16 @@ void frmCtl::buildListFrame() {
 
     // Each route list overlaps the next; the later one lies on top.
     for (int i = 0; i < 5; ++i) {
-        DigitList* list = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
-        list->keyboardClick = [this] { requestSound(kResetSound, kChannelS1); };
-        connect(list, &QListWidget::itemClicked, this, list->keyboardClick);
-        List2[i] = list;
+        List2[i] = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
+        connect(List2[i], &DigitList::Click, this, [this] { requestSound(kResetSound, kChannelS1); });
     }
     Picture1 = new QWidget(f);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(71, 55, 11, 31);
     setColors(Picture1, kBlack, kBlack);
     for (int i = 0; i < 3; ++i) {
-        DigitList* list = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
-        list->keyboardClick = [this] { requestSound(kRouteSetSound, kChannelS1); };
-        connect(list, &QListWidget::itemClicked, this, list->keyboardClick);
-        List3[i] = list;
+        List3[i] = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
+        connect(List3[i], &DigitList::Click, this, [this] { requestSound(kRouteSetSound, kChannelS1); });
     }
     Command1[0] = makeButton(f, QStringLiteral("Command1_0"), QStringLiteral("リセット"), {7, 97, 123, 21});
     connect(Command1[0], &QPushButton::clicked, this, [this] { emit setRouteRequested(0); });

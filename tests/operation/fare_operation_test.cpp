@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +32,7 @@
 #include "elements/R_Degit.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
+#include "operation/DigitList.h"
 #include "operation/FareOperation.h"
 #include "operation/Form1.h"
 #include "operation/Hy3Format.h"
@@ -247,10 +247,10 @@ TEST_F(FareRun, ListsWithNothingSelectedRead0Hy3AndListClicksPlay) {
 
     // Route "00012", section "002" picked in the lists; each click plays its list's sound.
     writeRoute(QStringLiteral("12"), records(5));
-    auto pick = [&](QListWidget* l, int digit, int box) {
-        l->scrollToItem(l->item(digit), QAbstractItemView::PositionAtTop);
+    auto pick = [&](DigitList* l, int digit, int box) {
+        l->setTopRow(digit);
         mdlSndAPI::CloseAllSounds();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(digit)).center());
+        QTest::mouseClick(l, Qt::LeftButton, {}, l->rowRect(digit).center());
         EXPECT_EQ(openBox(kS1), box) << l->objectName().toStdString();
     };
     const int route[5] = {0, 0, 0, 1, 2};

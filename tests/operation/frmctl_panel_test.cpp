@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -17,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
+#include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
@@ -124,7 +124,7 @@ TEST_F(Panel, StartStateAsDesigned) {
     EXPECT_EQ(panel.Label1[1]->text(), QStringLiteral("0"));
     EXPECT_EQ(panel.EntryMode, 0);
     EXPECT_EQ(frameInFront({60, 60}), 1);  // the keypad
-    for (QListWidget* l : panel.List2) EXPECT_EQ(l->currentItem(), nullptr);
+    for (DigitList* l : panel.List2) EXPECT_EQ(l->currentRow(), -1);
     EXPECT_EQ(panel.frameGeometry().width(), frmCtl::kOuterWidth);
 }
 
@@ -157,17 +157,14 @@ TEST_F(Panel, CompanyListTakesItsFaceWithoutBuildingItsDropDown) {
 
 TEST_F(Panel, ListClicksPlayTheirSounds) {
     panel.Frame1_DblClick(1);  // lists in front
-    auto clickTopItem = [](QListWidget* l) {
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(4, 8));
-    };
+    auto clickTopItem = [](DigitList* l) { QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(5, 9)); };
     clickTopItem(panel.List2[4]);
     clickTopItem(panel.List3[0]);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].box, 1);
     EXPECT_EQ(sounds[1].box, 0);
     EXPECT_EQ(sounds[1].channel, QStringLiteral("S1"));
-    ASSERT_NE(panel.List3[0]->currentItem(), nullptr);
-    EXPECT_EQ(panel.List3[0]->currentItem()->text(), QStringLiteral("0"));
+    EXPECT_EQ(panel.List3[0]->currentText(), QStringLiteral("0"));
 }
 
 TEST_F(Panel, DoubleClickSendsFrameToTheBack) {
@@ -192,8 +189,8 @@ TEST_F(Panel, DoubleClickOnAControlInsideTheFrameDoesNotSwitch) {
 
 TEST_F(Panel, ArrowKeysOnAListPlayItsSoundWhenTheSelectionMoves) {
     panel.Frame1_DblClick(1);
-    QListWidget* route = panel.List2[0];
-    QListWidget* section = panel.List3[2];
+    DigitList* route = panel.List2[0];
+    DigitList* section = panel.List3[2];
     route->setCurrentRow(0);
     section->setCurrentRow(9);
     QTest::keyClick(route, Qt::Key_Down);
@@ -202,8 +199,8 @@ TEST_F(Panel, ArrowKeysOnAListPlayItsSoundWhenTheSelectionMoves) {
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].box, 1);
     EXPECT_EQ(sounds[1].box, 0);
-    EXPECT_EQ(route->currentItem()->text(), QStringLiteral("1"));
-    EXPECT_EQ(section->currentItem()->text(), QStringLiteral("8"));
+    EXPECT_EQ(route->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(section->currentText(), QStringLiteral("8"));
 }
 
 TEST_F(Panel, PreviewToggleWidensAndNarrowsThePanel) {

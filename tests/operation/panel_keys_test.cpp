@@ -5,13 +5,13 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/DigitList.h"
 #include "operation/frmCtl.h"
 
 namespace {
