@@ -19,6 +19,11 @@
 #include "platform/dlg100.h"
 #include "platform/fonts.h"
 
+size_t qHash(const R_Degit::Drawing& k, size_t seed = 0) {
+    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.unlit, k.lit, k.style, k.degitSize, k.keta,
+                      k.bold, k.charExtra, k.text);
+}
+
 namespace {
 
 constexpr int kMaxKeta = 15;
@@ -110,24 +115,9 @@ const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
 // Cells drawn alike share one image: the fare cells mostly show the same few
 // texts (all of them the unlit run at start-up), so a drawing is looked up by
 // everything that goes into it before it is made again.
-struct CellKey {
-    QSize size;
-    uint32_t back = 0, unlit = 0, lit = 0;
-    int16_t style = 0, degitSize = 0, keta = 0;
-    bool bold = false;
-    int32_t charExtra = 0;
-    QString text;
-    bool operator==(const CellKey&) const = default;
-};
-
-size_t qHash(const CellKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.unlit, k.lit, k.style, k.degitSize, k.keta,
-                      k.bold, k.charExtra, k.text);
-}
-
 // Costs in bytes of pixels: some hundred cells' worth.
-QCache<CellKey, QImage>& drawnCells() {
-    static QCache<CellKey, QImage> cache(1 << 21);
+QCache<R_Degit::Drawing, QImage>& drawnCells() {
+    static QCache<R_Degit::Drawing, QImage> cache(1 << 21);
     return cache;
 }
 
@@ -374,39 +364,45 @@ void R_Degit::writeProperties(platform::PropertyBag& bag) const {
 void R_Degit::clearDrawingCache() { drawnCells().clear(); }
 
 void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor) {
-    const QString text = degit::shownText(value, format());
-    const CellKey key{image_.size(), backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
-                      degitBold_, charExtra_, text};
+    pending_ = Drawing{{}, backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
+                       degitBold_, charExtra_, degit::shownText(value, format())};
+    update();
+}
+
+void R_Degit::drawPending() const {
+    if (!pending_) return;
+    Drawing key = std::move(*pending_);
+    pending_.reset();
+    key.size = image_.size();
     if (const QImage* drawn = drawnCells().object(key)) {
         image_ = *drawn;
-        update();
         return;
     }
     // An image shared with the cache is replaced, not copied and overdrawn.
     if (!image_.isDetached()) image_ = QImage(image_.size(), QImage::Format_RGB32);
-    const Face& face = faceFor(degitStyle_, degitSize_, degitBold_, charExtra_);
-    image_.fill(platform::fromBgr(backColor_));
-    if (!image_.isNull()) {
-        QPainter p(&image_);
-        const int w = int(std::nearbyint(face.measure(text)));
-        // The unlit run: Keta "8"s from the left edge (no more than fit).
-        const int cell = digitWidth(degitSize_);
-        const int run = std::clamp<int>(keta_, 0, image_.width() / cell + 1);
-        if (run > 0) {
-            p.setPen(platform::fromBgr(baseColor));
-            face.write(p, 0, QString(run, u'8'));
-        }
-        if (!text.isEmpty()) {
-            p.setPen(platform::fromBgr(litColor));
-            face.write(p, image_.width() - w, text);
-        }
-        p.end();
-        drawnCells().insert(key, new QImage(image_), std::max<qsizetype>(1, image_.sizeInBytes()));
+    image_.fill(platform::fromBgr(key.back));
+    if (image_.isNull()) return;
+    const Face& face = faceFor(key.style, key.degitSize, key.bold, key.charExtra);
+    QPainter p(&image_);
+    const int w = int(std::nearbyint(face.measure(key.text)));
+    // The unlit run: Keta "8"s from the left edge (no more than fit).
+    const int cell = digitWidth(key.degitSize);
+    const int run = std::clamp<int>(key.keta, 0, image_.width() / cell + 1);
+    if (run > 0) {
+        p.setPen(platform::fromBgr(key.unlit));
+        face.write(p, 0, QString(run, u'8'));
     }
-    update();
+    if (!key.text.isEmpty()) {
+        p.setPen(platform::fromBgr(key.lit));
+        face.write(p, image_.width() - w, key.text);
+    }
+    p.end();
+    const qsizetype cost = std::max<qsizetype>(1, image_.sizeInBytes());
+    drawnCells().insert(std::move(key), new QImage(image_), cost);
 }
 
 void R_Degit::paintEvent(QPaintEvent*) {
+    drawPending();
     QPainter p(this);
     p.drawImage(0, 0, image_);
 }
@@ -415,6 +411,7 @@ void R_Degit::resizeEvent(QResizeEvent*) { matchImageToSize(); }
 
 void R_Degit::matchImageToSize() {
     if (image_.size() == size()) return;
+    drawPending();
     QImage next(size(), QImage::Format_RGB32);
     next.fill(platform::fromBgr(backColor_));
     if (!image_.isNull() && !next.isNull()) {

@@ -2,9 +2,12 @@
 // The seven-segment digit element: every position always shows all segments,
 // unlit ones in BaseForeColor and the lit ones of the shown text, right-aligned,
 // in DegitForeColor. Drawing goes to a retained image; paint events only copy it.
+// What a redraw is to show is taken when it is asked for; the image itself is
+// drawn when first needed, so that a hidden cell costs nothing to set.
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "elements/DegitFormat.h"
 #include "platform/propertybag.h"
@@ -66,7 +69,21 @@ public:
     void clearPropertiesChanged() { propertiesChanged_ = false; }
 
     // The retained image that paint events copy.
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        drawPending();
+        return image_;
+    }
+
+    // Everything a drawing of the face depends on: cells drawn alike share it.
+    struct Drawing {
+        QSize size;
+        uint32_t back = 0, unlit = 0, lit = 0;
+        int16_t style = 0, degitSize = 0, keta = 0;
+        bool bold = false;
+        int32_t charExtra = 0;
+        QString text;
+        bool operator==(const Drawing&) const = default;
+    };
 
     // Cells drawn alike share their drawing, kept for later cells; this
     // forgets the kept drawings, so that the next cells are drawn afresh.
@@ -88,6 +105,8 @@ protected:
 
 private:
     void DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor);
+    // Draws the redraw asked for last, if it is not drawn yet.
+    void drawPending() const;
     void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
     void applySize();
     // Keeps the retained image at the element's size: new area in BackColor.
@@ -112,5 +131,6 @@ private:
     bool userSet_ = true;
     bool propertiesChanged_ = false;
 
-    QImage image_;
+    mutable QImage image_;
+    mutable std::optional<Drawing> pending_;
 };

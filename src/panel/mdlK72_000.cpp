@@ -36,7 +36,7 @@ void SeirikenNumSet(const SeiriLabels& labels, int16_t style, int16_t zeroPad, Q
         }
         if (k == 1) {
             QFont f = label->font();
-            f.setFamily(platform::kMsPGothic);
+            f.setFamily(platform::servingFamily(platform::kMsPGothic));
             label->setFont(f);
         }
         if (texts[k]) label->setText(*texts[k]);

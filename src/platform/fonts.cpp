@@ -23,15 +23,6 @@ std::array<Substitute, 3>& substitutes() {
     return table;
 }
 
-// The family a design font asks for. A name Qt does not know costs a search
-// of the whole font list for fall-backs at every size before the substitution
-// is tried, so the substitute is asked for directly.
-QString requestFamily(const QString& family) {
-    for (const Substitute& s : substitutes())
-        if (family == *s.design) return s.family;
-    return family;
-}
-
 // The seven-segment faces among the resources, registered once whichever
 // thread asks first.
 void registerApplicationFonts() {
@@ -72,10 +63,19 @@ void installFonts() {
     registerApplicationFonts();
 }
 
+// A name Qt does not know costs a search of the whole font list for
+// fall-backs at every size before the substitution is tried, so the
+// substitute is asked for directly.
+QString servingFamily(const QString& family) {
+    for (const Substitute& s : substitutes())
+        if (family == *s.design) return s.family;
+    return family;
+}
+
 int ptToPx(double pt) { return int(std::lround(pt * 96.0 / 72.0)); }
 
 QFont designFont(const QString& family, double pt, bool bold) {
-    QFont f(requestFamily(family));
+    QFont f(servingFamily(family));
     f.setPixelSize(ptToPx(pt));
     f.setBold(bold);
     // Outlines fitted to the pixel grid in both directions, as the designs

@@ -23,6 +23,10 @@ std::future<void> loadFontsInBackground(std::future<bool> rules);
 // the application's own font files. Safe to call more than once.
 void installFonts();
 
+// The family that serves a design name (the name itself for any other
+// family). A font that asks for it shares its glyphs with the design fonts.
+QString servingFamily(const QString& family);
+
 // Pixels for a size in points on a 96 dpi screen, whatever the real screen.
 int ptToPx(double pt);
 

@@ -141,6 +141,34 @@ TEST(DegitReset, LightsEverythingAndKeepsTheFormat) {
     EXPECT_EQ(d.ZeroMode(), 1);
 }
 
+// A cell draws its face when the face is first needed, but shows what the
+// properties were when the redraw was asked for: changes that do not redraw
+// (the format, a read of stored properties) wait for the next redraw.
+TEST(DegitReset, AFaceShowsThePropertiesOfItsRedraw) {
+    platform::PropertyBag bag;
+    bag.write(QStringLiteral("BackColor"), 0x000000u, 0x808080u);
+    bag.write(QStringLiteral("DegitStyle"), 1, 0);
+    bag.write(QStringLiteral("Keta"), 5, 4);
+    bag.write(QStringLiteral("DegitForeColor"), 0x0000FFu, 0x72D2F8u);
+    auto changeWithoutRedraw = [&](R_Degit& d) {
+        d.setShift(2);
+        d.setFillZero(3);
+        d.readProperties(bag);
+    };
+    R_Degit seen, unseen;
+    for (R_Degit* d : {&seen, &unseen}) d->setValue(int16_t(150));
+    const QImage asked = seen.image().copy();
+    R_Degit::clearDrawingCache();  // the unseen face is drawn afresh
+    changeWithoutRedraw(seen);
+    changeWithoutRedraw(unseen);  // its face not drawn yet
+    ASSERT_EQ(unseen.size(), seen.size());
+    EXPECT_EQ(unseen.image(), seen.image());
+    EXPECT_EQ(seen.image().copy(0, 0, asked.width(), asked.height()), asked);
+    // The next redraw takes them.
+    unseen.setValue(int16_t(150));
+    EXPECT_NE(unseen.image(), seen.image());
+}
+
 TEST(DegitPersistence, DefaultsAreNotWrittenAndOrderIsFixed) {
     R_Degit d;
     platform::PropertyBag bag;

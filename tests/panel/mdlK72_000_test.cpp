@@ -41,8 +41,10 @@ TEST_F(TicketLabels, SwitchingStylesReplacesTheFirstLabel) {
     SeirikenNumSet(labels, 1, 0);
     EXPECT_EQ(text(1), QStringLiteral("０"));
     EXPECT_EQ(text(50), QStringLiteral("４９"));
-    // Label 1 takes the ticket-number face; size and weight stay.
-    EXPECT_EQ(labels[1]->font().family(), platform::kMsPGothic);
+    // Label 1 takes the ticket-number face, asked for by the family the design
+    // fonts ask for, so that it shares their glyphs; size and weight stay.
+    EXPECT_EQ(labels[1]->font().family(), platform::servingFamily(platform::kMsPGothic));
+    EXPECT_EQ(labels[1]->font().family(), platform::designFont(platform::kMsPGothic, 12).family());
     EXPECT_EQ(labels[1]->font().pixelSize(), 16);
     EXPECT_TRUE(labels[1]->font().bold());
     EXPECT_EQ(labels[2]->font().family(), QStringLiteral("ソラミ数字平体"));
