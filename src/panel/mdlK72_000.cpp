@@ -48,6 +48,12 @@ void SetSeiriColor(const SeiriLabels& labels, uint32_t color) {
     for (int k = 1; k <= 50; ++k) {
         if (!labels[k]) continue;
         QPalette pal = labels[k]->palette();
+        // A label already in the colour is left alone: a new palette would
+        // have it and its window recompute their look for nothing.
+        bool same = true;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            same = same && pal.isBrushSet(g, QPalette::WindowText) && pal.color(g, QPalette::WindowText) == c;
+        if (same) continue;
         pal.setColor(QPalette::WindowText, c);
         labels[k]->setPalette(pal);
     }
