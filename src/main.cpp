@@ -3,6 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "announce/SpeechAudioOutput.h"
 #include "operation/Startup.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
     std::future<void> fonts = platform::loadFontsInBackground(std::move(fontRules));
+    announce::findDefaultSpeechEnginesInBackground();
     // The accessibility bridge connects to the session bus when the first
     // caption is set, and waits for the bus; asked for now, that wait
     // overlaps the reading of the font list.

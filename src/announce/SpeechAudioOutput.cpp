@@ -1,8 +1,20 @@
 #include "announce/SpeechAudioOutput.h"
 
+#include <future>
+
 #include "announce/SoundModule.h"
 
 namespace announce {
+namespace {
+
+using Engines = std::vector<std::unique_ptr<SpeechEngine>>;
+
+std::future<Engines>& foundEngines() {
+    static std::future<Engines> found;
+    return found;
+}
+
+}  // namespace
 
 bool SpeechAudioOutput::ready() { return soundModuleFound(); }
 
@@ -32,7 +44,13 @@ void SpeechAudioOutput::prepare() { soundModule(); }
 
 std::unique_ptr<SpeechComponent> createDefaultSpeech() {
     static SpeechAudioOutput output;
-    return SpeechBackend::create(output, SpeechBackend::defaultEngines());
+    std::future<Engines>& found = foundEngines();
+    return SpeechBackend::create(output, found.valid() ? found.get() : SpeechBackend::defaultEngines());
+}
+
+void findDefaultSpeechEnginesInBackground() {
+    std::future<Engines>& found = foundEngines();
+    if (!found.valid()) found = std::async(std::launch::async, [] { return SpeechBackend::defaultEngines(); });
 }
 
 }  // namespace announce

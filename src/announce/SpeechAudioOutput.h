@@ -28,4 +28,10 @@ private:
 // speech channel; null when speech cannot be had.
 std::unique_ptr<SpeechComponent> createDefaultSpeech();
 
+// Looks for the default engines' programs, dictionaries and voices on a
+// thread of its own; the next createDefaultSpeech() takes what it found
+// (waiting for it) instead of looking itself. Call it once the application
+// object exists.
+void findDefaultSpeechEnginesInBackground();
+
 }  // namespace announce

@@ -228,6 +228,16 @@ TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) 
     EXPECT_EQ(loadSpeechSettings(dir.path() + "/none.ini"), SpeechSettings());
 }
 
+// The engines looked for on a thread of their own serve the next default
+// back end, as the engines it would find itself; the one after looks again.
+TEST(DefaultSpeech, EnginesFoundInTheBackgroundServeTheNextBackEnd) {
+    SpeechAudioOutput output;
+    const bool installed = SpeechBackend::create(output, SpeechBackend::defaultEngines()) != nullptr;
+    findDefaultSpeechEnginesInBackground();
+    EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
+    EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
+}
+
 // On the real speech channel, with the tone engine and with the installed
 // engines: the mix falls silent within 50 ms of the stop.
 class SpeechChannel : public ::testing::TestWithParam<bool> {};
