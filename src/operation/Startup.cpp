@@ -75,6 +75,11 @@ void Program::start() {
     // The options dialog is loaded hidden: it holds every option from now on.
     option_ = std::make_unique<frmOption>();
     option_->hide();
+    // Qt asks every new control to polish itself at the first turn of the
+    // event loop. The hidden dialog's controls wait, as the dialog does, for
+    // it to be shown or drawn, and the display's are polished when it is
+    // shown: the requests made so far are dropped, in one pass.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     connectDisplayOptions();
     run(startup.ApplyModelDefaults);
 

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -95,10 +94,6 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     showPage(0);
     showSoundPage(1);
     applyEnabling();
-    // Qt asks every new control to polish itself at the first turn of the
-    // event loop; this dialog's wait, as the dialog does, until it is shown
-    // or drawn, which polishes them all.
-    for (QWidget* w : findChildren<QWidget*>()) QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
 }
 
 void frmOption::connectRules() {

@@ -2,11 +2,14 @@
 // display window, and the close question of the panel.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
 
+#include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
@@ -69,6 +72,15 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
                                   "InitSpeech", "ReadSettingsFile"}));
     EXPECT_TRUE(program.display()->isVisible());
     EXPECT_FALSE(program.options()->isVisible());
+    // The hidden options dialog's controls are not polished at the first turn
+    // of the event loop, but when the dialog is first shown; the windows' are.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(program.options()->Check1->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(program.display()->lblSeiriNum[0]->testAttribute(Qt::WA_WState_Polished));
+    EXPECT_TRUE(program.panel()->List2[0]->testAttribute(Qt::WA_WState_Polished));
+    program.options()->show();
+    EXPECT_TRUE(program.options()->Check1->testAttribute(Qt::WA_WState_Polished));
+    program.options()->hide();
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {

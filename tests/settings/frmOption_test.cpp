@@ -113,12 +113,10 @@ TEST_F(OptionsDialog, FaceWaitsForTheFirstShowOrRender) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(dlg.testAttribute(Qt::WA_SetFont));
     EXPECT_FALSE(dlg.testAttribute(Qt::WA_WState_Polished));
-    EXPECT_FALSE(dlg.Check1->testAttribute(Qt::WA_WState_Polished));  // its controls wait too
     EXPECT_EQ(entries(dlg.Combo4[0]), numbers(50));
 
     dlg.show();
     EXPECT_TRUE(dlg.testAttribute(Qt::WA_SetFont));
-    EXPECT_TRUE(dlg.Check1->testAttribute(Qt::WA_WState_Polished));
     EXPECT_EQ(dlg.Label1[2]->font().pixelSize(), 12);
     dlg.hide();
 
