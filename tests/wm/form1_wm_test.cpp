@@ -20,7 +20,10 @@ protected:
 };
 
 TEST_F(DisplayUnderWm, WindowIsFoundByItsTitle) {
-    EXPECT_EQ(wm::windowsNamed(QStringLiteral("^K72 display under")), QList<unsigned long>{wm::xWindowId(&form)});
+    // Found once the window manager has made it viewable, which a loaded machine may delay.
+    const QList<unsigned long> mine{wm::xWindowId(&form)};
+    EXPECT_TRUE(wm::waitFor([&] { return wm::windowsNamed(QStringLiteral("^K72 display under")) == mine; }))
+        << wm::windowsNamed(QStringLiteral("^K72 display under")).size();
     EXPECT_TRUE(wm::windowsNamed(QStringLiteral("^no such window$")).isEmpty());
 }
 
