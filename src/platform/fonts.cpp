@@ -92,7 +92,9 @@ QFont captionFont(const QString& family, double pt, bool bold) {
     QFont f = designFont(family, pt, bold);
     // The program's own captions are all in the IPA faces, so they need no
     // fallback fonts; looking those up is a large part of the first paint.
-    f.setStyleStrategy(QFont::NoFontMerging);
+    // Nor do they need text shaping, which has nothing to change in those
+    // faces for Japanese and Latin text.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
     return f;
 }
 

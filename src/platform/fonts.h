@@ -35,7 +35,8 @@ int ptToPx(double pt);
 QFont designFont(const QString& family, double pt, bool bold = false);
 
 // The same for the program's fixed captions: no fallback fonts are looked up,
-// so a character the face lacks would not show. Not for texts from files.
+// so a character the face lacks would not show, and the text is not shaped
+// (no kerning or ligatures). Not for texts from files.
 QFont captionFont(const QString& family, double pt, bool bold = false);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +58,39 @@ TEST(Fonts, DesignFontsAskForTheServingFaceFullyHinted) {
     }
     // Other families are asked for by their own names.
     EXPECT_EQ(designFont(QStringLiteral("R_DegitA"), 18).family(), QStringLiteral("R_DegitA"));
+}
+
+// Captions skip text shaping; in the IPA faces that draws every caption the
+// shaped text would: no kerning or ligature of theirs changes a pixel.
+TEST(Fonts, CaptionsDrawAsShapedText) {
+    const QString captions[] = {QStringLiteral("データ送り"), QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"),
+                                QStringLiteral("OFF ON1 ON2 >> AVAToWa fi 1234567890"), QStringLiteral("整理券 運賃 次は")};
+    auto draw = [](const QFont& font, const QString& text) {
+        QImage img(360, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(img.rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text);
+        return img;
+    };
+    for (const QString& family : {kMsGothic, kMsPGothic, kMsMincho}) {
+        for (double pt : {8.25, 9.0, 14.25}) {
+            for (bool bold : {false, true}) {
+                const QFont caption = platform::captionFont(family, pt, bold);
+                ASSERT_TRUE(caption.styleStrategy() & QFont::PreferNoShaping);
+                QFont shaped = caption;
+                shaped.setStyleStrategy(QFont::NoFontMerging);
+                for (const QString& text : captions) {
+                    SCOPED_TRACE(testing::Message() << family.toStdString() << " " << pt << " pt " << bold << " "
+                                                    << text.toStdString());
+                    const QImage a = draw(caption, text);
+                    EXPECT_EQ(a, draw(shaped, text));
+                    EXPECT_NE(a, draw(QFont(caption), QString()));  // something was drawn
+                }
+            }
+        }
+    }
 }
 
 TEST(MessageBoxSeam, QueuedAnswersAreReturnedAndRecorded) {
