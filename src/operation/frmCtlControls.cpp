@@ -120,7 +120,9 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
       display_(display) {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
-    setFont(captionFont(kMsPGothic, 9));
+    // The application's face: the panel shares its glyphs with the options
+    // dialog and the message boxes.
+    setFont(platform::designFont(kMsPGothic, 9));
     setColors(this, kWhite, kBlack);
     setFixedSize(kOuterWidth, kClientHeight);
 

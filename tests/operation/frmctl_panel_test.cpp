@@ -138,9 +138,7 @@ TEST_F(Panel, ButtonsInStyledGroupsUseThePanelsFace) {
     for (PanelButton* b : inGroups) {
         SCOPED_TRACE(b->objectName().toStdString());
         b->ensurePolished();
-        EXPECT_EQ(b->font().family(), panel.font().family());
-        EXPECT_EQ(b->font().pixelSize(), panel.font().pixelSize());
-        EXPECT_EQ(b->font().styleStrategy(), QFont::NoFontMerging);
+        EXPECT_EQ(b->font(), panel.font());
     }
 }
 
