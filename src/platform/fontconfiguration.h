@@ -25,8 +25,8 @@ namespace platform {
 // left out. Names that fontconfig itself would not load are dropped too.
 QStringList renderingConfigFiles(const QStringList& names);
 
-// The configuration document: the system's font and cache folders, then an
-// include of each file (absolute paths).
+// The configuration document: the system's font and cache folders, an include
+// of each file (absolute paths), and a rule that leaves out Type 1 faces.
 QByteArray fontConfigDocument(const QStringList& includes);
 
 // A configuration with its fonts built: the system's conf.d rules as chosen

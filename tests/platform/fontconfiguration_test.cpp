@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <future>
 #include <memory>
@@ -115,6 +116,43 @@ TEST(FontConfiguration, FacesAreDrawnAsWithTheWholeConfiguration) {
             }
         }
     }
+}
+
+// The faces of each format fontconfig lists, by family.
+struct Listed {
+    QSet<QString> type1, other;
+};
+
+Listed listed(FcConfig* config) {
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
+    FcFontSet* fonts = FcFontList(config, all, os);
+    Listed out;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        FcChar8* format = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+        FcPatternGetString(fonts->fonts[i], FC_FONTFORMAT, 0, &format);
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        (format && qstrcmp(reinterpret_cast<const char*>(format), "Type 1") == 0 ? out.type1 : out.other) << name;
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(all);
+    return out;
+}
+
+// Type 1 faces are left out; a family that has faces of another format keeps them.
+TEST(FontConfiguration, LeavesOutType1FacesOnly) {
+    Config own(buildFontConfiguration());
+    Config whole = systemConfig();
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(whole);
+    const Listed mine = listed(own.get());
+    const Listed all = listed(whole.get());
+    EXPECT_TRUE(mine.type1.isEmpty()) << mine.type1.values().join(u", ").toStdString();
+    EXPECT_EQ(mine.other, all.other);
+    EXPECT_TRUE(mine.other.contains(QStringLiteral("IPAPGothic")));
 }
 
 // Loaded on its own thread, the reduced configuration is fontconfig's current
