@@ -1,6 +1,8 @@
 #include "operation/PanelButton.h"
 
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 PanelButton::PanelButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), face_(0xF0, 0xF0, 0xF0), text_(Qt::black) {
@@ -17,18 +19,89 @@ void PanelButton::setTextColor(const QColor& c) {
     update();
 }
 
+namespace {
+
+int shownAhead = 0;
+
+// A copy with font data of its own. The font a thread draws with must not
+// share the cache of font engines that the GUI thread's fonts fill in.
+QFont unshared(QFont f) {
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize());
+    else
+        f.setPointSizeF(f.pointSizeF());
+    return f;
+}
+
+}  // namespace
+
+PanelButton::Look PanelButton::look() const {
+    Look l;
+    l.size = size();
+    l.face = face_;
+    l.text = text_;
+    l.font = font();
+    l.caption = text();
+    l.sunken = isDown() || isChecked();
+    l.lighter = l.sunken && isCheckable();
+    l.enabled = isEnabled();
+    l.focus = hasFocus();
+    return l;
+}
+
 void PanelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QRect r = rect();
-    const bool sunken = isDown() || isChecked();
-    p.fillRect(r, sunken && isCheckable() ? face_.lighter(108) : face_);
+    const Look now = look();
+    if (ahead_.valid()) {
+        const std::shared_future<QImage> picture = std::exchange(ahead_, {});
+        if (aheadLook_ == now && devicePixelRatioF() == 1.0) {
+            p.drawImage(0, 0, picture.get());
+            ++shownAhead;
+            return;
+        }
+    }
+    drawLook(p, now);
+}
+
+std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons) {
+    struct Job {
+        Look look;
+        std::promise<QImage> picture;
+    };
+    std::vector<Job> jobs;
+    for (PanelButton* b : buttons) {
+        if (b->devicePixelRatioF() != 1.0 || b->size().isEmpty()) continue;
+        Job job{b->look(), {}};
+        b->aheadLook_ = job.look;
+        b->ahead_ = job.picture.get_future().share();
+        job.look.font = unshared(job.look.font);
+        jobs.push_back(std::move(job));
+    }
+    return std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
+        for (Job& job : jobs) {
+            QImage picture(job.look.size, QImage::Format_RGB32);
+            QPainter p(&picture);
+            drawLook(p, job.look);
+            p.end();
+            job.picture.set_value(std::move(picture));
+        }
+    });
+}
+
+int PanelButton::paintsDrawnAhead() { return shownAhead; }
+
+void PanelButton::drawLook(QPainter& p, const Look& l) {
+    const QRect r(QPoint(0, 0), l.size);
+    const QColor face = l.face;
+    const bool sunken = l.sunken;
+    p.fillRect(r, l.lighter ? face.lighter(108) : face);
 
     // Classic two-pixel bevel: white and light grey outside the face on the
     // lit side, dark grey and black on the shadow side; reversed when sunken.
     const QColor hi1 = sunken ? Qt::black : Qt::white;
-    const QColor hi2 = sunken ? QColor(0x80, 0x80, 0x80) : face_.lighter(115);
+    const QColor hi2 = sunken ? QColor(0x80, 0x80, 0x80) : face.lighter(115);
     const QColor lo1 = sunken ? Qt::white : Qt::black;
-    const QColor lo2 = sunken ? face_.lighter(115) : QColor(0x80, 0x80, 0x80);
+    const QColor lo2 = sunken ? face.lighter(115) : QColor(0x80, 0x80, 0x80);
     auto bevel = [&](const QRect& b, const QColor& lit, const QColor& dark) {
         p.setPen(lit);
         p.drawLine(b.topLeft(), b.topRight() - QPoint(1, 0));
@@ -40,22 +113,22 @@ void PanelButton::paintEvent(QPaintEvent*) {
     bevel(r, hi1, lo1);
     bevel(r.adjusted(1, 1, -1, -1), hi2, lo2);
 
-    p.setFont(font());
+    p.setFont(l.font);
     QRect textRect = r.adjusted(2, 2, -2, -2);
     if (sunken) textRect.translate(1, 1);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-    if (isEnabled()) {
-        p.setPen(text_);
-        p.drawText(textRect, flags, text());
+    if (l.enabled) {
+        p.setPen(l.text);
+        p.drawText(textRect, flags, l.caption);
     } else {
         // Disabled captions are etched: a white copy one pixel down-right
         // under a grey one.
         p.setPen(Qt::white);
-        p.drawText(textRect.translated(1, 1), flags, text());
+        p.drawText(textRect.translated(1, 1), flags, l.caption);
         p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawText(textRect, flags, text());
+        p.drawText(textRect, flags, l.caption);
     }
-    if (hasFocus()) {
+    if (l.focus) {
         QPen dots(Qt::black, 1, Qt::DotLine);
         p.setPen(dots);
         p.drawRect(r.adjusted(3, 3, -4, -4));

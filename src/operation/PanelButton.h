@@ -2,7 +2,11 @@
 // A push button drawn as the panel's classic raised button: a solid face of
 // its own colour, a 3-D bevel that sinks while pressed or checked, and a
 // centred caption that wraps onto a second line when it is too wide.
+#include <QFont>
+#include <QImage>
+#include <QList>
 #include <QPushButton>
+#include <future>
 
 class PanelButton : public QPushButton {
     Q_OBJECT
@@ -14,10 +18,37 @@ public:
     QColor faceColor() const { return face_; }
     QColor textColor() const { return text_; }
 
+    // Everything the button is drawn from.
+    struct Look {
+        QSize size;
+        QColor face, text;
+        QFont font;
+        QString caption;
+        bool sunken = false;   // pressed or checked
+        bool lighter = false;  // checked: the face a shade lighter
+        bool enabled = true;
+        bool focus = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
+    // Draws a button of that look, filling all of (0, 0)-size.
+    static void drawLook(QPainter& p, const Look& look);
+
+    // Draws the buttons as they look now on a thread of its own, so that the
+    // first paint of each only copies its picture; a button whose look has
+    // changed by then is drawn as usual. Keep the result until the thread is
+    // done (its destructor waits).
+    static std::future<void> drawAhead(const QList<PanelButton*>& buttons);
+    // How many paints showed a picture drawn ahead (for tests).
+    static int paintsDrawnAhead();
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QColor face_;
     QColor text_;
+    // The picture drawn ahead and the look it was drawn from, until the first paint.
+    std::shared_future<QImage> ahead_;
+    Look aheadLook_;
 };

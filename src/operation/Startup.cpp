@@ -91,6 +91,14 @@ void Program::start() {
     ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
+    // The panel's buttons are drawn on another processor while the display is
+    // shown; their first paint copies the pictures. Started earlier, the
+    // thread would hold Qt's font database while the panel's controls ask it
+    // for their metrics.
+    QList<PanelButton*> shownButtons;
+    for (PanelButton* b : ctl_->findChildren<PanelButton*>())
+        if (b->isVisibleTo(ctl_.get())) shownButtons << b;
+    panelButtonsAhead_ = PanelButton::drawAhead(shownButtons);
 
     ctl_->raise();  // top of the z-order, not kept on top
     form1_->move(0, 0);

@@ -3,6 +3,7 @@
 // placement and shapes, and the steps that the other subsystems add.
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QApplication;
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
+    // The panel's buttons being drawn ahead of its first paint.
+    std::future<void> panelButtonsAhead_;
 };
 
 }  // namespace k72

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -11,6 +12,7 @@
 
 #include "operation/DigitList.h"
 #include "operation/Form1.h"
+#include "operation/PanelButton.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
@@ -81,6 +83,22 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
     program.options()->show();
     EXPECT_TRUE(program.options()->Check1->testAttribute(Qt::WA_WState_Polished));
     program.options()->hide();
+}
+
+// The panel's first paint copies its buttons' pictures, drawn on another
+// thread while the windows were shown, and looks as a panel drawn in place.
+TEST(Startup, PanelButtonsAreDrawnAheadOfTheFirstPaint) {
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+    program.endProgram = [] {};
+    const int before = PanelButton::paintsDrawnAhead();
+    program.start();
+    const QImage panel = program.panel()->grab().toImage();
+    const int shown = PanelButton::paintsDrawnAhead() - before;
+    EXPECT_GE(shown, 20);
+    // Drawn again, in place now that every picture has been used.
+    EXPECT_EQ(program.panel()->grab().toImage(), panel);
+    EXPECT_EQ(PanelButton::paintsDrawnAhead() - before, shown);
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {
