@@ -53,9 +53,9 @@ QByteArray fontConfigDocument(const QStringList& includes) {
     for (const QString& path : includes)
         doc += QStringLiteral("<include ignore_missing=\"yes\">%1</include>\n").arg(path.toHtmlEscaped());
     // Type 1 faces are left out. The ones Debian installs (the URW base fonts)
-    // come in OpenType as well, and the desktop's text engines no longer draw
-    // that format; every font lookup and the font list grow with the number
-    // of faces fontconfig knows.
+    // come in OpenType as well, and GTK's text engine no longer draws that
+    // format; every font lookup and the font list grow with the number of
+    // faces fontconfig knows.
     doc += QStringLiteral(
         "<selectfont><rejectfont><pattern><patelt name=\"fontformat\"><string>Type 1</string></patelt>"
         "</pattern></rejectfont></selectfont>\n");
