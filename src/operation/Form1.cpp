@@ -1,5 +1,7 @@
 #include "operation/Form1.h"
 
+#include "operation/TicketNumberLabel.h"
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -51,7 +53,7 @@ void Form1::createElements() {
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));
-        auto* label = new QLabel(this);
+        auto* label = new TicketNumberLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -121,7 +123,23 @@ void Form1::Degit_DblClick(int k) {
     if (panel_) panel_->setEnabled(true);
 }
 
+std::future<void> Form1::drawTicketNumbersAhead() {
+    if (scaled_ || picture_.isNull() || picture_.devicePixelRatio() != 1.0) return {};
+    QList<TicketNumberLabel*> shown;
+    for (int k = 1; k <= 50; ++k) {
+        auto* label = qobject_cast<TicketNumberLabel*>(lblSeiriNum[k]);
+        if (label && label->isVisibleTo(this)) shown << label;
+    }
+    return TicketNumberLabel::drawAhead(shown, picture_.toImage());
+}
+
+void Form1::dropTicketNumbersAhead() {
+    for (QLabel* l : lblSeiriNum)
+        if (auto* label = qobject_cast<TicketNumberLabel*>(l)) label->dropDrawnAhead();
+}
+
 void Form1::setPanelPicture(const QPixmap& picture) {
+    dropTicketNumbersAhead();
     picture_ = picture;
     update();
     if (scaled_) scaled_->surfaceChanged();
@@ -140,6 +158,7 @@ int Form1::displayScale() const { return scaled_ ? scaled_->scale() : 1; }
 void Form1::setDisplayScale(int scale) {
     scale = k72::validDisplayScale(scale);
     if (scale == displayScale()) return;
+    dropTicketNumbersAhead();
     scaled_.reset();
     if (scale > 1) {
         scaled_ = std::make_unique<k72::ScaledDisplay>(

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "settings/SettingsRecord.h"
@@ -60,6 +61,9 @@ public:
     // Without one the window shows a plain placeholder.
     void setPanelPicture(const QPixmap& picture);
     QPixmap panelPicture() const { return picture_; }
+    // Draws the shown ticket-number labels on the panel picture on another
+    // thread, for their first paint to copy (unscaled display only).
+    std::future<void> drawTicketNumbersAhead();
 
     // Gives the window its rounded shape over the whole client area, corner
     // ellipse 3 x 3, and redraws it.
@@ -100,6 +104,7 @@ protected:
 
 private:
     void createElements();
+    void dropTicketNumbersAhead();
 
     QWidget* panel_ = nullptr;
     QPixmap picture_;

@@ -109,6 +109,7 @@ void Program::start() {
     run(startup.ReadSettingsFile);
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
     form1_->show();
+    ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
 }
 
 void Program::connectDisplayOptions() {

@@ -79,8 +79,10 @@ private:
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
-    // The panel's buttons being drawn ahead of its first paint.
+    // The panel's buttons and the display's ticket numbers being drawn ahead
+    // of their first paint.
     std::future<void> panelButtonsAhead_;
+    std::future<void> ticketNumbersAhead_;
 };
 
 }  // namespace k72

@@ -13,6 +13,7 @@
 #include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/TicketNumberLabel.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
@@ -85,20 +86,26 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
     program.options()->hide();
 }
 
-// The panel's first paint copies its buttons' pictures, drawn on another
-// thread while the windows were shown, and looks as a panel drawn in place.
-TEST(Startup, PanelButtonsAreDrawnAheadOfTheFirstPaint) {
+// The first paints copy the panel's buttons and the display's ticket numbers,
+// drawn on other threads while the windows were shown, and look as windows
+// drawn in place.
+TEST(Startup, ButtonsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
     testsupport::ScopedMessageBoxes boxes;
     k72::Program program;
     program.endProgram = [] {};
-    const int before = PanelButton::paintsDrawnAhead();
+    const int buttonsBefore = PanelButton::paintsDrawnAhead();
+    const int numbersBefore = TicketNumberLabel::paintsDrawnAhead();
     program.start();
     const QImage panel = program.panel()->grab().toImage();
-    const int shown = PanelButton::paintsDrawnAhead() - before;
-    EXPECT_GE(shown, 20);
+    const QImage display = program.display()->grab().toImage();
+    const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
+    EXPECT_GE(buttons, 20);
+    EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
     // Drawn again, in place now that every picture has been used.
     EXPECT_EQ(program.panel()->grab().toImage(), panel);
-    EXPECT_EQ(PanelButton::paintsDrawnAhead() - before, shown);
+    EXPECT_EQ(program.display()->grab().toImage(), display);
+    EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
+    EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {
