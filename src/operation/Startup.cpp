@@ -108,8 +108,10 @@ void Program::start() {
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
-    form1_->show();
+    // The ticket numbers, in their colours and on their picture by now, are
+    // drawn on another processor while the display is shown.
     ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
+    form1_->show();
 }
 
 void Program::connectDisplayOptions() {
