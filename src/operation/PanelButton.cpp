@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fonts.h"
+
 PanelButton::PanelButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), face_(0xF0, 0xF0, 0xF0), text_(Qt::black) {
     setFocusPolicy(Qt::TabFocus);
@@ -22,16 +24,6 @@ void PanelButton::setTextColor(const QColor& c) {
 namespace {
 
 int shownAhead = 0;
-
-// A copy with font data of its own. The font a thread draws with must not
-// share the cache of font engines that the GUI thread's fonts fill in.
-QFont unshared(QFont f) {
-    if (f.pixelSize() > 0)
-        f.setPixelSize(f.pixelSize());
-    else
-        f.setPointSizeF(f.pointSizeF());
-    return f;
-}
 
 }  // namespace
 
@@ -74,7 +66,7 @@ std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons) {
         Job job{b->look(), {}};
         b->aheadLook_ = job.look;
         b->ahead_ = job.picture.get_future().share();
-        job.look.font = unshared(job.look.font);
+        job.look.font = platform::threadCopy(job.look.font);
         jobs.push_back(std::move(job));
     }
     return std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {

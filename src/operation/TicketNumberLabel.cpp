@@ -4,19 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fonts.h"
+
 namespace {
 
 int shownAhead = 0;
-
-// A copy with font data of its own, so that the drawing thread shares no
-// cache of font engines with the GUI thread's fonts.
-QFont unshared(QFont f) {
-    if (f.pixelSize() > 0)
-        f.setPixelSize(f.pixelSize());
-    else
-        f.setPointSizeF(f.pointSizeF());
-    return f;
-}
 
 }  // namespace
 
@@ -55,7 +47,7 @@ std::future<void> TicketNumberLabel::drawAhead(const QList<TicketNumberLabel*>& 
         Job job{*look, {}};
         l->aheadLook_ = job.look;
         l->ahead_ = job.image.get_future().share();
-        job.look.font = unshared(job.look.font);
+        job.look.font = platform::threadCopy(job.look.font);
         jobs.push_back(std::move(job));
     }
     return std::async(std::launch::async, [jobs = std::move(jobs), picture]() mutable {

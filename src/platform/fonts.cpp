@@ -98,4 +98,21 @@ QFont captionFont(const QString& family, double pt, bool bold) {
     return f;
 }
 
+QFont threadCopy(const QFont& font) {
+    // A change of size gives the copy data of its own, without the engines
+    // that the original's data holds (setting the same size changes nothing);
+    // the second change sets the size back.
+    QFont f = font;
+    if (const int px = f.pixelSize(); px > 0) {
+        f.setPixelSize(px + 1);
+        f.setPixelSize(px);
+    } else {
+        const qreal pt = f.pointSizeF();
+        f.setPointSizeF(pt + 1);
+        f.setPointSizeF(pt);
+    }
+    f.setResolveMask(font.resolveMask());
+    return f;
+}
+
 }  // namespace platform

@@ -39,4 +39,8 @@ QFont designFont(const QString& family, double pt, bool bold = false);
 // (no kerning or ligatures). Not for texts from files.
 QFont captionFont(const QString& family, double pt, bool bold = false);
 
+// A copy of the font with data of its own, for drawing on another thread: it
+// shares no cache of font engines with the GUI thread's fonts.
+QFont threadCopy(const QFont& font);
+
 }  // namespace platform
