@@ -1,6 +1,7 @@
 #include "operation/PanelButton.h"
 
 #include <QPainter>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,39 +45,28 @@ PanelButton::Look PanelButton::look() const {
 void PanelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const Look now = look();
-    if (ahead_.valid()) {
-        const std::shared_future<QImage> picture = std::exchange(ahead_, {});
-        if (aheadLook_ == now && devicePixelRatioF() == 1.0) {
-            p.drawImage(0, 0, picture.get());
-            ++shownAhead;
-            return;
-        }
+    if (const std::optional<QImage> picture = ahead_.take(now); picture && devicePixelRatioF() == 1.0) {
+        p.drawImage(0, 0, *picture);
+        ++shownAhead;
+        return;
     }
     drawLook(p, now);
 }
 
 std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons) {
-    struct Job {
-        Look look;
-        std::promise<QImage> picture;
-    };
-    std::vector<Job> jobs;
+    std::vector<std::pair<Look, std::promise<QImage>>> jobs;
     for (PanelButton* b : buttons) {
         if (b->devicePixelRatioF() != 1.0 || b->size().isEmpty()) continue;
-        Job job{b->look(), {}};
-        b->aheadLook_ = job.look;
-        b->ahead_ = job.picture.get_future().share();
-        job.look.font = platform::threadCopy(job.look.font);
-        jobs.push_back(std::move(job));
+        Look look = b->look();
+        std::promise<QImage> picture = b->ahead_.expect(look);
+        look.font = platform::threadCopy(look.font);
+        jobs.emplace_back(std::move(look), std::move(picture));
     }
-    return std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
-        for (Job& job : jobs) {
-            QImage picture(job.look.size, QImage::Format_RGB32);
-            QPainter p(&picture);
-            drawLook(p, job.look);
-            p.end();
-            job.picture.set_value(std::move(picture));
-        }
+    return platform::drawOnThread(std::move(jobs), [](const Look& look) {
+        QImage picture(look.size, QImage::Format_RGB32);
+        QPainter p(&picture);
+        drawLook(p, look);
+        return picture;
     });
 }
 

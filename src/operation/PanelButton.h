@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <future>
 
+#include "platform/paintahead.h"
+
 class PanelButton : public QPushButton {
     Q_OBJECT
 public:
@@ -48,7 +50,5 @@ protected:
 private:
     QColor face_;
     QColor text_;
-    // The picture drawn ahead and the look it was drawn from, until the first paint.
-    std::shared_future<QImage> ahead_;
-    Look aheadLook_;
+    platform::PaintAhead<Look> ahead_;
 };

@@ -22,48 +22,39 @@ std::optional<TicketNumberLabel::Look> TicketNumberLabel::look() const {
 }
 
 void TicketNumberLabel::paintEvent(QPaintEvent* e) {
-    if (ahead_.valid()) {
-        const std::shared_future<QImage> picture = std::exchange(ahead_, {});
-        if (look() == aheadLook_) {
+    if (const std::optional<Look> now = look()) {
+        if (const std::optional<QImage> picture = ahead_.take(*now)) {
             QPainter p(this);
-            p.drawImage(0, 0, picture.get());
+            p.drawImage(0, 0, *picture);
             ++shownAhead;
             return;
         }
+    } else {
+        ahead_.drop();
     }
     QLabel::paintEvent(e);
 }
 
 std::future<void> TicketNumberLabel::drawAhead(const QList<TicketNumberLabel*>& labels, const QImage& picture) {
-    struct Job {
-        Look look;
-        std::promise<QImage> image;
-    };
-    std::vector<Job> jobs;
     if (picture.hasAlphaChannel()) return {};
+    std::vector<std::pair<Look, std::promise<QImage>>> jobs;
     for (TicketNumberLabel* l : labels) {
-        const std::optional<Look> look = l->look();
+        std::optional<Look> look = l->look();
         if (!look || !picture.rect().contains(QRect(look->at, look->size))) continue;
-        Job job{*look, {}};
-        l->aheadLook_ = job.look;
-        l->ahead_ = job.image.get_future().share();
-        job.look.font = platform::threadCopy(job.look.font);
-        jobs.push_back(std::move(job));
+        std::promise<QImage> drawn = l->ahead_.expect(*look);
+        look->font = platform::threadCopy(look->font);
+        jobs.emplace_back(std::move(*look), std::move(drawn));
     }
-    return std::async(std::launch::async, [jobs = std::move(jobs), picture]() mutable {
-        for (Job& job : jobs) {
-            const Look& l = job.look;
-            QImage image(l.size, QImage::Format_RGB32);
-            QPainter p(&image);
-            p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
-            // As the style draws a label's text: its pen in the text colour,
-            // left to right, aligned in the whole label.
-            p.setFont(l.font);
-            p.setPen(QPen(QBrush(l.color), 1));
-            p.drawText(QRect(QPoint(0, 0), l.size), int(l.alignment) | Qt::TextForceLeftToRight, l.text);
-            p.end();
-            job.image.set_value(std::move(image));
-        }
+    return platform::drawOnThread(std::move(jobs), [picture](const Look& l) {
+        QImage image(l.size, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
+        // As the style draws a label's text: its pen in the text colour,
+        // left to right, aligned in the whole label.
+        p.setFont(l.font);
+        p.setPen(QPen(QBrush(l.color), 1));
+        p.drawText(QRect(QPoint(0, 0), l.size), int(l.alignment) | Qt::TextForceLeftToRight, l.text);
+        return image;
     });
 }
 

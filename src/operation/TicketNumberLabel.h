@@ -8,6 +8,8 @@
 #include <future>
 #include <optional>
 
+#include "platform/paintahead.h"
+
 class TicketNumberLabel : public QLabel {
     Q_OBJECT
 public:
@@ -31,7 +33,7 @@ public:
     // the thread is done (its destructor waits).
     static std::future<void> drawAhead(const QList<TicketNumberLabel*>& labels, const QImage& picture);
     // The picture under the labels has changed: drop what was drawn ahead.
-    void dropDrawnAhead() { ahead_ = {}; }
+    void dropDrawnAhead() { ahead_.drop(); }
     // How many paints showed a picture drawn ahead (for tests).
     static int paintsDrawnAhead();
 
@@ -39,6 +41,5 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    std::shared_future<QImage> ahead_;
-    Look aheadLook_;
+    platform::PaintAhead<Look> ahead_;
 };

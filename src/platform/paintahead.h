@@ -1,0 +1,50 @@
+#pragma once
+// Pictures of widgets drawn ahead on another thread. A widget describes what
+// it shows as a value (its look) on the GUI thread; the thread draws that
+// look, and the widget's first paint copies the picture if it still looks the
+// same, and draws as usual otherwise.
+#include <QImage>
+#include <future>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A widget's picture drawn ahead, until its first paint.
+template <class Look>
+class PaintAhead {
+public:
+    // The promise of a picture of this look, made by the drawing thread.
+    std::promise<QImage> expect(const Look& look) {
+        std::promise<QImage> picture;
+        look_ = look;
+        picture_ = picture.get_future().share();
+        return picture;
+    }
+    // The picture, waited for, if one was drawn for this look; used up either way.
+    std::optional<QImage> take(const Look& now) {
+        if (!picture_.valid()) return std::nullopt;
+        const std::shared_future<QImage> picture = std::exchange(picture_, {});
+        if (!(look_ == now)) return std::nullopt;
+        return picture.get();
+    }
+    // What the picture shows has changed in a way the look does not tell.
+    void drop() { picture_ = {}; }
+
+private:
+    Look look_{};
+    std::shared_future<QImage> picture_;
+};
+
+// Draws each look with draw(look) on a thread of its own, in order, and keeps
+// each promise. The looks must share no data the GUI thread changes (fonts:
+// platform::threadCopy). The result's destructor waits for the thread.
+template <class Look, class Draw>
+std::future<void> drawOnThread(std::vector<std::pair<Look, std::promise<QImage>>> jobs, Draw draw) {
+    return std::async(std::launch::async, [jobs = std::move(jobs), draw = std::move(draw)]() mutable {
+        for (auto& [look, picture] : jobs) picture.set_value(draw(look));
+    });
+}
+
+}  // namespace platform
