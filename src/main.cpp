@@ -5,6 +5,7 @@
 
 #include "announce/SpeechAudioOutput.h"
 #include "operation/Startup.h"
+#include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
 
@@ -12,7 +13,16 @@ int main(int argc, char** argv) {
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
-    std::future<void> fonts = platform::loadFontsInBackground(std::move(fontRules));
+    const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
+    // The pictures drawn ahead at start-up are drawn on one thread. Its font
+    // engines are made as soon as the font list is read, while this thread
+    // waits for the session bus, rather than while it builds the windows and
+    // needs Qt's font database itself.
+    platform::DrawingThread drawing;
+    drawing.post([fonts] {
+        fonts.wait();
+        platform::loadEngines(k72::Program::facesDrawnAhead());
+    });
     announce::findDefaultSpeechEnginesInBackground();
     // The accessibility bridge connects to the session bus when the first
     // caption is set, and waits for the bus; asked for now, that wait

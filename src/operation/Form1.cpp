@@ -21,6 +21,8 @@
 #include "platform/fonts.h"
 #include "platform/propertybag.h"
 
+QFont Form1::ticketNumberFont() { return platform::captionFont(platform::kMsPGothic, 12, true); }
+
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
@@ -49,7 +51,7 @@ void Form1::createElements() {
     // Fare cells: the fare cells' own typeface, everything else the defaults.
     platform::PropertyBag fareProps;
     fareProps.write(QStringLiteral("DegitStyle"), 1, 0);
-    const QFont labelFont = platform::captionFont(platform::kMsPGothic, 12, true);
+    const QFont labelFont = ticketNumberFont();
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));

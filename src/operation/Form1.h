@@ -2,6 +2,7 @@
 // The display window: the simulated fare display. Borderless, 621 x 330,
 // shown in the taskbar, shaped with rounded corners and dragged with the left
 // mouse button anywhere on its own surface.
+#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -29,6 +30,9 @@ public:
 
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+
+    // The face of the ticket numbers lblSeiriNum(1)..(50).
+    static QFont ticketNumberFont();
 
     // Left edges of the ten grid columns, tops of the five rows of fare cells
     // and of their ticket-number labels.

@@ -21,6 +21,7 @@
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
+#include "platform/drawingthread.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -111,7 +112,14 @@ void Program::start() {
     // The ticket numbers, in their colours and on their picture by now, are
     // drawn on another processor while the display is shown.
     ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
+    // Nothing else is drawn ahead: the program's drawing thread ends once it
+    // is done, and its font engines and glyphs with it.
+    if (platform::DrawingThread* drawing = platform::DrawingThread::current()) drawing->finish();
     form1_->show();
+}
+
+QList<QFont> Program::facesDrawnAhead() {
+    return {frmCtl::panelFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(), Form1::ticketNumberFont()};
 }
 
 void Program::connectDisplayOptions() {

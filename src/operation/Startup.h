@@ -1,6 +1,8 @@
 #pragma once
 // Start-up and shutdown of the program: the three windows in their order,
 // placement and shapes, and the steps that the other subsystems add.
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <future>
@@ -58,6 +60,9 @@ public:
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
+    // The faces of the pictures that start-up draws ahead (the panel's
+    // buttons, the ticket numbers), for the drawing thread to load beforehand.
+    static QList<QFont> facesDrawnAhead();
     // The shutdown steps after the close question was answered Yes.
     void runShutdown();
 

@@ -7,6 +7,7 @@
 // The controls keep their designed names as public members so that the
 // route setting, the announcements and the settings file can reach them.
 #include <QRegion>
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -39,6 +40,11 @@ public:
 
     // display: the display window whose caption the load step sets (may be null).
     explicit frmCtl(Form1* display = nullptr, QWidget* parent = nullptr);
+
+    // The panel's face (its captions and most buttons), and the keypad's.
+    static QFont panelFont();
+    static QFont keyDigitFont();
+    static QFont keyWordFont();
 
     // --- Route entry: list frame Frame1(0) ---
     std::array<QFrame*, 2> Frame1{};

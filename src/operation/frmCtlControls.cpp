@@ -114,6 +114,10 @@ DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
 
 }  // namespace
 
+QFont frmCtl::panelFont() { return platform::designFont(kMsPGothic, 9); }
+QFont frmCtl::keyDigitFont() { return captionFont(kMsPGothic, 15.75, true); }
+QFont frmCtl::keyWordFont() { return captionFont(kMsPGothic, 8.25); }
+
 frmCtl::frmCtl(Form1* display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -122,7 +126,7 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     setWindowTitle(QStringLiteral("集中操作盤"));
     // The application's face: the panel shares its glyphs with the options
     // dialog and the message boxes.
-    setFont(platform::designFont(kMsPGothic, 9));
+    setFont(panelFont());
     setColors(this, kWhite, kBlack);
     setFixedSize(kOuterWidth, kClientHeight);
 
@@ -184,8 +188,8 @@ void frmCtl::buildKeypadFrame() {
     const int lefts[3] = {22, 54, 86};
     const int tops[4] = {38, 65, 93, 121};
     const int keys[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, k72::kKeyRoute, k72::kKeySection}};
-    const QFont digitFont = captionFont(kMsPGothic, 15.75, true);
-    const QFont wordFont = captionFont(kMsPGothic, 8.25);
+    const QFont digitFont = keyDigitFont();
+    const QFont wordFont = keyWordFont();
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int k = keys[r][c];
@@ -315,7 +319,7 @@ void frmCtl::buildCommands() {
     auto* companies = new QWidget(this);
     companies->setObjectName(QStringLiteral("Combo1Holder"));
     companies->setGeometry(362, 144, 200, 21);
-    companies->setFont(platform::designFont(kMsPGothic, 9));
+    companies->setFont(panelFont());
     Combo1 = new QComboBox(companies);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(0, 0, 200, 21);

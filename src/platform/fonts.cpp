@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <array>
 #include <cmath>
 #include <mutex>
@@ -44,23 +45,24 @@ std::future<void> loadFontsInBackground(std::future<bool> rules) {
         // Qt's font database is shared by all threads: reading the system's
         // font list here leaves the first lookup on the GUI thread cheap.
         (void)QFontDatabase::families();
-        registerApplicationFonts();
+        installFonts();
     });
 }
 
 void installFonts() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    // fontconfig has no alias for these names; without a substitution Qt would
-    // fall back to DejaVu for Latin letters and digits.
-    for (Substitute& s : substitutes()) {
-        if (QFontDatabase::hasFamily(*s.design))
-            s.family = *s.design;  // the design's own font is installed
-        else
-            QFont::insertSubstitution(*s.design, s.family);
-    }
-    registerApplicationFonts();
+    // Once, on whichever thread comes first; a later call returns when it is done.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // fontconfig has no alias for these names; without a substitution Qt
+        // would fall back to DejaVu for Latin letters and digits.
+        for (Substitute& s : substitutes()) {
+            if (QFontDatabase::hasFamily(*s.design))
+                s.family = *s.design;  // the design's own font is installed
+            else
+                QFont::insertSubstitution(*s.design, s.family);
+        }
+        registerApplicationFonts();
+    });
 }
 
 // A name Qt does not know costs a search of the whole font list for
@@ -96,6 +98,10 @@ QFont captionFont(const QString& family, double pt, bool bold) {
     // faces for Japanese and Latin text.
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
     return f;
+}
+
+void loadEngines(const QList<QFont>& fonts) {
+    for (const QFont& font : fonts) (void)QFontMetrics(threadCopy(font)).height();
 }
 
 QFont threadCopy(const QFont& font) {

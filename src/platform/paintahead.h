@@ -5,9 +5,12 @@
 // same, and draws as usual otherwise.
 #include <QImage>
 #include <future>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/drawingthread.h"
 
 namespace platform {
 
@@ -37,14 +40,28 @@ private:
     std::shared_future<QImage> picture_;
 };
 
-// Draws each look with draw(look) on a thread of its own, in order, and keeps
+// Draws each look with draw(look), in order, on the program's drawing thread
+// (DrawingThread::current()) or, without one, on a thread of its own, and keeps
 // each promise. The looks must share no data the GUI thread changes (fonts:
-// platform::threadCopy). The result's destructor waits for the thread.
+// platform::threadCopy). The result is ready when all are drawn; on a thread
+// of its own, its destructor waits for the thread.
 template <class Look, class Draw>
 std::future<void> drawOnThread(std::vector<std::pair<Look, std::promise<QImage>>> jobs, Draw draw) {
-    return std::async(std::launch::async, [jobs = std::move(jobs), draw = std::move(draw)]() mutable {
-        for (auto& [look, picture] : jobs) picture.set_value(draw(look));
-    });
+    // std::function needs a copyable job: the promises travel behind a pointer.
+    auto drawAll = std::make_shared<std::function<void()>>(
+        [jobs = std::make_shared<decltype(jobs)>(std::move(jobs)), draw = std::move(draw)] {
+            for (auto& [look, picture] : *jobs) picture.set_value(draw(look));
+        });
+    if (DrawingThread* thread = DrawingThread::current()) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> result = done->get_future();
+        if (thread->post([drawAll, done] {
+                (*drawAll)();
+                done->set_value();
+            }))
+            return result;
+    }
+    return std::async(std::launch::async, [drawAll] { (*drawAll)(); });
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // display window, and the close question of the panel.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +20,8 @@
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
 #include "platform/appinfo.h"
+#include "platform/drawingthread.h"
+#include "platform/fonts.h"
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
@@ -90,22 +94,40 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
 // drawn on other threads while the windows were shown, and look as windows
 // drawn in place.
 TEST(Startup, ButtonsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
-    testsupport::ScopedMessageBoxes boxes;
-    k72::Program program;
-    program.endProgram = [] {};
-    const int buttonsBefore = PanelButton::paintsDrawnAhead();
-    const int numbersBefore = TicketNumberLabel::paintsDrawnAhead();
-    program.start();
-    const QImage panel = program.panel()->grab().toImage();
-    const QImage display = program.display()->grab().toImage();
-    const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
-    EXPECT_GE(buttons, 20);
-    EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
-    // Drawn again, in place now that every picture has been used.
-    EXPECT_EQ(program.panel()->grab().toImage(), panel);
-    EXPECT_EQ(program.display()->grab().toImage(), display);
-    EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
-    EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
+    // On threads of their own, and on the program's drawing thread with the
+    // faces loaded beforehand, as K72 starts.
+    for (const bool drawingThread : {false, true}) {
+        SCOPED_TRACE(drawingThread ? "on the drawing thread" : "on threads of their own");
+        std::optional<platform::DrawingThread> drawing;
+        if (drawingThread) {
+            drawing.emplace();
+            drawing->post([] { platform::loadEngines(k72::Program::facesDrawnAhead()); });
+        }
+        testsupport::ScopedMessageBoxes boxes;
+        k72::Program program;
+        program.endProgram = [] {};
+        const int buttonsBefore = PanelButton::paintsDrawnAhead();
+        const int numbersBefore = TicketNumberLabel::paintsDrawnAhead();
+        program.start();
+        const QImage panel = program.panel()->grab().toImage();
+        const QImage display = program.display()->grab().toImage();
+        const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
+        EXPECT_GE(buttons, 20);
+        EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
+        // Drawn again, in place now that every picture has been used.
+        EXPECT_EQ(program.panel()->grab().toImage(), panel);
+        EXPECT_EQ(program.display()->grab().toImage(), display);
+        EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
+        EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
+
+        // The faces loaded beforehand are those of the pictures drawn.
+        const QList<QFont> faces = k72::Program::facesDrawnAhead();
+        for (PanelButton* b : program.panel()->findChildren<PanelButton*>()) {
+            if (!b->isVisibleTo(program.panel())) continue;
+            EXPECT_TRUE(faces.contains(b->font())) << b->objectName().toStdString();
+        }
+        for (int i = 1; i <= 50; ++i) EXPECT_TRUE(faces.contains(program.display()->lblSeiriNum[i]->font())) << i;
+    }
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {
