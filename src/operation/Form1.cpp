@@ -1,6 +1,6 @@
 #include "operation/Form1.h"
 
-#include "operation/TicketNumberLabel.h"
+#include "operation/DrawnAheadLabel.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -55,7 +55,7 @@ void Form1::createElements() {
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));
-        auto* label = new TicketNumberLabel(this);
+        auto* label = new DrawnAheadLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -127,17 +127,17 @@ void Form1::Degit_DblClick(int k) {
 
 std::future<void> Form1::drawTicketNumbersAhead() {
     if (scaled_ || picture_.isNull() || picture_.devicePixelRatio() != 1.0) return {};
-    QList<TicketNumberLabel*> shown;
+    QList<DrawnAheadLabel*> shown;
     for (int k = 1; k <= 50; ++k) {
-        auto* label = qobject_cast<TicketNumberLabel*>(lblSeiriNum[k]);
+        auto* label = qobject_cast<DrawnAheadLabel*>(lblSeiriNum[k]);
         if (label && label->isVisibleTo(this)) shown << label;
     }
-    return TicketNumberLabel::drawAhead(shown, picture_.toImage());
+    return DrawnAheadLabel::drawAhead(shown, picture_.toImage());
 }
 
 void Form1::dropTicketNumbersAhead() {
     for (QLabel* l : lblSeiriNum)
-        if (auto* label = qobject_cast<TicketNumberLabel*>(l)) label->dropDrawnAhead();
+        if (auto* label = qobject_cast<DrawnAheadLabel*>(l)) label->dropDrawnAhead();
 }
 
 void Form1::setPanelPicture(const QPixmap& picture) {

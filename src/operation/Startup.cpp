@@ -13,6 +13,7 @@
 #include "elements/R_Degit.h"
 #include "operation/ApplyDisplayOptions.h"
 #include "operation/DisplayScale.h"
+#include "operation/DrawnAheadLabel.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -96,10 +97,17 @@ void Program::start() {
     // shown; their first paint copies the pictures. Started earlier, the
     // thread would hold Qt's font database while the panel's controls ask it
     // for their metrics.
+    // Those that the panel's other controls do not cover (the route entry
+    // frame behind the keypad's) are drawn ahead.
+    const auto shown = [](QWidget* w) { return !w->visibleRegion().isEmpty(); };
     QList<PanelButton*> shownButtons;
     for (PanelButton* b : ctl_->findChildren<PanelButton*>())
-        if (b->isVisibleTo(ctl_.get())) shownButtons << b;
+        if (shown(b)) shownButtons << b;
     panelButtonsAhead_ = PanelButton::drawAhead(shownButtons);
+    QList<DrawnAheadLabel*> shownLabels;
+    for (DrawnAheadLabel* l : ctl_->findChildren<DrawnAheadLabel*>())
+        if (shown(l)) shownLabels << l;
+    panelLabelsAhead_ = DrawnAheadLabel::drawAhead(shownLabels);
 
     ctl_->raise();  // top of the z-order, not kept on top
     form1_->move(0, 0);
@@ -119,7 +127,8 @@ void Program::start() {
 }
 
 QList<QFont> Program::facesDrawnAhead() {
-    return {frmCtl::panelFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(), Form1::ticketNumberFont()};
+    return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(),
+            Form1::ticketNumberFont()};
 }
 
 void Program::connectDisplayOptions() {

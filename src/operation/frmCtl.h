@@ -41,8 +41,10 @@ public:
     // display: the display window whose caption the load step sets (may be null).
     explicit frmCtl(Form1* display = nullptr, QWidget* parent = nullptr);
 
-    // The panel's face (its captions and most buttons), and the keypad's.
+    // The panel's face (its captions and most buttons), that of "系統設定",
+    // and the keypad's.
     static QFont panelFont();
+    static QFont headingFont();
     static QFont keyDigitFont();
     static QFont keyWordFont();
 

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "operation/DigitList.h"
+#include "operation/DrawnAheadLabel.h"
 #include "operation/KeypadEntry.h"
 #include "operation/PanelButton.h"
 #include "operation/PanelShortcuts.h"
@@ -50,7 +51,7 @@ void setColors(QWidget* w, uint32_t text, uint32_t back, bool opaque = true) {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geo,
                   uint32_t text, uint32_t back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    auto* l = new QLabel(caption, parent);
+    auto* l = new DrawnAheadLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(geo);
     l->setAlignment(align);
@@ -115,6 +116,7 @@ DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
 }  // namespace
 
 QFont frmCtl::panelFont() { return platform::designFont(kMsPGothic, 9); }
+QFont frmCtl::headingFont() { return captionFont(kMsPGothic, 14.25); }
 QFont frmCtl::keyDigitFont() { return captionFont(kMsPGothic, 15.75, true); }
 QFont frmCtl::keyWordFont() { return captionFont(kMsPGothic, 8.25); }
 
@@ -143,7 +145,7 @@ void frmCtl::buildListFrame() {
 
     Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
                        kWhite, kBlack, Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setFont(captionFont(kMsPGothic, 14.25));
+    Label5->setFont(headingFont());
     Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite,
                        kBlack, Qt::AlignHCenter | Qt::AlignTop);
     Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite,

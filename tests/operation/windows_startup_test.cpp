@@ -15,7 +15,7 @@
 #include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
-#include "operation/TicketNumberLabel.h"
+#include "operation/DrawnAheadLabel.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
@@ -93,7 +93,7 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
 // The first paints copy the panel's buttons and the display's ticket numbers,
 // drawn on other threads while the windows were shown, and look as windows
 // drawn in place.
-TEST(Startup, ButtonsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
+TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
     // On threads of their own, and on the program's drawing thread with the
     // faces loaded beforehand, as K72 starts.
     for (const bool drawingThread : {false, true}) {
@@ -107,18 +107,27 @@ TEST(Startup, ButtonsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
         k72::Program program;
         program.endProgram = [] {};
         const int buttonsBefore = PanelButton::paintsDrawnAhead();
-        const int numbersBefore = TicketNumberLabel::paintsDrawnAhead();
+        const int labelsBefore = DrawnAheadLabel::paintsDrawnAhead();
         program.start();
+        // The panel's captions on their own background, those in sight (the
+        // route entry frame lies behind the keypad's); the ticket numbers on
+        // the picture.
+        QList<DrawnAheadLabel*> captions;
+        for (DrawnAheadLabel* l : program.panel()->findChildren<DrawnAheadLabel*>()) {
+            const std::optional<DrawnAheadLabel::Look> look = l->look();
+            if (!l->visibleRegion().isEmpty() && look && look->background) captions << l;
+        }
+        EXPECT_EQ(captions.size(), 2);
         const QImage panel = program.panel()->grab().toImage();
         const QImage display = program.display()->grab().toImage();
         const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
         EXPECT_GE(buttons, 20);
-        EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
+        EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
         // Drawn again, in place now that every picture has been used.
         EXPECT_EQ(program.panel()->grab().toImage(), panel);
         EXPECT_EQ(program.display()->grab().toImage(), display);
         EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
-        EXPECT_EQ(TicketNumberLabel::paintsDrawnAhead() - numbersBefore, 50);
+        EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
 
         // The faces loaded beforehand are those of the pictures drawn.
         const QList<QFont> faces = k72::Program::facesDrawnAhead();
@@ -126,6 +135,7 @@ TEST(Startup, ButtonsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
             if (!b->isVisibleTo(program.panel())) continue;
             EXPECT_TRUE(faces.contains(b->font())) << b->objectName().toStdString();
         }
+        for (DrawnAheadLabel* l : captions) EXPECT_TRUE(faces.contains(l->font())) << l->objectName().toStdString();
         for (int i = 1; i <= 50; ++i) EXPECT_TRUE(faces.contains(program.display()->lblSeiriNum[i]->font())) << i;
     }
 }

@@ -1,4 +1,4 @@
-#include "operation/TicketNumberLabel.h"
+#include "operation/DrawnAheadLabel.h"
 
 #include <QPainter>
 #include <utility>
@@ -12,16 +12,22 @@ int shownAhead = 0;
 
 }  // namespace
 
-std::optional<TicketNumberLabel::Look> TicketNumberLabel::look() const {
+std::optional<DrawnAheadLabel::Look> DrawnAheadLabel::look() const {
     // What a label draws as the style draws its plain text: no frame, margin,
-    // indent, rich text, shortcut or etched disabled text.
-    if (frameWidth() != 0 || margin() != 0 || indent() > 0 || !isEnabled() || text().contains(u'&') ||
+    // indent, wrapping, rich text, shortcut or etched disabled text.
+    if (frameWidth() != 0 || margin() != 0 || indent() > 0 || wordWrap() || !isEnabled() || text().contains(u'&') ||
         textFormat() == Qt::RichText || Qt::mightBeRichText(text()) || devicePixelRatioF() != 1.0)
         return std::nullopt;
-    return Look{pos(), size(), text(), font(), palette().color(QPalette::WindowText), alignment()};
+    Look look{pos(), size(), text(), font(), palette().color(QPalette::WindowText), alignment(), std::nullopt};
+    if (autoFillBackground()) {
+        const QBrush back = palette().brush(backgroundRole());
+        if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
+        look.background = back.color();
+    }
+    return look;
 }
 
-void TicketNumberLabel::paintEvent(QPaintEvent* e) {
+void DrawnAheadLabel::paintEvent(QPaintEvent* e) {
     if (const std::optional<Look> now = look()) {
         if (const std::optional<QImage> picture = ahead_.take(*now)) {
             QPainter p(this);
@@ -35,12 +41,13 @@ void TicketNumberLabel::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
 }
 
-std::future<void> TicketNumberLabel::drawAhead(const QList<TicketNumberLabel*>& labels, const QImage& picture) {
-    if (picture.hasAlphaChannel()) return {};
+std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture) {
+    const bool pictureUsable = !picture.isNull() && !picture.hasAlphaChannel();
     std::vector<std::pair<Look, std::promise<QImage>>> jobs;
-    for (TicketNumberLabel* l : labels) {
+    for (DrawnAheadLabel* l : labels) {
         std::optional<Look> look = l->look();
-        if (!look || !picture.rect().contains(QRect(look->at, look->size))) continue;
+        if (!look || look->size.isEmpty()) continue;
+        if (!look->background && !(pictureUsable && picture.rect().contains(QRect(look->at, look->size)))) continue;
         std::promise<QImage> drawn = l->ahead_.expect(*look);
         look->font = platform::threadCopy(look->font);
         jobs.emplace_back(std::move(*look), std::move(drawn));
@@ -48,7 +55,10 @@ std::future<void> TicketNumberLabel::drawAhead(const QList<TicketNumberLabel*>& 
     return platform::drawOnThread(std::move(jobs), [picture](const Look& l) {
         QImage image(l.size, QImage::Format_RGB32);
         QPainter p(&image);
-        p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
+        if (l.background)
+            p.fillRect(image.rect(), *l.background);
+        else
+            p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
         // As the style draws a label's text: its pen in the text colour,
         // left to right, aligned in the whole label.
         p.setFont(l.font);
@@ -58,4 +68,4 @@ std::future<void> TicketNumberLabel::drawAhead(const QList<TicketNumberLabel*>& 
     });
 }
 
-int TicketNumberLabel::paintsDrawnAhead() { return shownAhead; }
+int DrawnAheadLabel::paintsDrawnAhead() { return shownAhead; }

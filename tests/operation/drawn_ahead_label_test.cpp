@@ -1,0 +1,128 @@
+// Labels drawn ahead on another thread, the display's ticket numbers on the
+// panel picture under them and the panel's captions on their own background:
+// the window looks as one whose labels drew in place, and a label whose text,
+// colour, background or picture changed since draws afresh.
+#include <gtest/gtest.h>
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "elements/ChimeiCtl_DX.h"
+#include "operation/Form1.h"
+#include "operation/DrawnAheadLabel.h"
+#include "panel/mdlK72_000.h"
+#include "platform/fonts.h"
+
+namespace {
+
+// A picture that differs from pixel to pixel, so that a label copied from the
+// wrong place of it shows.
+QPixmap gradientPicture(int shift = 0) {
+    QImage image(Form1::kClientWidth, Form1::kClientHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, Form1::kClientWidth, Form1::kClientHeight);
+    g.setColorAt(0, QColor(20 + shift, 40, 90));
+    g.setColorAt(1, QColor(200, 120 + shift, 30));
+    p.fillRect(image.rect(), g);
+    for (int x = 0; x < image.width(); x += 7) p.fillRect(x, 0, 1, image.height(), QColor(90, 200, 90));
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+struct Display {
+    Form1 form;
+    Display() {
+        form.ChimeiCtl->setScrollTimersEnabled(false);
+        form.setPanelPicture(gradientPicture());
+        mdlK72_000::SetSeiriColor(form.lblSeiriNum, 0x80FFFF);
+        for (int k = 1; k <= 50; ++k) {
+            form.lblSeiriNum[k]->setText(QString::number(k));
+            form.lblSeiriNum[k]->show();
+        }
+    }
+};
+
+TEST(DrawnAheadLabel, LabelsDrawnAheadLookAsLabelsDrawnInPlace) {
+    Display inPlace;
+    const QImage expected = inPlace.form.grab().toImage();
+    Display ahead;
+    ahead.form.drawTicketNumbersAhead().wait();
+    const int before = DrawnAheadLabel::paintsDrawnAhead();
+    EXPECT_EQ(ahead.form.grab().toImage(), expected);
+    EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - before, 50);
+}
+
+TEST(DrawnAheadLabel, ALabelThatChangedOrAnewPictureIsDrawnAfresh) {
+    const std::function<void(Display&)> changes[] = {
+        [](Display& d) { d.form.lblSeiriNum[7]->setText(QStringLiteral("99")); },
+        [](Display& d) { mdlK72_000::SetSeiriColor(d.form.lblSeiriNum, 0x0000FF); },
+        [](Display& d) { d.form.lblSeiriNum[12]->move(d.form.lblSeiriNum[12]->pos() + QPoint(3, 1)); },
+        [](Display& d) { d.form.setPanelPicture(gradientPicture(40)); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        Display expected;
+        changes[i](expected);
+        Display ahead;
+        ahead.form.drawTicketNumbersAhead().wait();
+        changes[i](ahead);
+        EXPECT_EQ(ahead.form.grab().toImage(), expected.form.grab().toImage());
+    }
+}
+
+// Captions on their own colours, in the panel's faces.
+struct Captions {
+    QWidget window;
+    QList<DrawnAheadLabel*> labels;
+    Captions() {
+        window.resize(200, 120);
+        window.setFont(platform::designFont(platform::kMsPGothic, 9));
+        const struct {
+            const char16_t* text;
+            QRect at;
+            Qt::Alignment align;
+            QColor text_, back;
+            double pt;
+        } kCaptions[] = {
+            {u"系統設定", {15, 17, 102, 25}, Qt::AlignHCenter | Qt::AlignTop, Qt::white, Qt::black, 14.25},
+            {u"ｽｸﾛｰﾙ速度", {4, 50, 65, 14}, Qt::AlignLeft | Qt::AlignTop, Qt::white, Qt::black, 0},
+            {u"区間", {95, 70, 24, 16}, Qt::AlignRight | Qt::AlignVCenter, QColor(255, 255, 0), QColor(0, 0, 128), 0},
+        };
+        for (const auto& c : kCaptions) {
+            auto* l = new DrawnAheadLabel(QString::fromUtf16(c.text), &window);
+            l->setGeometry(c.at);
+            l->setAlignment(c.align);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, c.text_);
+            pal.setColor(QPalette::Window, c.back);
+            l->setPalette(pal);
+            l->setAutoFillBackground(true);
+            if (c.pt > 0) l->setFont(platform::captionFont(platform::kMsPGothic, c.pt));
+            labels << l;
+        }
+    }
+};
+
+TEST(DrawnAheadLabel, CaptionsOnTheirOwnBackgroundLookAsDrawnInPlace) {
+    Captions inPlace;
+    const QImage expected = inPlace.window.grab().toImage();
+    Captions ahead;
+    DrawnAheadLabel::drawAhead(ahead.labels).wait();
+    const int before = DrawnAheadLabel::paintsDrawnAhead();
+    EXPECT_EQ(ahead.window.grab().toImage(), expected);
+    EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - before, 3);
+
+    // A new background colour draws the caption afresh.
+    Captions changed;
+    DrawnAheadLabel::drawAhead(changed.labels).wait();
+    for (Captions* c : {&inPlace, &changed}) {
+        QPalette pal = c->labels[2]->palette();
+        pal.setColor(QPalette::Window, QColor(128, 0, 0));
+        c->labels[2]->setPalette(pal);
+    }
+    const int beforeChange = DrawnAheadLabel::paintsDrawnAhead();
+    EXPECT_EQ(changed.window.grab().toImage(), inPlace.window.grab().toImage());
+    EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - beforeChange, 2);
+}
+
+}  // namespace
