@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "announce/SpeechAudioOutput.h"
+#include "operation/DrawingLanes.h"
 #include "operation/Startup.h"
 #include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
@@ -14,15 +15,17 @@ int main(int argc, char** argv) {
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
     const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
-    // The pictures drawn ahead at start-up are drawn on one thread. Its font
-    // engines are made as soon as the font list is read, while this thread
-    // waits for the session bus, rather than while it builds the windows and
-    // needs Qt's font database itself.
-    platform::DrawingThread drawing;
-    drawing.post([fonts] {
-        fonts.wait();
-        platform::loadEngines(k72::Program::facesDrawnAhead());
-    });
+    // The pictures drawn ahead at start-up are drawn on a thread per window.
+    // Their font engines are made as soon as the font list is read, while
+    // this thread waits for the session bus, rather than while it builds the
+    // windows and needs Qt's font database itself.
+    platform::DrawingThread panelDrawing(k72::kPanelPictures), displayDrawing(k72::kDisplayPictures);
+    for (const int lane : {k72::kPanelPictures, k72::kDisplayPictures}) {
+        platform::DrawingThread::current(lane)->post([fonts, lane] {
+            fonts.wait();
+            platform::loadEngines(k72::Program::facesDrawnAhead(lane));
+        });
+    }
     announce::findDefaultSpeechEnginesInBackground();
     // The accessibility bridge connects to the session bus when the first
     // caption is set, and waits for the bus; asked for now, that wait

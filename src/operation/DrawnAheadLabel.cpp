@@ -41,7 +41,8 @@ void DrawnAheadLabel::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
 }
 
-std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture) {
+std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture,
+                                              int lane) {
     const bool pictureUsable = !picture.isNull() && !picture.hasAlphaChannel();
     std::vector<std::pair<Look, std::promise<QImage>>> jobs;
     for (DrawnAheadLabel* l : labels) {
@@ -65,7 +66,7 @@ std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labe
         p.setPen(QPen(QBrush(l.color), 1));
         p.drawText(QRect(QPoint(0, 0), l.size), int(l.alignment) | Qt::TextForceLeftToRight, l.text);
         return image;
-    });
+    }, lane);
 }
 
 int DrawnAheadLabel::paintsDrawnAhead() { return shownAhead; }

@@ -31,11 +31,12 @@ public:
     // on a plain background or none.
     std::optional<Look> look() const;
 
-    // Draws the labels on a thread (platform::drawOnThread): each on its
+    // Draws the labels on a thread of the lane (platform::drawOnThread): each on its
     // background, or on `picture` (what their window shows under them, from
     // its top-left corner) where transparent; a transparent label outside the
     // picture, or with no picture, draws in place.
-    static std::future<void> drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture = {});
+    static std::future<void> drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture = {},
+                                       int lane = 0);
     // The picture under the labels has changed: drop what was drawn ahead.
     void dropDrawnAhead() { ahead_.drop(); }
     // How many paints showed a picture drawn ahead (for tests).

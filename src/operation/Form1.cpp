@@ -1,5 +1,6 @@
 #include "operation/Form1.h"
 
+#include "operation/DrawingLanes.h"
 #include "operation/DrawnAheadLabel.h"
 
 #include <QCloseEvent>
@@ -132,7 +133,7 @@ std::future<void> Form1::drawTicketNumbersAhead() {
         auto* label = qobject_cast<DrawnAheadLabel*>(lblSeiriNum[k]);
         if (label && label->isVisibleTo(this)) shown << label;
     }
-    return DrawnAheadLabel::drawAhead(shown, picture_.toImage());
+    return DrawnAheadLabel::drawAhead(shown, picture_.toImage(), k72::kDisplayPictures);
 }
 
 void Form1::dropTicketNumbersAhead() {

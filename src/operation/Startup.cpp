@@ -13,6 +13,7 @@
 #include "elements/R_Degit.h"
 #include "operation/ApplyDisplayOptions.h"
 #include "operation/DisplayScale.h"
+#include "operation/DrawingLanes.h"
 #include "operation/DrawnAheadLabel.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
@@ -120,15 +121,18 @@ void Program::start() {
     // The ticket numbers, in their colours and on their picture by now, are
     // drawn on another processor while the display is shown.
     ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
-    // Nothing else is drawn ahead: the program's drawing thread ends once it
-    // is done, and its font engines and glyphs with it.
-    if (platform::DrawingThread* drawing = platform::DrawingThread::current()) drawing->finish();
+    // Nothing else is drawn ahead: the program's drawing threads end once
+    // they are done, and their font engines and glyphs with them.
+    for (int lane : {kPanelPictures, kDisplayPictures})
+        if (platform::DrawingThread* drawing = platform::DrawingThread::current(lane)) drawing->finish();
     form1_->show();
 }
 
-QList<QFont> Program::facesDrawnAhead() {
-    return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(),
-            Form1::ticketNumberFont()};
+QList<QFont> Program::facesDrawnAhead(int lane) {
+    if (lane == kPanelPictures)
+        return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont()};
+    if (lane == kDisplayPictures) return {Form1::ticketNumberFont()};
+    return {};
 }
 
 void Program::connectDisplayOptions() {

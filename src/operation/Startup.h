@@ -60,9 +60,10 @@ public:
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
-    // The faces of the pictures that start-up draws ahead (the panel's
-    // buttons, the ticket numbers), for the drawing thread to load beforehand.
-    static QList<QFont> facesDrawnAhead();
+    // The faces of the pictures that start-up draws ahead on a drawing lane
+    // (the panel's buttons and captions, the ticket numbers), for its thread
+    // to load beforehand.
+    static QList<QFont> facesDrawnAhead(int lane);
     // The shutdown steps after the close question was answered Yes.
     void runShutdown();
 

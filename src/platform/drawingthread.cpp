@@ -1,17 +1,22 @@
 #include "platform/drawingthread.h"
 
+#include <array>
 #include <atomic>
 
 namespace platform {
 namespace {
 
-std::atomic<DrawingThread*> currentThread{nullptr};
+std::array<std::atomic<DrawingThread*>, DrawingThread::kLanes> currentThreads{};
+
+std::atomic<DrawingThread*>* laneOf(int lane) {
+    return lane >= 0 && lane < DrawingThread::kLanes ? &currentThreads[size_t(lane)] : nullptr;
+}
 
 }  // namespace
 
-DrawingThread::DrawingThread() : thread_([this] { run(); }) {
+DrawingThread::DrawingThread(int lane) : lane_(lane), thread_([this] { run(); }) {
     DrawingThread* none = nullptr;
-    currentThread.compare_exchange_strong(none, this);
+    if (auto* current = laneOf(lane_)) current->compare_exchange_strong(none, this);
 }
 
 DrawingThread::~DrawingThread() {
@@ -21,7 +26,7 @@ DrawingThread::~DrawingThread() {
 
 void DrawingThread::finish() {
     DrawingThread* self = this;
-    currentThread.compare_exchange_strong(self, nullptr);
+    if (auto* current = laneOf(lane_)) current->compare_exchange_strong(self, nullptr);
     {
         std::lock_guard lock(mutex_);
         ending_ = true;
@@ -39,7 +44,10 @@ bool DrawingThread::post(std::function<void()> job) {
     return true;
 }
 
-DrawingThread* DrawingThread::current() { return currentThread.load(); }
+DrawingThread* DrawingThread::current(int lane) {
+    auto* current = laneOf(lane);
+    return current ? current->load() : nullptr;
+}
 
 void DrawingThread::run() {
     for (;;) {

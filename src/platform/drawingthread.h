@@ -14,8 +14,11 @@ namespace platform {
 
 class DrawingThread {
 public:
-    // Starts the thread; while it exists, it is current().
-    DrawingThread();
+    // Pictures that can be drawn side by side go to threads of different lanes.
+    static constexpr int kLanes = 2;
+
+    // Starts the thread; while it exists, it is current() for its lane.
+    explicit DrawingThread(int lane = 0);
     // Runs what is queued, then ends the thread. Destroy it before the
     // application object: the thread's font engines go with it.
     ~DrawingThread();
@@ -27,8 +30,8 @@ public:
     // Nothing more will be posted: the thread ends once the queued jobs are
     // done, freeing its font engines and glyphs, and is no longer current().
     void finish();
-    // The thread of the program, if one has been started and not finished.
-    static DrawingThread* current();
+    // The program's thread of a lane, if one has been started and not finished.
+    static DrawingThread* current(int lane = 0);
 
 private:
     void run();
@@ -37,6 +40,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool ending_ = false;
+    int lane_;
     std::thread thread_;
 };
 

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "operation/DigitList.h"
+#include "operation/DrawingLanes.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
 #include "operation/DrawnAheadLabel.h"
@@ -94,14 +95,17 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
 // drawn on other threads while the windows were shown, and look as windows
 // drawn in place.
 TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
-    // On threads of their own, and on the program's drawing thread with the
+    // On threads of their own, and on the program's drawing threads with the
     // faces loaded beforehand, as K72 starts.
-    for (const bool drawingThread : {false, true}) {
-        SCOPED_TRACE(drawingThread ? "on the drawing thread" : "on threads of their own");
-        std::optional<platform::DrawingThread> drawing;
-        if (drawingThread) {
-            drawing.emplace();
-            drawing->post([] { platform::loadEngines(k72::Program::facesDrawnAhead()); });
+    for (const bool drawingThreads : {false, true}) {
+        SCOPED_TRACE(drawingThreads ? "on the drawing threads" : "on threads of their own");
+        std::optional<platform::DrawingThread> panelDrawing, displayDrawing;
+        if (drawingThreads) {
+            panelDrawing.emplace(k72::kPanelPictures);
+            displayDrawing.emplace(k72::kDisplayPictures);
+            panelDrawing->post([] { platform::loadEngines(k72::Program::facesDrawnAhead(k72::kPanelPictures)); });
+            displayDrawing->post(
+                [] { platform::loadEngines(k72::Program::facesDrawnAhead(k72::kDisplayPictures)); });
         }
         testsupport::ScopedMessageBoxes boxes;
         k72::Program program;
@@ -129,14 +133,17 @@ TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
         EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
         EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
 
-        // The faces loaded beforehand are those of the pictures drawn.
-        const QList<QFont> faces = k72::Program::facesDrawnAhead();
+        // Each thread loaded beforehand the faces of the pictures it draws.
+        const QList<QFont> panelFaces = k72::Program::facesDrawnAhead(k72::kPanelPictures);
+        const QList<QFont> displayFaces = k72::Program::facesDrawnAhead(k72::kDisplayPictures);
         for (PanelButton* b : program.panel()->findChildren<PanelButton*>()) {
-            if (!b->isVisibleTo(program.panel())) continue;
-            EXPECT_TRUE(faces.contains(b->font())) << b->objectName().toStdString();
+            if (b->visibleRegion().isEmpty()) continue;
+            EXPECT_TRUE(panelFaces.contains(b->font())) << b->objectName().toStdString();
         }
-        for (DrawnAheadLabel* l : captions) EXPECT_TRUE(faces.contains(l->font())) << l->objectName().toStdString();
-        for (int i = 1; i <= 50; ++i) EXPECT_TRUE(faces.contains(program.display()->lblSeiriNum[i]->font())) << i;
+        for (DrawnAheadLabel* l : captions)
+            EXPECT_TRUE(panelFaces.contains(l->font())) << l->objectName().toStdString();
+        for (int i = 1; i <= 50; ++i)
+            EXPECT_TRUE(displayFaces.contains(program.display()->lblSeiriNum[i]->font())) << i;
     }
 }
 

@@ -53,18 +53,23 @@ TEST(DrawingThread, FinishedItRunsWhatIsQueuedButTakesNoMore) {
     EXPECT_EQ(ran, 2);
 }
 
-TEST(DrawingThread, IsCurrentWhileItLivesAndTheFirstOneStays) {
-    EXPECT_EQ(DrawingThread::current(), nullptr);
+TEST(DrawingThread, IsCurrentInItsLaneWhileItLivesAndTheFirstOneStays) {
+    EXPECT_EQ(DrawingThread::current(0), nullptr);
     {
         DrawingThread first;
-        EXPECT_EQ(DrawingThread::current(), &first);
+        DrawingThread other(1);
+        EXPECT_EQ(DrawingThread::current(0), &first);
+        EXPECT_EQ(DrawingThread::current(1), &other);
         {
             DrawingThread second;
-            EXPECT_EQ(DrawingThread::current(), &first);
+            EXPECT_EQ(DrawingThread::current(0), &first);
         }
-        EXPECT_EQ(DrawingThread::current(), &first);
+        EXPECT_EQ(DrawingThread::current(0), &first);
+        EXPECT_EQ(DrawingThread::current(DrawingThread::kLanes), nullptr);
+        EXPECT_EQ(DrawingThread::current(-1), nullptr);
     }
-    EXPECT_EQ(DrawingThread::current(), nullptr);
+    EXPECT_EQ(DrawingThread::current(0), nullptr);
+    EXPECT_EQ(DrawingThread::current(1), nullptr);
 }
 
 namespace {
@@ -76,7 +81,7 @@ struct Drawn {
     std::vector<std::thread::id> threads;
 };
 
-Drawn drawColors(const std::vector<QColor>& colors) {
+Drawn drawColors(const std::vector<QColor>& colors, int lane = 0) {
     std::vector<std::pair<QColor, std::promise<QImage>>> jobs;
     std::vector<std::future<QImage>> pictures;
     for (const QColor& c : colors) {
@@ -90,7 +95,7 @@ Drawn drawColors(const std::vector<QColor>& colors) {
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(c);
         return image;
-    });
+    }, lane);
     done.wait();
     Drawn d;
     for (std::future<QImage>& p : pictures) d.colors.push_back(p.get().pixelColor(2, 1));
@@ -107,13 +112,19 @@ TEST(DrawingThread, DrawsPicturesAheadOnTheProgramsThreadOrOneOfTheirOwn) {
     ASSERT_EQ(alone.threads.size(), 3u);
     EXPECT_NE(alone.threads[0], std::this_thread::get_id());
 
-    DrawingThread drawing;
-    std::thread::id programs;
+    DrawingThread drawing, other(1);
+    std::thread::id programs, others;
     drawing.post([&programs] { programs = std::this_thread::get_id(); });
+    other.post([&others] { others = std::this_thread::get_id(); });
     const Drawn first = drawColors(colors);
     const Drawn second = drawColors({Qt::white});
+    const Drawn onOther = drawColors({Qt::black}, 1);
     EXPECT_EQ(first.colors, colors);
     EXPECT_EQ(second.colors, std::vector<QColor>{QColor(Qt::white)});
+    EXPECT_EQ(onOther.colors, std::vector<QColor>{QColor(Qt::black)});
     for (const Drawn* d : {&first, &second})
         for (std::thread::id t : d->threads) EXPECT_EQ(t, programs);
+    ASSERT_EQ(onOther.threads.size(), 1u);
+    EXPECT_EQ(onOther.threads[0], others);
+    EXPECT_NE(others, programs);
 }
