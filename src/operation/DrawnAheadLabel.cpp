@@ -41,8 +41,7 @@ void DrawnAheadLabel::paintEvent(QPaintEvent* e) {
     QLabel::paintEvent(e);
 }
 
-std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture,
-                                              int lane) {
+std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture, int lane) {
     const bool pictureUsable = !picture.isNull() && !picture.hasAlphaChannel();
     std::vector<std::pair<Look, std::promise<QImage>>> jobs;
     for (DrawnAheadLabel* l : labels) {
@@ -53,20 +52,23 @@ std::future<void> DrawnAheadLabel::drawAhead(const QList<DrawnAheadLabel*>& labe
         look->font = platform::threadCopy(look->font);
         jobs.emplace_back(std::move(*look), std::move(drawn));
     }
-    return platform::drawOnThread(std::move(jobs), [picture](const Look& l) {
-        QImage image(l.size, QImage::Format_RGB32);
-        QPainter p(&image);
-        if (l.background)
-            p.fillRect(image.rect(), *l.background);
-        else
-            p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
-        // As the style draws a label's text: its pen in the text colour,
-        // left to right, aligned in the whole label.
-        p.setFont(l.font);
-        p.setPen(QPen(QBrush(l.color), 1));
-        p.drawText(QRect(QPoint(0, 0), l.size), int(l.alignment) | Qt::TextForceLeftToRight, l.text);
-        return image;
-    }, lane);
+    return platform::drawOnThread(
+        std::move(jobs),
+        [picture](const Look& l) {
+            QImage image(l.size, QImage::Format_RGB32);
+            QPainter p(&image);
+            if (l.background)
+                p.fillRect(image.rect(), *l.background);
+            else
+                p.drawImage(QPoint(0, 0), picture, QRect(l.at, l.size));
+            // As the style draws a label's text: its pen in the text colour,
+            // left to right, aligned in the whole label.
+            p.setFont(l.font);
+            p.setPen(QPen(QBrush(l.color), 1));
+            p.drawText(QRect(QPoint(0, 0), l.size), int(l.alignment) | Qt::TextForceLeftToRight, l.text);
+            return image;
+        },
+        lane);
 }
 
 int DrawnAheadLabel::paintsDrawnAhead() { return shownAhead; }

@@ -35,8 +35,7 @@ public:
     // background, or on `picture` (what their window shows under them, from
     // its top-left corner) where transparent; a transparent label outside the
     // picture, or with no picture, draws in place.
-    static std::future<void> drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture = {},
-                                       int lane = 0);
+    static std::future<void> drawAhead(const QList<DrawnAheadLabel*>& labels, const QImage& picture = {}, int lane = 0);
     // The picture under the labels has changed: drop what was drawn ahead.
     void dropDrawnAhead() { ahead_.drop(); }
     // How many paints showed a picture drawn ahead (for tests).

@@ -94,12 +94,10 @@ void Program::start() {
     ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
-    // The panel's buttons are drawn on another processor while the display is
-    // shown; their first paint copies the pictures. Started earlier, the
-    // thread would hold Qt's font database while the panel's controls ask it
-    // for their metrics.
-    // Those that the panel's other controls do not cover (the route entry
-    // frame behind the keypad's) are drawn ahead.
+    // The panel's buttons and captions in sight (the route entry frame lies
+    // behind the keypad's) are drawn on another processor while the display
+    // is shown; their first paint copies the pictures. What is in sight is
+    // known once the panel is shown.
     const auto shown = [](QWidget* w) { return !w->visibleRegion().isEmpty(); };
     QList<PanelButton*> shownButtons;
     for (PanelButton* b : ctl_->findChildren<PanelButton*>())

@@ -8,8 +8,8 @@
 #include <QPainter>
 
 #include "elements/ChimeiCtl_DX.h"
-#include "operation/Form1.h"
 #include "operation/DrawnAheadLabel.h"
+#include "operation/Form1.h"
 #include "panel/mdlK72_000.h"
 #include "platform/fonts.h"
 

@@ -90,12 +90,15 @@ Drawn drawColors(const std::vector<QColor>& colors, int lane = 0) {
         jobs.emplace_back(c, std::move(p));
     }
     auto threads = std::make_shared<std::vector<std::thread::id>>();
-    std::future<void> done = platform::drawOnThread(std::move(jobs), [threads](const QColor& c) {
-        threads->push_back(std::this_thread::get_id());
-        QImage image(4, 3, QImage::Format_RGB32);
-        image.fill(c);
-        return image;
-    }, lane);
+    std::future<void> done = platform::drawOnThread(
+        std::move(jobs),
+        [threads](const QColor& c) {
+            threads->push_back(std::this_thread::get_id());
+            QImage image(4, 3, QImage::Format_RGB32);
+            image.fill(c);
+            return image;
+        },
+        lane);
     done.wait();
     Drawn d;
     for (std::future<QImage>& p : pictures) d.colors.push_back(p.get().pixelColor(2, 1));
