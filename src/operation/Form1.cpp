@@ -136,6 +136,15 @@ std::future<void> Form1::drawTicketNumbersAhead() {
     return DrawnAheadLabel::drawAhead(shown, picture_.toImage(), k72::kDisplayPictures);
 }
 
+std::future<void> Form1::drawCellsAhead() {
+    QList<R_Degit*> shown;
+    for (R_Degit* cell : Degit)
+        if (cell && cell->isVisibleTo(this)) shown << cell;
+    for (R_Degit* cell : TimeDegit)
+        if (cell && cell->isVisibleTo(this)) shown << cell;
+    return R_Degit::drawAhead(shown, k72::kDisplayPictures);
+}
+
 void Form1::dropTicketNumbersAhead() {
     for (QLabel* l : lblSeiriNum)
         if (auto* label = qobject_cast<DrawnAheadLabel*>(l)) label->dropDrawnAhead();

@@ -68,6 +68,9 @@ public:
     // Draws the shown ticket-number labels on the panel picture on another
     // thread, for their first paint to copy (unscaled display only).
     std::future<void> drawTicketNumbersAhead();
+    // Draws what the shown digit cells are to show on another thread, for
+    // their first paint to take.
+    std::future<void> drawCellsAhead();
 
     // Gives the window its rounded shape over the whole client area, corner
     // ellipse 3 x 3, and redraws it.

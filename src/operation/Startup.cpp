@@ -116,8 +116,10 @@ void Program::start() {
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
-    // The ticket numbers, in their colours and on their picture by now, are
-    // drawn on another processor while the display is shown.
+    // The fare cells and the ticket numbers, in their colours and on their
+    // picture by now, are drawn on another processor while the display is
+    // shown.
+    cellsAhead_ = form1_->drawCellsAhead();
     ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
     // Nothing else is drawn ahead: the program's drawing threads end once
     // they are done, and their font engines and glyphs with them.

@@ -85,10 +85,11 @@ private:
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
-    // The panel's buttons and labels and the display's ticket numbers being
-    // drawn ahead of their first paint.
+    // The panel's buttons and labels and the display's cells and ticket
+    // numbers being drawn ahead of their first paint.
     std::future<void> panelButtonsAhead_;
     std::future<void> panelLabelsAhead_;
+    std::future<void> cellsAhead_;
     std::future<void> ticketNumbersAhead_;
 };
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include "elements/R_Degit.h"
 #include "operation/DigitList.h"
 #include "operation/DrawingLanes.h"
 #include "operation/Form1.h"
@@ -94,7 +95,7 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
 // The first paints copy the panel's buttons and the display's ticket numbers,
 // drawn on other threads while the windows were shown, and look as windows
 // drawn in place.
-TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
+TEST(Startup, ButtonsLabelsCellsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
     // On threads of their own, and on the program's drawing threads with the
     // faces loaded beforehand, as K72 starts.
     for (const bool drawingThreads : {false, true}) {
@@ -112,6 +113,8 @@ TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
         program.endProgram = [] {};
         const int buttonsBefore = PanelButton::paintsDrawnAhead();
         const int labelsBefore = DrawnAheadLabel::paintsDrawnAhead();
+        R_Degit::clearDrawingCache();  // the cells' drawings of an earlier start
+        const int cellsBefore = R_Degit::drawingsTakenAhead();
         program.start();
         // The panel's captions on their own background, those in sight (the
         // route entry frame lies behind the keypad's); the ticket numbers on
@@ -127,6 +130,8 @@ TEST(Startup, ButtonsLabelsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
         const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
         EXPECT_GE(buttons, 20);
         EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
+        // The fare cells all show the one drawing of the unlit run.
+        EXPECT_EQ(R_Degit::drawingsTakenAhead() - cellsBefore, 1);
         // Drawn again, in place now that every picture has been used.
         EXPECT_EQ(program.panel()->grab().toImage(), panel);
         EXPECT_EQ(program.display()->grab().toImage(), display);
