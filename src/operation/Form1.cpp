@@ -1,8 +1,5 @@
 #include "operation/Form1.h"
 
-#include "operation/DrawingLanes.h"
-#include "operation/DrawnAheadLabel.h"
-
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -16,6 +13,8 @@
 #include "elements/R_Degit.h"
 #include "operation/DisplayScale.h"
 #include "operation/DisplayTools.h"
+#include "operation/DrawingLanes.h"
+#include "operation/DrawnAheadLabel.h"
 #include "operation/ScaledDisplay.h"
 #include "operation/WindowShape.h"
 #include "platform/color.h"

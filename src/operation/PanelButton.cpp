@@ -53,7 +53,7 @@ void PanelButton::paintEvent(QPaintEvent*) {
     drawLook(p, now);
 }
 
-std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons) {
+std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons, int lane) {
     std::vector<std::pair<Look, std::promise<QImage>>> jobs;
     for (PanelButton* b : buttons) {
         if (b->devicePixelRatioF() != 1.0 || b->size().isEmpty()) continue;
@@ -62,12 +62,15 @@ std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons) {
         look.font = platform::threadCopy(look.font);
         jobs.emplace_back(std::move(look), std::move(picture));
     }
-    return platform::drawOnThread(std::move(jobs), [](const Look& look) {
-        QImage picture(look.size, QImage::Format_RGB32);
-        QPainter p(&picture);
-        drawLook(p, look);
-        return picture;
-    });
+    return platform::drawOnThread(
+        std::move(jobs),
+        [](const Look& look) {
+            QImage picture(look.size, QImage::Format_RGB32);
+            QPainter p(&picture);
+            drawLook(p, look);
+            return picture;
+        },
+        lane);
 }
 
 int PanelButton::paintsDrawnAhead() { return shownAhead; }

@@ -36,11 +36,11 @@ public:
     // Draws a button of that look, filling all of (0, 0)-size.
     static void drawLook(QPainter& p, const Look& look);
 
-    // Draws the buttons as they look now on a thread of its own, so that the
-    // first paint of each only copies its picture; a button whose look has
-    // changed by then is drawn as usual. Keep the result until the thread is
-    // done (its destructor waits).
-    static std::future<void> drawAhead(const QList<PanelButton*>& buttons);
+    // Draws the buttons as they look now on a thread of the drawing lane
+    // (platform::drawOnThread), so that the first paint of each only copies
+    // its picture; a button whose look has changed by then is drawn as usual.
+    // Keep the result until the thread is done.
+    static std::future<void> drawAhead(const QList<PanelButton*>& buttons, int lane = 0);
     // How many paints showed a picture drawn ahead (for tests).
     static int paintsDrawnAhead();
 

@@ -33,6 +33,15 @@ void run(const std::function<void()>& step) {
     if (step) step();
 }
 
+// The window's controls of a kind that its other controls do not cover.
+template <class Control>
+QList<Control*> inSight(const QWidget& window) {
+    QList<Control*> controls;
+    for (Control* c : window.findChildren<Control*>())
+        if (!c->visibleRegion().isEmpty()) controls << c;
+    return controls;
+}
+
 // The saved size, as far as the screen the display is on can show it.
 void restoreDisplayScale(Form1& display) {
     const QScreen* screen = display.screen();
@@ -98,15 +107,8 @@ void Program::start() {
     // behind the keypad's) are drawn on another processor while the display
     // is shown; their first paint copies the pictures. What is in sight is
     // known once the panel is shown.
-    const auto shown = [](QWidget* w) { return !w->visibleRegion().isEmpty(); };
-    QList<PanelButton*> shownButtons;
-    for (PanelButton* b : ctl_->findChildren<PanelButton*>())
-        if (shown(b)) shownButtons << b;
-    panelButtonsAhead_ = PanelButton::drawAhead(shownButtons);
-    QList<DrawnAheadLabel*> shownLabels;
-    for (DrawnAheadLabel* l : ctl_->findChildren<DrawnAheadLabel*>())
-        if (shown(l)) shownLabels << l;
-    panelLabelsAhead_ = DrawnAheadLabel::drawAhead(shownLabels);
+    panelButtonsAhead_ = PanelButton::drawAhead(inSight<PanelButton>(*ctl_), kPanelPictures);
+    panelLabelsAhead_ = DrawnAheadLabel::drawAhead(inSight<DrawnAheadLabel>(*ctl_), {}, kPanelPictures);
 
     ctl_->raise();  // top of the z-order, not kept on top
     form1_->move(0, 0);

@@ -6,8 +6,8 @@
 //
 // The controls keep their designed names as public members so that the
 // route setting, the announcements and the settings file can reach them.
-#include <QRegion>
 #include <QFont>
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <cstdint>

@@ -41,27 +41,26 @@ private:
 };
 
 // Draws each look with draw(look), in order, on the program's drawing thread
-// of the lane (DrawingThread::current) or, without one, on a thread of its own, and keeps
-// each promise. The looks must share no data the GUI thread changes (fonts:
-// platform::threadCopy). The result is ready when all are drawn; on a thread
-// of its own, its destructor waits for the thread.
+// of the lane (DrawingThread::current) or, without one, on a thread of its
+// own, and keeps each promise. The looks must share no data the GUI thread
+// changes (fonts: platform::threadCopy). The result is ready when all are
+// drawn; on a thread of its own, its destructor waits for the thread.
 template <class Look, class Draw>
 std::future<void> drawOnThread(std::vector<std::pair<Look, std::promise<QImage>>> jobs, Draw draw, int lane = 0) {
     // std::function needs a copyable job: the promises travel behind a pointer.
-    auto drawAll = std::make_shared<std::function<void()>>(
-        [jobs = std::make_shared<decltype(jobs)>(std::move(jobs)), draw = std::move(draw)] {
-            for (auto& [look, picture] : *jobs) picture.set_value(draw(look));
-        });
+    auto drawAll = [jobs = std::make_shared<decltype(jobs)>(std::move(jobs)), draw = std::move(draw)] {
+        for (auto& [look, picture] : *jobs) picture.set_value(draw(look));
+    };
     if (DrawingThread* thread = DrawingThread::current(lane)) {
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> result = done->get_future();
         if (thread->post([drawAll, done] {
-                (*drawAll)();
+                drawAll();
                 done->set_value();
             }))
             return result;
     }
-    return std::async(std::launch::async, [drawAll] { (*drawAll)(); });
+    return std::async(std::launch::async, drawAll);
 }
 
 }  // namespace platform
