@@ -1,4 +1,3 @@
-#include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -9,16 +8,17 @@
 #include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
+#include "platform/sessionbus.h"
 
 int main(int argc, char** argv) {
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
+    const platform::SessionBusOpener sessionBus;
     const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
     // The pictures drawn ahead at start-up are drawn on a thread per window.
-    // Their font engines are made as soon as the font list is read, while
-    // this thread waits for the session bus, rather than while it builds the
-    // windows and needs Qt's font database itself.
+    // Their font engines are made as soon as the font list is read, before
+    // this thread shows the windows and needs Qt's font database itself.
     platform::DrawingThread panelDrawing(k72::kPanelPictures), displayDrawing(k72::kDisplayPictures);
     for (const int lane : {k72::kPanelPictures, k72::kDisplayPictures}) {
         platform::DrawingThread::current(lane)->post([fonts, lane] {
@@ -27,10 +27,6 @@ int main(int argc, char** argv) {
         });
     }
     announce::findDefaultSpeechEnginesInBackground();
-    // The accessibility bridge connects to the session bus when the first
-    // caption is set, and waits for the bus; asked for now, that wait
-    // overlaps the reading of the font list.
-    (void)QAccessible::isActive();
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
     QTranslator qtTexts;
