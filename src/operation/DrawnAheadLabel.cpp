@@ -1,6 +1,10 @@
 #include "operation/DrawnAheadLabel.h"
 
 #include <QPainter>
+#include <QPicture>
+#include <QStyle>
+#include <QVariant>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -9,6 +13,24 @@
 namespace {
 
 int shownAhead = 0;
+constexpr char kPlainGround[] = "k72PlainGround";
+
+// The widget's own fill, where it fills itself with one opaque colour and no
+// style sheet draws it instead.
+std::optional<QColor> solidFill(const QWidget& w) {
+    if (!(w.autoFillBackground() || w.isWindow()) || w.testAttribute(Qt::WA_NoSystemBackground) ||
+        w.testAttribute(Qt::WA_TranslucentBackground) || w.graphicsEffect() || w.style()->inherits("QStyleSheetStyle"))
+        return std::nullopt;
+    const QBrush back = w.palette().brush(w.backgroundRole());
+    if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
+    return back.color();
+}
+
+// Whether the rectangle (in the widget's parent) lies inside its contents,
+// clear of its frame.
+bool insideContents(const QWidget& w, const QRect& r, QPoint origin) {
+    return QRect(origin + w.contentsRect().topLeft(), w.contentsRect().size()).contains(r);
+}
 
 }  // namespace
 
@@ -23,8 +45,39 @@ std::optional<DrawnAheadLabel::Look> DrawnAheadLabel::look() const {
         const QBrush back = palette().brush(backgroundRole());
         if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
         look.background = back.color();
+    } else {
+        look.background = groundColor();
     }
     return look;
+}
+
+void DrawnAheadLabel::setPlainGround(QWidget* ground) { ground->setProperty(kPlainGround, true); }
+
+std::optional<QColor> DrawnAheadLabel::groundColor() const {
+    const QWidget* parent = parentWidget();
+    if (!parent) return std::nullopt;
+    // The part of the label its parent shows.
+    const QRect r = geometry() & parent->rect();
+    if (r.isEmpty()) return std::nullopt;
+    // Siblings lower in the stack paint before this label: the nearest one
+    // under it must be a filled label showing nothing but its fill there.
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(this) - 1; i >= 0; --i) {
+        const auto* w = qobject_cast<const QWidget*>(siblings[i]);
+        if (!w || w->isWindow() || !w->isVisibleTo(parent) || !w->geometry().intersects(r)) continue;
+        // Of a class known to draw no more than that (a subclass may paint
+        // anything, with or without a meta-object of its own).
+        const auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || (typeid(*l) != typeid(QLabel) && typeid(*l) != typeid(DrawnAheadLabel)) || !l->text().isEmpty() ||
+            !l->pixmap().isNull() || l->movie() || !l->picture().isNull() || !insideContents(*l, r, l->pos()))
+            return std::nullopt;
+        return solidFill(*l);
+    }
+    // Else the parent's own fill, inside its frame.
+    const bool plain = typeid(*parent) == typeid(QWidget) || typeid(*parent) == typeid(QFrame) ||
+                       parent->property(kPlainGround).toBool();
+    if (!plain || !insideContents(*parent, r, QPoint())) return std::nullopt;
+    return solidFill(*parent);
 }
 
 void DrawnAheadLabel::paintEvent(QPaintEvent* e) {

@@ -1,9 +1,11 @@
 #pragma once
 // A label with one line of plain text that can be drawn ahead on another
-// thread: on its own background colour, or, if transparent, on the part of
-// its window's picture under it (the display's ticket numbers on the panel
-// picture). Its first paint then copies that picture if nothing it shows has
-// changed, and otherwise draws as any label.
+// thread: on its own background colour; if transparent, on the one colour
+// that plainly shows under it (a filled label with no text of its own, or a
+// filled container that paints nothing but its background), or else on the
+// part of its window's picture under it (the display's ticket numbers on the
+// panel picture). Its first paint then copies that picture if nothing it
+// shows has changed, and otherwise draws as any label.
 #include <QImage>
 #include <QLabel>
 #include <future>
@@ -27,6 +29,9 @@ public:
         std::optional<QColor> background;  // filled behind the text; else the picture shows
         bool operator==(const Look&) const = default;
     };
+    // Marks a window or container that paints nothing but its background
+    // (a plain QWidget or QFrame is taken as such without the mark).
+    static void setPlainGround(QWidget* ground);
     // Null when the label is not drawn as a plain, enabled, single-colour text
     // on a plain background or none.
     std::optional<Look> look() const;
@@ -45,5 +50,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    std::optional<QColor> groundColor() const;
+
     platform::PaintAhead<Look> ahead_;
 };

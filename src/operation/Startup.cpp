@@ -132,7 +132,8 @@ void Program::start() {
 
 QList<QFont> Program::facesDrawnAhead(int lane) {
     if (lane == kPanelPictures)
-        return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont()};
+        return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(),
+                frmCtl::readoutFont()};
     if (lane == kDisplayPictures) return {Form1::ticketNumberFont()};
     return {};
 }

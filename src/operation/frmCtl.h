@@ -42,11 +42,12 @@ public:
     explicit frmCtl(Form1* display = nullptr, QWidget* parent = nullptr);
 
     // The panel's face (its captions and most buttons), that of "系統設定",
-    // and the keypad's.
+    // the keypad's, and that of the keypad's readout.
     static QFont panelFont();
     static QFont headingFont();
     static QFont keyDigitFont();
     static QFont keyWordFont();
+    static QFont readoutFont();
 
     // --- Route entry: list frame Frame1(0) ---
     std::array<QFrame*, 2> Frame1{};

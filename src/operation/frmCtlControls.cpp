@@ -119,6 +119,7 @@ QFont frmCtl::panelFont() { return platform::designFont(kMsPGothic, 9); }
 QFont frmCtl::headingFont() { return captionFont(kMsPGothic, 14.25); }
 QFont frmCtl::keyDigitFont() { return captionFont(kMsPGothic, 15.75, true); }
 QFont frmCtl::keyWordFont() { return captionFont(kMsPGothic, 8.25); }
+QFont frmCtl::readoutFont() { return captionFont(kMsGothic, 14.25); }
 
 frmCtl::frmCtl(Form1* display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -130,6 +131,7 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     // dialog and the message boxes.
     setFont(panelFont());
     setColors(this, kWhite, kBlack);
+    DrawnAheadLabel::setPlainGround(this);  // its captions show its fill only
     setFixedSize(kOuterWidth, kClientHeight);
 
     // Created in this order the keypad frame lies in front: EntryMode 0.
@@ -175,7 +177,7 @@ void frmCtl::buildKeypadFrame() {
     Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
     Label9->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    const QFont readout = captionFont(kMsGothic, 14.25);
+    const QFont readout = readoutFont();
     const QRect readouts[3] = {{15, 12, 54, 21}, {75, 12, 10, 10}, {86, 12, 31, 18}};
     const QString texts[3] = {QString(), QStringLiteral("-"), QString()};
     for (int i = 0; i < 3; ++i) {

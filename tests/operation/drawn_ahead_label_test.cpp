@@ -1,7 +1,9 @@
 // Labels drawn ahead on another thread, the display's ticket numbers on the
 // panel picture under them and the panel's captions on their own background:
 // the window looks as one whose labels drew in place, and a label whose text,
-// colour, background or picture changed since draws afresh.
+// colour, background or picture changed since draws afresh. A transparent
+// caption is drawn ahead on the one colour under it only where that colour is
+// plain to see.
 #include <gtest/gtest.h>
 
 #include <QLinearGradient>
@@ -123,6 +125,111 @@ TEST(DrawnAheadLabel, CaptionsOnTheirOwnBackgroundLookAsDrawnInPlace) {
     const int beforeChange = DrawnAheadLabel::paintsDrawnAhead();
     EXPECT_EQ(changed.window.grab().toImage(), inPlace.window.grab().toImage());
     EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - beforeChange, 2);
+}
+
+// A transparent caption in a sunken box of a frame, as the keypad's readout
+// lies in its box; `arrange` sets up what lies under the caption.
+struct Readout {
+    QWidget window;
+    QFrame* frame = new QFrame(&window);
+    QLabel* box = new QLabel(frame);
+    DrawnAheadLabel* caption = nullptr;
+    explicit Readout(const std::function<void(Readout&)>& arrange) {
+        window.resize(160, 80);
+        window.setFont(platform::designFont(platform::kMsPGothic, 9));
+        frame->setGeometry(5, 5, 150, 70);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        fill(frame, QColor(0, 0, 128));
+        box->setGeometry(10, 10, 100, 24);
+        box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        fill(box, Qt::black);
+        caption = new DrawnAheadLabel(QStringLiteral("12-3"), frame);
+        caption->setGeometry(20, 12, 60, 20);
+        caption->setFont(platform::captionFont(platform::kMsGothic, 14.25));
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 128, 0));
+        caption->setPalette(pal);
+        if (arrange) arrange(*this);
+        window.show();
+    }
+    static void fill(QWidget* w, const QColor& c) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+};
+
+// A container whose own paint draws over its fill.
+class Striped : public QWidget {
+public:
+    using QWidget::QWidget;
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(0, 0, width(), 3, Qt::yellow);
+    }
+};
+
+TEST(DrawnAheadLabel, TransparentCaptionsAreDrawnAheadOnlyOnAPlainColour) {
+    const struct Case {
+        const char* what;
+        std::function<void(Readout&)> arrange;
+        std::optional<QColor> ground;
+    } kCases[] = {
+        {"inside the box", {}, QColor(Qt::black)},
+        {"on the frame, no box under it", [](Readout& r) { r.box->hide(); }, QColor(0, 0, 128)},
+        {"over the box's border", [](Readout& r) { r.caption->move(8, 12); }, std::nullopt},
+        {"the box shows text", [](Readout& r) { r.box->setText(QStringLiteral("8")); }, std::nullopt},
+        {"a styled box", [](Readout& r) { r.box->setStyleSheet(QStringLiteral("QLabel { background: #000000 }")); },
+         std::nullopt},
+        {"a box that does not fill itself", [](Readout& r) { r.box->setAutoFillBackground(false); }, std::nullopt},
+        {"over the frame's border",
+         [](Readout& r) {
+             r.box->hide();
+             r.caption->move(-2, 30);
+         },
+         std::nullopt},
+        {"on a container that paints",
+         [](Readout& r) {
+             auto* striped = new Striped(&r.window);
+             striped->setGeometry(5, 5, 150, 70);
+             Readout::fill(striped, QColor(0, 80, 0));
+             r.caption->setParent(striped);
+         },
+         std::nullopt},
+        {"on a container marked plain",
+         [](Readout& r) {
+             auto* plain = new QWidget(&r.window);
+             plain->setGeometry(5, 5, 150, 70);
+             Readout::fill(plain, QColor(0, 80, 0));
+             // A class of its own that draws nothing but its fill.
+             DrawnAheadLabel::setPlainGround(plain);
+             r.caption->setParent(plain);
+         },
+         QColor(0, 80, 0)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Readout inPlace(c.arrange);
+        const QImage expected = inPlace.window.grab().toImage();
+        Readout ahead(c.arrange);
+        const std::optional<DrawnAheadLabel::Look> look = ahead.caption->look();
+        ASSERT_TRUE(look.has_value());
+        EXPECT_EQ(look->background, c.ground);
+        DrawnAheadLabel::drawAhead({ahead.caption}).wait();
+        const int before = DrawnAheadLabel::paintsDrawnAhead();
+        EXPECT_EQ(ahead.window.grab().toImage(), expected);
+        EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - before, c.ground ? 1 : 0);
+    }
+
+    // The box's colour changed after the caption was drawn: drawn afresh.
+    Readout inPlace({});
+    Readout ahead({});
+    DrawnAheadLabel::drawAhead({ahead.caption}).wait();
+    for (Readout* r : {&inPlace, &ahead}) Readout::fill(r->box, QColor(60, 0, 0));
+    const int before = DrawnAheadLabel::paintsDrawnAhead();
+    EXPECT_EQ(ahead.window.grab().toImage(), inPlace.window.grab().toImage());
+    EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - before, 0);
 }
 
 }  // namespace

@@ -116,15 +116,21 @@ TEST(Startup, ButtonsLabelsCellsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
         R_Degit::clearDrawingCache();  // the cells' drawings of an earlier start
         const int cellsBefore = R_Degit::drawingsTakenAhead();
         program.start();
-        // The panel's captions on their own background, those in sight (the
-        // route entry frame lies behind the keypad's); the ticket numbers on
-        // the picture.
+        // The panel's captions in sight (the route entry frame lies behind
+        // the keypad's), on their own background or on the one colour under
+        // them (the keypad's readout on the black of its sunken box); the
+        // ticket numbers on the picture.
         QList<DrawnAheadLabel*> captions;
+        QStringList names;
         for (DrawnAheadLabel* l : program.panel()->findChildren<DrawnAheadLabel*>()) {
             const std::optional<DrawnAheadLabel::Look> look = l->look();
-            if (!l->visibleRegion().isEmpty() && look && look->background) captions << l;
+            if (!l->visibleRegion().isEmpty() && look && look->background) {
+                captions << l;
+                names << l->objectName();
+            }
         }
-        EXPECT_EQ(captions.size(), 2);
+        names.sort();
+        EXPECT_EQ(names, QStringList({"Label2_1", "Label2_2", "Label3_0", "Label3_1"}));
         const QImage panel = program.panel()->grab().toImage();
         const QImage display = program.display()->grab().toImage();
         const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;

@@ -11,8 +11,8 @@ TEST(SessionBusOpener, OpensTheBusOnlyOnThePlatformsWhoseBridgeAsksForIt) {
         const char* platform;
         bool usesBus;
     };
-    for (const Case& c : {Case{"xcb", true}, Case{"wayland", true}, Case{"wayland-egl", true},
-                          Case{"offscreen", false}, Case{"minimal", false}, Case{"vnc", false}, Case{"", false}})
+    for (const Case& c : {Case{"xcb", true}, Case{"wayland", true}, Case{"wayland-egl", true}, Case{"offscreen", false},
+                          Case{"minimal", false}, Case{"vnc", false}, Case{"", false}})
         EXPECT_EQ(SessionBusOpener::platformUsesBus(QString::fromLatin1(c.platform)), c.usesBus) << c.platform;
 
     // The tests run offscreen, where nothing asks for the bus: no thread is
