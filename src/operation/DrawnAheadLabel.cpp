@@ -81,14 +81,16 @@ std::optional<QColor> DrawnAheadLabel::groundColor() const {
 }
 
 void DrawnAheadLabel::paintEvent(QPaintEvent* e) {
-    if (const std::optional<Look> now = look()) {
-        if (const std::optional<QImage> picture = ahead_.take(*now)) {
+    // The look is asked for only while a picture waits: every later paint
+    // draws in place.
+    if (ahead_.pending()) {
+        const std::optional<Look> now = look();
+        if (const std::optional<QImage> picture = now ? ahead_.take(*now) : std::nullopt) {
             QPainter p(this);
             p.drawImage(0, 0, *picture);
             ++shownAhead;
             return;
         }
-    } else {
         ahead_.drop();
     }
     QLabel::paintEvent(e);

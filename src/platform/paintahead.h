@@ -34,6 +34,8 @@ public:
     }
     // What the picture shows has changed in a way the look does not tell.
     void drop() { picture_ = {}; }
+    // Whether a picture waits to be taken.
+    bool pending() const { return picture_.valid(); }
 
 private:
     Look look_{};
