@@ -15,15 +15,20 @@ namespace {
 int shownAhead = 0;
 constexpr char kPlainGround[] = "k72PlainGround";
 
+// The colour of a widget's background brush, if that is one opaque colour.
+std::optional<QColor> opaqueBackground(const QWidget& w) {
+    const QBrush back = w.palette().brush(w.backgroundRole());
+    if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
+    return back.color();
+}
+
 // The widget's own fill, where it fills itself with one opaque colour and no
 // style sheet draws it instead.
 std::optional<QColor> solidFill(const QWidget& w) {
     if (!(w.autoFillBackground() || w.isWindow()) || w.testAttribute(Qt::WA_NoSystemBackground) ||
         w.testAttribute(Qt::WA_TranslucentBackground) || w.graphicsEffect() || w.style()->inherits("QStyleSheetStyle"))
         return std::nullopt;
-    const QBrush back = w.palette().brush(w.backgroundRole());
-    if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
-    return back.color();
+    return opaqueBackground(w);
 }
 
 // Whether the rectangle (in the widget's parent) lies inside its contents,
@@ -42,9 +47,8 @@ std::optional<DrawnAheadLabel::Look> DrawnAheadLabel::look() const {
         return std::nullopt;
     Look look{pos(), size(), text(), font(), palette().color(QPalette::WindowText), alignment(), std::nullopt};
     if (autoFillBackground()) {
-        const QBrush back = palette().brush(backgroundRole());
-        if (back.style() != Qt::SolidPattern || back.color().alpha() != 255) return std::nullopt;
-        look.background = back.color();
+        look.background = opaqueBackground(*this);
+        if (!look.background) return std::nullopt;
     } else {
         look.background = groundColor();
     }

@@ -158,6 +158,12 @@ struct Readout {
         w->setPalette(pal);
         w->setAutoFillBackground(true);
     }
+    // Moves the caption onto a filled container in the frame's place.
+    void onGround(QWidget* ground) {
+        ground->setGeometry(frame->geometry());
+        fill(ground, QColor(0, 80, 0));
+        caption->setParent(ground);
+    }
 };
 
 // A container whose own paint draws over its fill.
@@ -168,6 +174,13 @@ public:
         QPainter p(this);
         p.fillRect(0, 0, width(), 3, Qt::yellow);
     }
+};
+
+// A container of a class of its own that paints nothing but its fill: plain
+// only when marked so.
+class Quiet : public QWidget {
+public:
+    using QWidget::QWidget;
 };
 
 TEST(DrawnAheadLabel, TransparentCaptionsAreDrawnAheadOnlyOnAPlainColour) {
@@ -189,22 +202,14 @@ TEST(DrawnAheadLabel, TransparentCaptionsAreDrawnAheadOnlyOnAPlainColour) {
              r.caption->move(-2, 30);
          },
          std::nullopt},
-        {"on a container that paints",
-         [](Readout& r) {
-             auto* striped = new Striped(&r.window);
-             striped->setGeometry(5, 5, 150, 70);
-             Readout::fill(striped, QColor(0, 80, 0));
-             r.caption->setParent(striped);
-         },
+        {"on a container that paints", [](Readout& r) { r.onGround(new Striped(&r.window)); }, std::nullopt},
+        {"on a container of its own class, unmarked", [](Readout& r) { r.onGround(new Quiet(&r.window)); },
          std::nullopt},
-        {"on a container marked plain",
+        {"on a container of its own class marked plain",
          [](Readout& r) {
-             auto* plain = new QWidget(&r.window);
-             plain->setGeometry(5, 5, 150, 70);
-             Readout::fill(plain, QColor(0, 80, 0));
-             // A class of its own that draws nothing but its fill.
+             auto* plain = new Quiet(&r.window);
              DrawnAheadLabel::setPlainGround(plain);
-             r.caption->setParent(plain);
+             r.onGround(plain);
          },
          QColor(0, 80, 0)},
     };
