@@ -8,9 +8,9 @@
 #include <QSet>
 
 #include "elements/ChimeiLayout.h"
-#include "input.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
+#include "platform/safeopen.h"
 #include "route.h"
 
 namespace check {
@@ -140,7 +140,7 @@ QList<Finding> checkFile(const QString& path, const Options& options) {
     Collector c(path, &findings);
     QFile file;
     QString error;
-    if (!input::openRegularFile(path, &file, &error)) {
+    if (!platform::openRegularFile(path, &file, &error)) {
         c.add(Severity::Error, 0, "not-readable", QStringLiteral("cannot read: %1").arg(error));
         return findings;
     }

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "csv.h"
-#include "input.h"
 #include "names.h"
+#include "outfiles.h"
 #include "output.h"
+#include "platform/safeopen.h"
 #include "route.h"
 
 namespace convert {
@@ -104,22 +104,18 @@ bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, 
 int pack(const QString& in, const QString& out) {
     QFile src;
     QString error;
-    if (!input::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
+    if (!platform::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
     QList<hy3::Record> records;
     if (!readCsv(src, in, &records, &error)) return fail(error);
 
-    // Written beside the target and renamed over it only when complete.
-    QSaveFile dst(out);
-    if (!dst.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write %1: %2").arg(out, dst.errorString()));
-    dst.write(hy3::encodeFile(records));
-    if (!dst.commit()) return fail(QStringLiteral("cannot write %1: %2").arg(out, dst.errorString()));
+    if (!output::writeFiles({{out, hy3::encodeFile(records)}}, &error)) return fail(error);
     return 0;
 }
 
 int dump(const QString& in) {
     QFile src;
     QString error;
-    if (!input::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
+    if (!platform::openRegularFile(in, &src, &error)) return fail(QStringLiteral("cannot read %1: %2").arg(in, error));
     const route::Read read = route::read(src);
     if (read.problem != route::Read::Problem::None)
         return fail(QStringLiteral("%1: %2").arg(in, route::describe(read)));

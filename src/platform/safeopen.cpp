@@ -1,4 +1,4 @@
-#include "input.h"
+#include "platform/safeopen.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include <QFile>
 
-namespace input {
+namespace platform {
 
 bool openRegularFile(const QString& path, QFile* file, QString* error) {
     // Non-blocking, so that opening a FIFO returns at once; the type is then taken from
@@ -33,4 +33,4 @@ bool openRegularFile(const QString& path, QFile* file, QString* error) {
     return true;
 }
 
-}  // namespace input
+}  // namespace platform

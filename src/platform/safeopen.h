@@ -1,0 +1,16 @@
+#pragma once
+// Opening input files safely. Only a regular file is read: a FIFO, a device or a folder is
+// refused before anything is read from it, so that a reader neither blocks on a pipe
+// without a writer nor reads an endless device, even when the path is swapped between a
+// look at it and the open.
+#include <QString>
+
+class QFile;
+
+namespace platform {
+
+// Opens path read-only into file when it is a regular file. False otherwise, with the
+// reason in *error ("not a regular file", the system's text for a missing file, ...).
+bool openRegularFile(const QString& path, QFile* file, QString* error);
+
+}  // namespace platform

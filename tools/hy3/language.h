@@ -1,0 +1,19 @@
+#pragma once
+// The language of the tool's messages: Japanese when the environment asks for it, English
+// otherwise. Read from the environment as the C library and Qt read it, whether or not the
+// locale is generated on the machine.
+#include <QString>
+
+namespace output {
+
+// True when the locale of messages is Japanese: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty names it ("ja_JP.UTF-8", "ja"); unless that is "C" or "POSIX",
+// a LANGUAGE list ("ja:en") comes first, as for GNU gettext.
+bool japanese();
+
+// The message in the user's language: every message of the tool is written in both.
+inline QString text(const char* english, const char* japanese) {
+    return QString::fromUtf8(output::japanese() ? japanese : english);
+}
+
+}  // namespace output

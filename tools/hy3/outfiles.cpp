@@ -1,0 +1,73 @@
+#include "outfiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <memory>
+#include <vector>
+
+namespace output {
+namespace {
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The mode a new file gets from the umask, or the mode of the file it replaces.
+mode_t modeFor(const struct stat* existing) {
+    if (existing) return existing->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool writeFiles(const QList<OutputFile>& files, QString* error) {
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    auto abandon = [&](const QString& why) {
+        temps.clear();  // removes every temporary file written so far
+        *error = why;
+        return false;
+    };
+
+    for (const OutputFile& f : files) {
+        const QByteArray native = QFile::encodeName(f.path);
+        struct stat st {};
+        const bool exists = ::stat(native.constData(), &st) == 0;
+        if (!exists && errno != ENOENT) return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, systemError()));
+        if (exists && !S_ISREG(st.st_mode))
+            return abandon(QStringLiteral("cannot write %1: it exists and is not a regular file").arg(f.path));
+
+        const QFileInfo target(f.path);
+        auto temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
+            QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        if (!temp->open()) return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, temp->errorString()));
+        const qint64 written = temp->write(f.bytes);
+        // The write is buffered: a full disk shows at the flush or at the sync.
+        const bool flushed = written == f.bytes.size() && temp->flush();
+        if (!flushed || ::fsync(static_cast<int>(temp->handle())) != 0 ||
+            ::fchmod(static_cast<int>(temp->handle()), modeFor(exists ? &st : nullptr)) != 0) {
+            const QString why = flushed ? systemError() : temp->errorString();
+            return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, why));
+        }
+        temps.push_back(std::move(temp));
+    }
+
+    for (size_t i = 0; i < temps.size(); ++i) {
+        const QString& path = files[static_cast<qsizetype>(i)].path;
+        temps[i]->close();
+        if (::rename(QFile::encodeName(temps[i]->fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+            return abandon(QStringLiteral("cannot write %1: %2").arg(path, systemError()));
+        temps[i]->setAutoRemove(false);  // it is the target now
+    }
+    return true;
+}
+
+}  // namespace output
