@@ -74,6 +74,7 @@ void DisplayRecorder::capture() {
     if (status == platform::GifWriter::Status::Failed) {
         error_ = file_.errorString();
         endFile(false);
+        emit failed();
     } else if (status == platform::GifWriter::Status::LimitReached) {
         if (endFile(true)) emit stoppedAtLimit();
     }

@@ -45,6 +45,9 @@ public:
 signals:
     // The recording reached a limit and was saved as it stood.
     void stoppedAtLimit();
+    // The recording ended by itself because writing failed (a full disk): nothing of it
+    // is kept; errorText() says why.
+    void failed();
 
 private:
     void painted(const QRegion& region);

@@ -54,6 +54,9 @@ DisplayTools::DisplayTools(Form1& form)
         platform::msgBox(&form_, QStringLiteral("録画が上限に達したため、ここまで（%1 フレーム）を保存しました。")
                                      .arg(recorder_->framesWritten()));
     });
+    connect(recorder_, &DisplayRecorder::failed, this, [this] {
+        platform::msgBox(&form_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
+    });
     ask_ = [this](const QString& caption, const QString& name, const QString& filter) {
         return QFileDialog::getSaveFileName(&form_, caption, QDir::home().filePath(name), filter);
     };

@@ -184,6 +184,27 @@ TEST_F(DisplayPictures, RecordingRunningWhenTheWindowGoesIsSaved) {
     }
 }
 
+// A disk that fills during a recording: one message says so, as soon as a write fails or
+// at the stop, and neither the recording nor its temporary file is left half written.
+TEST_F(DisplayPictures, RecordingOnAFullDiskSaysSoAndKeepsNothing) {
+    testsupport::FullDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString path = disk.path() + QStringLiteral("/full.gif");
+    ASSERT_TRUE(tools->recorder().start(path));
+    boxes.answer(platform::MsgResult::Ok);
+    for (int i = 1; i <= 40 && tools->recorder().recording(); ++i) {
+        form.Degit[1 + i % 10]->setValue(DegitValue::integer(int16_t(100 * i)));
+        frameAt(30 * i);
+    }
+    tools->setFileNameAsker([](const QString&, const QString&, const QString&) { return QString(); });
+    tools->menu();
+    if (tools->recorder().recording()) tools->recordAction()->trigger();  // "録画を停止"
+    EXPECT_FALSE(tools->recorder().recording());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("録画を保存できませんでした。"))) << qPrintable(boxes.shown()[0].text);
+    EXPECT_EQ(disk.entries(), QStringList());
+}
+
 TEST_F(DisplayPictures, RecordingIntoAMissingFolderIsRefused) {
     k72::DisplayRecorder recorder(form);
     EXPECT_FALSE(recorder.start(dir.path() + QStringLiteral("/missing/x.gif")));

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <sys/mount.h>
 
 #include "platform/events.h"
 
@@ -22,5 +24,28 @@ ScopedNoPause::ScopedNoPause() {
     });
 }
 ScopedNoPause::~ScopedNoPause() { platform::setPauseHook({}); }
+
+FullDisk::FullDisk() {
+    if (!dir_.isValid()) return;
+    const QByteArray where = QFile::encodeName(dir_.path());
+    mounted_ = ::mount("tmpfs", where.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") == 0;
+    if (!mounted_) return;
+    QFile fill(dir_.filePath(QStringLiteral(".fill")));
+    if (fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QByteArray block(4096, '\0');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+}
+
+FullDisk::~FullDisk() {
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+}
+
+QStringList FullDisk::entries() const {
+    QStringList list = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    list.removeAll(QStringLiteral(".fill"));
+    return list;
+}
 
 }  // namespace testsupport

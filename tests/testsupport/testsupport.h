@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -44,6 +45,25 @@ public:
     ~ScopedMessageBoxes() { platform::MsgBoxSeam::reset(); }
     void answer(platform::MsgResult r) { platform::MsgBoxSeam::setNextAnswer(r); }
     const QList<platform::ShownMessage>& shown() const { return platform::MsgBoxSeam::shown(); }
+};
+
+// A small file system that is full: a tmpfs mounted in a temporary folder and filled up,
+// unmounted at the end. Mounting needs root; where it is refused, ok() is false and the
+// test skips.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool ok() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    // What the folder holds besides the file that fills it.
+    QStringList entries() const;
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
 };
 
 }  // namespace testsupport
