@@ -28,13 +28,19 @@ constexpr int kMaxPanelSide = 8192;
 constexpr qint64 kMaxPanelPixels = 4096LL * 4096LL;
 
 // Reads a bitmap, GIF or JPEG panel picture (by its content). code is 0 on
-// success, otherwise 53 file not found, 75 access refused, 57 device error,
-// 481 no picture of those formats, or one too large to be a panel.
+// success, otherwise 53 file not found, 75 access refused (or not a regular
+// file), 57 device error, 481 no picture of those formats, or one too large to
+// be a panel. Only what the display shows is kept: the top-left kPanelSize of
+// the picture. A file is decoded once: the last few pictures are kept by file
+// (device, inode, size and modification time), so that a backlight click on a
+// state shows its picture again without decoding it.
 struct PanelPictureLoad {
     QImage image;
     int code = 0;
 };
 PanelPictureLoad loadPanelPicture(const QString& path);
+// How many picture files have been decoded so far (a test seam).
+int panelPictureDecodes();
 
 // Where a backlight state goes: the display's labels, its built-in pictures
 // and its background picture.

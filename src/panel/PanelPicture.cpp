@@ -6,8 +6,8 @@
 QPixmap builtInPanelPicture() {
     // Made once from the raw pixels in the program's resources; copies share them.
     static const QPixmap picture = [] {
-        constexpr int kWidth = 621;
-        constexpr int kHeight = 330;
+        constexpr int kWidth = kPanelSize.width();
+        constexpr int kHeight = kPanelSize.height();
         const QResource raw(QStringLiteral(":/panel/panel.rgb32"));
         if (!raw.isValid() || raw.compressionAlgorithm() != QResource::NoCompression ||
             raw.size() != qint64(kWidth) * kHeight * 4)

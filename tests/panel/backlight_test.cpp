@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -148,6 +149,41 @@ TEST(PanelPictureLoad, DamagedPicturesAreRefusedOrReadNeverMore) {
     }
 }
 
+// Only the part of a picture the display shows is kept, decoded once per file: clicking a
+// state again costs no decode, and a file written anew is decoded again.
+TEST(PanelPictureLoad, KeepsTheShownPartAndDecodesAFileOnce) {
+    testsupport::TempDir dir;
+    QImage big(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + y / 256) * 16));
+    for (const char* format : {"BMP", "JPEG"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir.write(QStringLiteral("big.") + format, encoded(big, format));
+        const int before = panelPictureDecodes();
+        const PanelPictureLoad first = loadPanelPicture(path);
+        ASSERT_EQ(first.code, 0);
+        EXPECT_EQ(first.image.size(), QSize(621, 330));
+        // The kept part is the picture's own top-left corner, not a scaled copy.
+        QImageReader whole(path);
+        const QImage reference = whole.read().copy(0, 0, 621, 330).convertToFormat(first.image.format());
+        int differing = 0;
+        for (int y = 0; y < 330; y += 7)
+            for (int x = 0; x < 621; x += 7) {
+                const QRgb a = first.image.pixel(x, y), b = reference.pixel(x, y);
+                differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) > 8;
+            }
+        EXPECT_EQ(differing, 0);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(loadPanelPicture(path).image.cacheKey(), first.image.cacheKey());
+        EXPECT_EQ(panelPictureDecodes(), before + 1);
+        // Written anew, with other pixels: decoded again, and the new pixels show.
+        dir.write(QStringLiteral("big.") + format, encoded(plain(800, 400, qRgb(0, 0, 255)), format));
+        const PanelPictureLoad second = loadPanelPicture(path);
+        EXPECT_EQ(panelPictureDecodes(), before + 2);
+        EXPECT_LT(qRed(second.image.pixel(10, 10)), 16);
+        EXPECT_GT(qBlue(second.image.pixel(10, 10)), 240);
+    }
+}
+
 TEST(PanelFile, ExistsOnlyForAFileByName) {
     EXPECT_FALSE(FileExists(QString()));
     testsupport::TempDir dir;
@@ -211,7 +247,8 @@ TEST_F(Backlight, EachFormatOfUserPanelIsShownInItsState) {
                               dir.write("on1.gif", gifOf(100, 50, qRgb(0, 255, 0))),
                               dir.write("on2.jpg", encoded(plain(300, 200, qRgb(0, 0, 255)), "JPEG"))};
     for (int s = 0; s < 3; ++s) userPanelFor(s, files[s]);
-    const QSize sizes[3] = {{700, 400}, {100, 50}, {300, 200}};
+    // A picture larger than the display is kept only as far as it shows.
+    const QSize sizes[3] = {{621, 330}, {100, 50}, {300, 200}};
     for (int16_t s : {0, 1, 2}) {
         SCOPED_TRACE(s);
         click(s);
