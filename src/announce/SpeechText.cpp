@@ -1,11 +1,14 @@
 #include "announce/SpeechText.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "announce/SpeechEngine.h"
+#include "platform/devlog.h"
+#include "platform/safeopen.h"
 
 namespace announce {
 namespace {
@@ -184,49 +187,66 @@ QString readDigits(const QString& text, bool katakana) {
 }
 
 bool ReadingTable::load(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    QFile f;
+    QString error;
+    if (!platform::openRegularFile(path, &f, &error)) {
+        if (QFile::exists(path)) qCDebug(platform::logSpeech) << "reading table not read:" << path << error;
+        return false;
+    }
     // A table is a few lines: anything beyond a megabyte is not one.
-    const QByteArray bytes = f.read(1 << 20);
-    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    for (QString line : lines) {
+    const QString text = QString::fromUtf8(f.read(kMaxTableBytes));
+    QList<QPair<QString, QString>> read;
+    for (QStringView line : QStringView(text).split(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         qsizetype sep = line.indexOf(u'\t');
         if (sep < 0) sep = line.indexOf(u',');
         if (sep <= 0) continue;
-        const QString phrase = line.left(sep).trimmed();
-        const QString reading = line.mid(sep + 1).trimmed();
-        if (!phrase.isEmpty()) add(phrase, reading);
+        const QStringView phrase = line.left(sep).trimmed();
+        const QStringView reading = line.mid(sep + 1).trimmed();
+        if (phrase.isEmpty() || phrase.size() > kMaxPhraseLength || reading.size() > kMaxReadingLength) continue;
+        read.append({phrase.toString(), reading.toString()});
+        if (read.size() == kMaxEntries) break;
     }
+    addAll(read);
     return true;
 }
 
 void ReadingTable::add(const QString& phrase, const QString& reading) {
     if (phrase.isEmpty()) return;
-    auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == phrase; });
-    if (same != entries_.end()) {
-        same->second = reading;
-        return;
+    addAll({{phrase, reading}});
+}
+
+void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries) {
+    for (const auto& [phrase, reading] : entries) {
+        if (phrase.isEmpty()) continue;
+        const auto found = readings_.find(phrase);
+        if (found != readings_.end()) {
+            *found = reading;  // the later reading
+        } else if (readings_.size() < kMaxEntries) {
+            readings_.insert(phrase, reading);
+            ++lengths_[phrase.size()];
+        }
     }
-    auto at =
-        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first.size() < phrase.size(); });
-    entries_.insert(at, {phrase, reading});
 }
 
 QString ReadingTable::apply(const QString& text, bool katakana) const {
-    if (entries_.isEmpty()) return text;
+    if (readings_.isEmpty()) return text;
+    // At each place the longest phrase that stands there: one look-up for each length
+    // of phrase the table holds, whatever its size. At most one phrase of a length can
+    // match at a place, so no order among phrases of one length matters.
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {
         bool matched = false;
-        for (const auto& [phrase, reading] : entries_) {
-            if (QStringView(text).mid(i).startsWith(phrase)) {
-                out += katakana ? toKatakana(reading) : reading;
-                i += phrase.size();
-                matched = true;
-                break;
-            }
+        for (const auto& [length, count] : lengths_) {
+            if (length > text.size() - i) continue;
+            const auto found = readings_.constFind(text.mid(i, length));
+            if (found == readings_.constEnd()) continue;
+            out += katakana ? toKatakana(*found) : *found;
+            i += length;
+            matched = true;
+            break;
         }
         if (!matched) out += text[i++];
     }

@@ -3,10 +3,13 @@
 // dictionaries misread replaced from a user table, numbers written in digits
 // replaced by their Japanese reading, and the text cut into short phrases so
 // that the first one can be heard while the rest is still being made.
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 
 namespace announce {
 
@@ -26,16 +29,27 @@ QString readDigits(const QString& text, bool katakana = false);
 // blank lines and lines starting with '#' are skipped.
 class ReadingTable {
 public:
-    // Adds the entries of a table file; false when it cannot be read. A phrase
-    // already present takes the later reading.
+    // What a table may hold: its file is read up to kMaxTableBytes, a line whose
+    // phrase or reading is longer than its bound is passed over, and the table takes
+    // at most kMaxEntries phrases (the later of several files go over it).
+    static constexpr qint64 kMaxTableBytes = 1 << 20;
+    static constexpr int kMaxEntries = 20000;
+    static constexpr int kMaxPhraseLength = 64;
+    static constexpr int kMaxReadingLength = 128;
+
+    // Adds the entries of a table file, in time linear in its size; false when it
+    // cannot be read (missing, or no regular file: a FIFO is never opened for
+    // reading). A phrase already present takes the later reading.
     bool load(const QString& path);
     void add(const QString& phrase, const QString& reading);
     // The text with each phrase replaced by its reading, in katakana when asked.
     QString apply(const QString& text, bool katakana = false) const;
-    int size() const { return int(entries_.size()); }
+    int size() const { return int(readings_.size()); }
 
 private:
-    QList<QPair<QString, QString>> entries_;  // longest phrase first
+    void addAll(const QList<QPair<QString, QString>>& entries);
+    QHash<QString, QString> readings_;                   // by phrase
+    std::map<qsizetype, int, std::greater<>> lengths_;  // how many phrases of each length, longest first
 };
 
 // The table, then the digits. The readings put in are in katakana, so that

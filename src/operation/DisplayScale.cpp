@@ -1,14 +1,29 @@
 #include "operation/DisplayScale.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
+#include <memory>
+
+#include "platform/devlog.h"
+#include "platform/safeopen.h"
 
 namespace k72 {
 namespace {
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-QSettings userSettings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("K72"), QStringLiteral("K72")); }
+// The user's settings of K72, or none when their file is there but is no regular file: a
+// FIFO would block the reader for good and a device never end. Named by its path, so
+// that QSettings reads that one file and no fall-back beside it.
+std::unique_ptr<QSettings> userSettings() {
+    const QString path = displaySettingsPath();
+    if (!platform::isMissingOrRegularFile(path)) {
+        qCDebug(platform::logFiles) << "not a regular file, not read or written:" << path;
+        return nullptr;
+    }
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 
 }  // namespace
 
@@ -50,16 +65,23 @@ QPoint placeWithin(const QRect& window, const QRect& area) {
 
 QString displayScaleKey() { return QStringLiteral("Display/Scale"); }
 
+QString displaySettingsPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72/K72.ini");
+}
+
 int loadDisplayScale() {
+    const std::unique_ptr<QSettings> settings = userSettings();
+    if (!settings) return 1;
     bool ok = false;
-    const int stored = userSettings().value(displayScaleKey(), 1).toInt(&ok);
+    const int stored = settings->value(displayScaleKey(), 1).toInt(&ok);
     return ok ? validDisplayScale(stored) : 1;
 }
 
 void saveDisplayScale(int scale) {
-    QSettings s = userSettings();
-    s.setValue(displayScaleKey(), validDisplayScale(scale));
-    s.sync();
+    const std::unique_ptr<QSettings> settings = userSettings();
+    if (!settings) return;
+    settings->setValue(displayScaleKey(), validDisplayScale(scale));
+    settings->sync();
 }
 
 }  // namespace k72

@@ -29,11 +29,13 @@ int largestFittingScale(const QSize& base, const QSize& available);
 // its top-left corner goes to area's.
 QPoint placeWithin(const QRect& window, const QRect& area);
 
-// The chosen scale in the user's settings of K72 (QSettings, user scope,
-// organisation and application "K72"); 1 when none is stored or it is damaged.
+// The chosen scale in the user's settings of K72 (an INI file, K72/K72.ini in the
+// user's configuration folder: $XDG_CONFIG_HOME or ~/.config); 1 when none is stored,
+// it is damaged, or the file is no regular file (which is then neither read nor written).
 int loadDisplayScale();
 void saveDisplayScale(int scale);
-// The settings key, for tests that prepare a value.
+// The settings file and key, for tests that prepare a value.
+QString displaySettingsPath();
 QString displayScaleKey();
 
 }  // namespace k72

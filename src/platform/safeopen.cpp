@@ -33,4 +33,10 @@ bool openRegularFile(const QString& path, QFile* file, QString* error) {
     return true;
 }
 
+bool isMissingOrRegularFile(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 }  // namespace platform

@@ -13,4 +13,8 @@ namespace platform {
 // reason in *error ("not a regular file", the system's text for a missing file, ...).
 bool openRegularFile(const QString& path, QFile* file, QString* error);
 
+// True when path names nothing, or a regular file (or a link to one): a file that a reader
+// which opens paths itself (QSettings) may be given without blocking on it. Never blocks.
+bool isMissingOrRegularFile(const QString& path);
+
 }  // namespace platform

@@ -22,7 +22,6 @@ namespace {
 class DisplayPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         form.ChimeiCtl->setScrollTimersEnabled(false);
         QPixmap picture(Form1::kClientWidth, Form1::kClientHeight);
         picture.fill(QColor(0xC0, 0xC0, 0xC0));
@@ -41,6 +40,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    testsupport::ScopedEnv config{"XDG_CONFIG_HOME", dir.path()};
     testsupport::ScopedMessageBoxes boxes;
     Form1 form;
     k72::DisplayTools* tools = nullptr;

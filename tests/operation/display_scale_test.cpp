@@ -2,6 +2,11 @@
 // stored size; the panel's key bindings.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSettings>
 
@@ -63,17 +68,37 @@ TEST(DisplayScale, GrownWindowIsMovedWhollyOntoItsScreen) {
 
 TEST(DisplayScale, KeptInTheUserSettingsAndDamagedValuesReadAsOne) {
     testsupport::TempDir dir;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
     EXPECT_EQ(loadDisplayScale(), 1);  // nothing stored
     saveDisplayScale(3);
     EXPECT_EQ(loadDisplayScale(), 3);
-    QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("K72"), QStringLiteral("K72"));
-    EXPECT_TRUE(stored.fileName().startsWith(dir.path()));
+    QSettings stored(displaySettingsPath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.fileName(), dir.path() + QStringLiteral("/K72/K72.ini"));
     for (const QVariant& bad : {QVariant(QStringLiteral("large")), QVariant(7), QVariant(-1)}) {
         stored.setValue(displayScaleKey(), bad);
         stored.sync();
         EXPECT_EQ(loadDisplayScale(), 1) << bad.toString().toStdString();
     }
+}
+
+// A settings file that is no regular file is neither read nor written: a FIFO would
+// block the program for good.
+TEST(DisplayScale, ASettingsFileThatIsNoRegularFileIsPassedOver) {
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("K72")));
+    const QByteArray fifo = QFile::encodeName(displaySettingsPath());
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_EQ(loadDisplayScale(), 1);
+    saveDisplayScale(2);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::unlink(fifo.constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("K72/K72.ini")));  // a folder in its place
+    EXPECT_EQ(loadDisplayScale(), 1);
+    saveDisplayScale(2);
+    EXPECT_TRUE(QFileInfo(displaySettingsPath()).isDir());
 }
 
 TEST(PanelKeys, EveryKeyPressesOneButtonAndEachButtonHasAHint) {

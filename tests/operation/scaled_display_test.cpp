@@ -36,7 +36,6 @@ int differences(const QImage& scaled, const QImage& base, int scale, const QRegi
 class ScaledDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         form.ChimeiCtl->setScrollTimersEnabled(false);
         QPixmap picture(Form1::kClientWidth, Form1::kClientHeight);
         picture.fill(QColor(0x30, 0x60, 0x90));
@@ -56,6 +55,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    testsupport::ScopedEnv config{"XDG_CONFIG_HOME", dir.path()};
     Form1 form;
 };
 

@@ -25,6 +25,18 @@ ScopedNoPause::ScopedNoPause() {
 }
 ScopedNoPause::~ScopedNoPause() { platform::setPauseHook({}); }
 
+ScopedEnv::ScopedEnv(const char* name, const QString& value)
+    : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, QFile::encodeName(value));
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_)
+        qputenv(name_.constData(), old_);
+    else
+        qunsetenv(name_.constData());
+}
+
 FullDisk::FullDisk() {
     if (!dir_.isValid()) return;
     const QByteArray where = QFile::encodeName(dir_.path());

@@ -47,6 +47,21 @@ public:
     const QList<platform::ShownMessage>& shown() const { return platform::MsgBoxSeam::shown(); }
 };
 
+// While alive, an environment variable holds the value given (the user's configuration
+// folder, XDG_CONFIG_HOME, for instance); the old value comes back at the end.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    QByteArray name_;
+    QByteArray old_;
+    bool had_;
+};
+
 // A small file system that is full: a tmpfs mounted in a temporary folder and filled up,
 // unmounted at the end. Mounting needs root; where it is refused, ok() is false and the
 // test skips.
