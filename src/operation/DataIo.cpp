@@ -8,6 +8,7 @@
 #include "operation/AppState.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
+#include "platform/safeopen.h"
 
 namespace DataIo {
 
@@ -114,8 +115,11 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 se
     QList<hy3::Record> records;
     qint16 count = 0;
     {
-        QFile file(path);  // closed when this block is left, on every path
-        if (!file.open(QIODevice::ReadOnly))
+        // Opened without blocking and checked again on the open file: a path swapped for a
+        // FIFO since the look above is refused, not waited on.
+        QFile file;  // closed when this block is left, on every path
+        QString error;
+        if (!platform::openRegularFile(path, &file, &error))
             return fail(QStringLiteral("運賃データファイルを開けません: %1").arg(path));
         hy3::Reader reader(file);
         // A file too short to hold the count reads as a count of 0 when it is empty.
