@@ -8,17 +8,21 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/appinfo.h"
+
 namespace announce {
 
-QStringList speechDataFolders() {
-    QStringList candidates;
-    if (QCoreApplication::instance()) {
-        const QString exe = QCoreApplication::applicationDirPath();
-        candidates << exe + QStringLiteral("/data") << exe + QStringLiteral("/../data")
-                   << exe + QStringLiteral("/../share/k72");
-    }
-#ifdef K72_DATA_DIR
-    candidates << QStringLiteral(K72_DATA_DIR);
+QStringList speechDataFolders(const QString& exeFolder) {
+    if (exeFolder.isEmpty()) return {};
+    const QString installed = platform::installedDataFolder(exeFolder);
+    if (!installed.isEmpty()) return {installed};
+    QStringList candidates{exeFolder + QStringLiteral("/data"), exeFolder + QStringLiteral("/../data"),
+                           exeFolder + QStringLiteral("/../share/k72")};
+#if defined(K72_SOURCE_DATA_DIR) && defined(K72_BUILD_DIR)
+    const QString exe = QFileInfo(exeFolder).canonicalFilePath();
+    const QString build = QFileInfo(QStringLiteral(K72_BUILD_DIR)).canonicalFilePath();
+    if (!build.isEmpty() && (exe == build || exe.startsWith(build + u'/')))
+        candidates << QStringLiteral(K72_SOURCE_DATA_DIR);
 #endif
     candidates << QStringLiteral("/usr/local/share/k72") << QStringLiteral("/usr/share/k72");
     QStringList found;
@@ -27,6 +31,10 @@ QStringList speechDataFolders() {
         if (QFileInfo(path).isDir() && !found.contains(path)) found << path;
     }
     return found;
+}
+
+QStringList speechDataFolders() {
+    return speechDataFolders(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
 }
 
 OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringList voiceFolders)

@@ -8,9 +8,14 @@
 
 namespace announce {
 
-// Folders searched for the program's data (reading table, voices), first
-// found first: beside the executable ("data", "../data", "../share/k72"),
-// the source tree's data folder, then /usr/local/share/k72 and /usr/share/k72.
+// Folders searched for the program's data (reading table, voices), first found first,
+// for an executable in exeFolder. An installed copy (PREFIX/bin beside PREFIX/share/k72)
+// reads PREFIX/share/k72 alone. Any other copy reads beside itself ("data", "../data",
+// "../share/k72"), then /usr/local/share/k72 and /usr/share/k72; a development build run
+// from its own build folder also reads its source tree's data folder, and no other copy
+// does (a folder named at build time may be anyone's by the time a copy runs).
+QStringList speechDataFolders(const QString& exeFolder);
+// The same for the running program.
 QStringList speechDataFolders();
 
 class OpenJTalkEngine : public SpeechEngine {
