@@ -30,7 +30,7 @@ run_one() {
   [ -f "$top/tests/fuzz/dict/$name.dict" ] && dict=(-dict="$top/tests/fuzz/dict/$name.dict")
   [ -f "$top/tests/fuzz/options/$name.options" ] && extra=($(grep '^-' "$top/tests/fuzz/options/$name.options"))
   mkdir -p "$out/corpus/$name"
-  "$out/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  "$out/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=1 -print_final_stats=1 \
     -artifact_prefix="$out/findings/$name-" "${dict[@]}" "${extra[@]}" "$out/corpus/$name" "$top/tests/fuzz/corpus/$name" \
     >"$out/logs/$name.log" 2>&1
 }
