@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,7 +160,13 @@ TEST(Hy3Tool, PackRefusesFifosAndDevicesAndAFullDisk) {
     const QString tape = dir.write("x-tp.csv", "次は駅前です,0,1\n");
     const QString fifo = dir.path() + "/pipe";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& target : {fifo, QStringLiteral("/dev/null")}) {
+    // A null device of the test's own where it may make one (as root, where a tool that
+    // wrote over device nodes would replace the system's /dev/null); elsewhere the
+    // system's, which a tool without root's rights could not replace.
+    QString device = dir.path() + "/null";
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        device = QStringLiteral("/dev/null");
+    for (const QString& target : {fifo, device}) {
         for (const QStringList& args : {QStringList{"pack", csv, target}, QStringList{"tp", "pack", tape, target}}) {
             SCOPED_TRACE(args.join(' ').toStdString());
             const ToolRun r = hy3(args);
