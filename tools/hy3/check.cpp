@@ -154,7 +154,7 @@ QList<Finding> checkFile(const QString& path, const Options& options) {
     QFile file;
     QString error;
     if (!platform::openRegularFile(path, &file, &error)) {
-        c.add(Severity::Error, 0, "not-readable", text("cannot read: %1", "読めません: %1").arg(error));
+        c.add(Severity::Error, 0, "not-readable", text("cannot read: %1", "読めません: %1").arg(output::reason(error)));
         return findings;
     }
     const route::Read read = route::read(file);

@@ -81,7 +81,7 @@ bool toName(const QString& file, const csv::Field& f, QByteArray* out, QString* 
 }  // namespace
 
 QString cannotRead(const QString& file, const QString& reason) {
-    return text("cannot read %1: %2", "%1 を読めません: %2").arg(output::fileName(file), reason);
+    return text("cannot read %1: %2", "%1 を読めません: %2").arg(output::fileName(file), output::reason(reason));
 }
 
 bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, QString* error,

@@ -42,6 +42,12 @@ QString fileName(const QString& path) {
     return out + u'"';
 }
 
+QString reason(const QString& english) {
+    if (english == QLatin1String("not a regular file")) return text("not a regular file", "通常のファイルではありません");
+    if (english == QLatin1String("a folder, not a file")) return text("a folder, not a file", "ファイルではなくフォルダーです");
+    return english;
+}
+
 QString usage(const QStringList& commands) {
     const QString head = text("usage: ", "使い方: ");
     const QString indent(japanese() ? 8 : head.size(), u' ');

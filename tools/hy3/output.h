@@ -35,6 +35,9 @@ inline QString excerpt(const QString& text, qsizetype max = 40) {
     return escapeControls(text.size() <= max ? text : text.left(max) + QStringLiteral("…"));
 }
 
+// A reason of the program's file functions ("not a regular file") in the user's language.
+QString reason(const QString& english);
+
 // "usage: " before the first of the command lines, each later one indented to match.
 QString usage(const QStringList& commands);
 

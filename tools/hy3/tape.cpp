@@ -64,7 +64,7 @@ QString message(const TapeProblem& p) {
                                    "（本文に「,」があるなら、本文を「\"」で囲んでください）");
     const QString digitHint = text(" (write the digits half-width)", "（数字は半角で書いてください）");
     switch (p.kind) {
-    case Kind::NotReadable: return text("cannot read: %1", "読めません: %1").arg(p.detail);
+    case Kind::NotReadable: return text("cannot read: %1", "読めません: %1").arg(output::reason(p.detail));
     case Kind::TooLarge:
         return text("the file is larger than %1 bytes, and K72 does not read it",
                     "ファイルが %1 バイトを超えているため、K72 は読みません")
@@ -227,7 +227,7 @@ int pack(QStringList args) {
     const QString& out = args[1];
     QFile src;
     auto cannotRead = [&](const QString& why) {
-        return fail(text("cannot read %1: %2", "%1 を読めません: %2").arg(output::fileName(in), why));
+        return fail(text("cannot read %1: %2", "%1 を読めません: %2").arg(output::fileName(in), output::reason(why)));
     };
     if (!platform::openRegularFile(in, &src, &error)) return cannotRead(error);
     if (src.size() > kMaxTextBytes)
