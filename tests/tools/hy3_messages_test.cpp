@@ -32,7 +32,7 @@ TEST(Hy3Messages, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
         {{"dump", empty}, "ファイルが空です", "the file is empty"},
         {{"check", warned}, "w.hy3: 2 件目: 警告: 整理券番号 2 が 1 件目の 3 より小さくなっています",
          "w.hy3: row 2: warning: ticket number 2 follows 3 of record 1"},
-        {{"tp", "check", badTape}, "7tp.csv: 2 行目 2 欄: エラー: 送り連動 (StepMark)「北口です」が整数でないため",
+        {{"tp", "check", badTape}, "7tp.csv: 2 行目 2 欄: エラー: 送りマーク「北口です」が整数でないため",
          "7tp.csv: line 2, field 2: error: the step mark \"北口です\" is not a whole number"},
         {{"tp", "pack", "--encoding=latin1", badCsv, dir.path() + "/o.csv"}, "latin1 という文字コードは扱えません",
          "unknown encoding latin1"},

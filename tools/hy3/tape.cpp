@@ -29,9 +29,9 @@ constexpr qint64 kMaxTextBytes = 3 * mdlR_Tape::kMaxTapeFileBytes;
 
 QString fieldName(int field) {
     switch (field) {
-    case 1: return text("the text", "本文");
-    case 2: return text("the step mark", "送り連動 (StepMark)");
-    case 3: return text("the sound flag", "サウンド番号 (SoundFlag)");
+    case 1: return text("the text", "文");
+    case 2: return text("the step mark", "送りマーク");
+    case 3: return text("the sound flag", "サウンドフラグ");
     default: return text("field %1", "%1 番目の欄").arg(field);
     }
 }
@@ -61,7 +61,7 @@ bool hasFullWidthDigit(const QString& s) {
 // What the problem means for the file, in the user's language, without its place.
 QString message(const TapeProblem& p) {
     const QString quoteHint = text(" (a comma in the text? put the text in double quotes)",
-                                   "（本文に「,」があるなら、本文を「\"」で囲んでください）");
+                                   "（文に「,」があるなら、文を「\"」で囲んでください）");
     const QString digitHint = text(" (write the digits half-width)", "（数字は半角で書いてください）");
     switch (p.kind) {
     case Kind::NotReadable: return text("cannot read: %1", "読めません: %1").arg(output::reason(p.detail));
@@ -83,14 +83,14 @@ QString message(const TapeProblem& p) {
     case Kind::ExtraFields:
         return text("the fields after the third (\"%1\"…) are ignored: a comma in the text? put the text in double "
                     "quotes",
-                    "3 番目より後の欄（「%1」…）は読まれません: 本文に「,」があるなら、本文を「\"」で囲んでください")
+                    "3 番目より後の欄（「%1」…）は読まれません: 文に「,」があるなら、文を「\"」で囲んでください")
             .arg(excerpt(p.detail));
     case Kind::TextAfterQuote:
         return text("\"%1\" after the closing quote is dropped", "閉じの「\"」の後の「%1」は読まれません")
             .arg(excerpt(p.detail));
     case Kind::QuoteNotClosed:
         return text("the quote is not closed: the rest of the line is text, and both numbers read 0",
-                    "「\"」が閉じていません: 行の残りがすべて本文になり、二つの数は 0 になります");
+                    "「\"」が閉じていません: 行の残りがすべて文になり、二つの数は 0 になります");
     case Kind::BlankLine:
         return text("an empty line: an announcement that says nothing", "空の行です: 何も話さない放送になります");
     case Kind::NotCp932:
