@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLoggingCategory>
 
 #include "announce/mdlR_Tape.h"
 #include "platform/cp932.h"
@@ -181,6 +182,28 @@ TEST_F(TapeData, FailedLoadKeepsThePreviousTableAndDisablesTheGroup) {
         EXPECT_EQ(groupCalls.takeLast(), false);
     }
     EXPECT_EQ(buttonCalls, 1) << "buttons are enabled by successful loads only";
+}
+
+QStringList* filesLog = nullptr;
+
+void captureFilesLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (filesLog && QByteArray(context.category) == "k72.files") filesLog->append(message);
+}
+
+TEST_F(TapeData, ARefusedFileGoesToTheDeveloperLogWithItsPlace) {
+    QStringList log;
+    filesLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureFilesLog);
+    QLoggingCategory::setFilterRules(QStringLiteral("k72.files.debug=true"));
+    load("7", "a,0,1\r\nb,0,40000\r\n");
+    load("8", "a,0,1\r\n");
+    mdlR_Tape::LoadTapeData(dir.path(), "404");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    filesLog = nullptr;
+    ASSERT_EQ(log.size(), 2) << qPrintable(log.join('\n'));
+    EXPECT_TRUE(log[0].contains("7tp.csv: line 2, field 3: 40000 is outside -32768..32767")) << qPrintable(log[0]);
+    EXPECT_TRUE(log[1].contains("route 404") && log[1].contains("not found")) << qPrintable(log[1]);
 }
 
 TEST_F(TapeData, FindsTheFileWhateverTheCaseOfItsName) {
