@@ -6,6 +6,8 @@
 
 #include "platform/QRB4Res.h"
 #include "platform/cp932.h"
+#include "platform/devlog.h"
+#include "platform/safeopen.h"
 
 namespace mdlR_Tape {
 namespace {
@@ -48,12 +50,16 @@ QList<QStringView> splitLines(QStringView text) {
 
 // Reads the text field from pos: quoted (commas kept, "" for a quote, anything
 // between the closing quote and the comma dropped) or up to the next comma,
-// blanks trimmed. pos ends after the field's comma, or at the end of the line.
-QString readTextField(QStringView line, qsizetype& pos) {
+// blanks trimmed. pos ends after the field's comma, or at the end of the line;
+// *comma tells which. *closed is false for a quote never closed, *dropped holds
+// what followed the closing quote.
+QString readTextField(QStringView line, qsizetype& pos, bool* comma, bool* closed, QStringView* dropped) {
     while (pos < line.size() && isBlank(line[pos])) ++pos;
     QString text;
+    *closed = true;
     if (pos < line.size() && line[pos] == u'"') {
         ++pos;
+        *closed = false;
         // Copied a run at a time, from quote to quote.
         while (pos < line.size()) {
             qsizetype quote = line.indexOf(u'"', pos);
@@ -67,39 +73,81 @@ QString readTextField(QStringView line, qsizetype& pos) {
                 continue;
             }
             ++pos;
+            *closed = true;
             break;
         }
+        const qsizetype after = pos;
         while (pos < line.size() && line[pos] != u',') ++pos;
+        *dropped = trimBlanks(line.mid(after, pos - after));
     } else {
         const qsizetype start = pos;
         while (pos < line.size() && line[pos] != u',') ++pos;
         text = trimBlanks(line.mid(start, pos - start)).toString();
     }
-    if (pos < line.size()) ++pos;  // the comma
+    *comma = pos < line.size();
+    if (*comma) ++pos;
     return text;
 }
 
 // Reads a number field: blanks and enclosing quotes ignored, empty or missing
-// reads 0. False when it is not a decimal integer in -32768..32767.
-bool readNumberField(QStringView line, qsizetype& pos, int16_t& value) {
+// reads 0. Otherwise NotANumber or OutOfRange when it is not a decimal integer in
+// -32768..32767 (*field then holds it as written), Ok when it is.
+enum class NumberRead { Ok, NotANumber, OutOfRange };
+NumberRead readNumberField(QStringView line, qsizetype& pos, bool* comma, int16_t& value, QStringView* field) {
     const qsizetype start = pos;
     while (pos < line.size() && line[pos] != u',') ++pos;
-    QStringView field = trimBlanks(line.mid(start, pos - start));
-    if (pos < line.size()) ++pos;
-    if (field.size() >= 2 && field.front() == u'"' && field.back() == u'"') field = trimBlanks(field.mid(1, field.size() - 2));
-    if (field.isEmpty()) {
+    *field = trimBlanks(line.mid(start, pos - start));
+    *comma = pos < line.size();
+    if (*comma) ++pos;
+    QStringView digits = *field;
+    if (digits.size() >= 2 && digits.front() == u'"' && digits.back() == u'"')
+        digits = trimBlanks(digits.mid(1, digits.size() - 2));
+    if (digits.isEmpty()) {
         value = 0;
-        return true;
+        return NumberRead::Ok;
     }
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const QChar c = field[i];
-        const bool sign = i == 0 && (c == u'+' || c == u'-') && field.size() > 1;
-        if (!sign && (c < u'0' || c > u'9')) return false;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const QChar c = digits[i];
+        const bool sign = i == 0 && (c == u'+' || c == u'-') && digits.size() > 1;
+        if (!sign && (c < u'0' || c > u'9')) return NumberRead::NotANumber;
     }
     bool ok = false;
-    const qlonglong n = field.toLongLong(&ok);
-    if (!ok || n < -32768 || n > 32767) return false;
+    const qlonglong n = digits.toLongLong(&ok);
+    if (!ok || n < -32768 || n > 32767) return NumberRead::OutOfRange;
     value = static_cast<int16_t>(n);
+    return NumberRead::Ok;
+}
+
+// Reads one line into entry. False with *refusal set when K72 refuses it; what it
+// reads leniently goes to *lenient when that is given.
+bool readLine(QStringView line, int lineNo, TapeEntry& entry, TapeProblem* refusal, QList<TapeProblem>* lenient) {
+    using K = TapeProblem::Kind;
+    auto note = [&](K kind, int field, QStringView detail = {}) {
+        if (lenient) lenient->append({kind, lineNo, field, detail.toString()});
+    };
+    if (lenient && line.isEmpty()) note(K::BlankLine, 0);
+    if (lenient && line.contains(QChar::ReplacementCharacter)) note(K::NotCp932, 0);
+    qsizetype pos = 0;
+    bool comma = false, closed = true;
+    QStringView dropped;
+    entry.Text = readTextField(line, pos, &comma, &closed, &dropped);
+    if (!closed) note(K::QuoteNotClosed, 1);
+    if (!dropped.isEmpty()) note(K::TextAfterQuote, 1, dropped);
+    int16_t* const numbers[] = {&entry.StepMark, &entry.SoundFlag};
+    for (int i = 0; i < 2; ++i) {
+        QStringView field;
+        const NumberRead read = readNumberField(line, pos, &comma, *numbers[i], &field);
+        if (read == NumberRead::Ok) continue;
+        if (refusal)
+            *refusal = {read == NumberRead::NotANumber ? K::NotANumber : K::OutOfRange, lineNo, i + 2,
+                        field.toString()};
+        return false;
+    }
+    // Fields after the third are ignored.
+    if (comma && lenient) {
+        const qsizetype end = line.indexOf(u',', pos);
+        note(K::ExtraFields, 4, trimBlanks(line.mid(pos, (end < 0 ? line.size() : end) - pos)));
+    }
     return true;
 }
 
@@ -130,22 +178,63 @@ void setGroupSink(std::function<void(bool)> groupEnabled, std::function<void()> 
     state().enableButtons = std::move(enableButtons);
 }
 
-bool ParseTapeFile(const QByteArray& bytes, TapeTable& table) {
+bool ParseTapeFile(const QByteArray& bytes, TapeTable& table, TapeProblem* refusal, QList<TapeProblem>* lenient) {
     const QString text = platform::fromCp932(bytes);
     const QList<QStringView> lines = splitLines(text);
-    if (lines.isEmpty()) return false;
+    if (lines.isEmpty()) {
+        if (refusal) *refusal = {TapeProblem::Kind::NoLines, 0, 0, {}};
+        return false;
+    }
     TapeTable parsed;
     parsed.reserve(lines.size());
-    for (QStringView line : lines) {
+    QList<TapeProblem> notes;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         // A blank line keeps its place as an empty entry, so entry n stays line n.
         TapeEntry entry;
-        qsizetype pos = 0;
-        entry.Text = readTextField(line, pos);
-        if (!readNumberField(line, pos, entry.StepMark) || !readNumberField(line, pos, entry.SoundFlag)) return false;
-        parsed.append(std::move(entry));  // fields after the third are ignored
+        if (!readLine(lines[i], int(i + 1), entry, refusal, lenient ? &notes : nullptr)) return false;
+        parsed.append(std::move(entry));
     }
     table = std::move(parsed);
+    if (lenient) *lenient = std::move(notes);
     return true;
+}
+
+bool ReadTapeFile(const QString& path, TapeTable& table, TapeProblem* refusal, QList<TapeProblem>* lenient) {
+    auto refuse = [&](TapeProblem::Kind kind, const QString& detail = {}) {
+        if (refusal) *refusal = {kind, 0, 0, detail};
+        return false;
+    };
+    // Only a regular file of a believable size is read: a pipe would block the
+    // route setting, and a huge file would hold the windows while it is parsed.
+    QFile file;
+    QString error;
+    if (!platform::openRegularFile(path, &file, &error)) return refuse(TapeProblem::Kind::NotReadable, error);
+    if (file.size() > kMaxTapeFileBytes) return refuse(TapeProblem::Kind::TooLarge);
+    const QByteArray bytes = file.read(kMaxTapeFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) return refuse(TapeProblem::Kind::NotReadable, file.errorString());
+    if (bytes.size() > kMaxTapeFileBytes) return refuse(TapeProblem::Kind::TooLarge);
+    return ParseTapeFile(bytes, table, refusal, lenient);
+}
+
+QString describe(const TapeProblem& p) {
+    using K = TapeProblem::Kind;
+    QString where;
+    if (p.line > 0) where = QStringLiteral("line %1").arg(p.line);
+    if (p.field > 0) where += QStringLiteral(", field %1").arg(p.field);
+    if (!where.isEmpty()) where += QStringLiteral(": ");
+    switch (p.kind) {
+    case K::NotReadable: return where + QStringLiteral("cannot read: ") + p.detail;
+    case K::TooLarge: return where + QStringLiteral("larger than %1 bytes").arg(kMaxTapeFileBytes);
+    case K::NoLines: return where + QStringLiteral("no line");
+    case K::NotANumber: return where + QStringLiteral("\"%1\" is not a whole number").arg(p.detail);
+    case K::OutOfRange: return where + QStringLiteral("%1 is outside -32768..32767").arg(p.detail);
+    case K::ExtraFields: return where + QStringLiteral("fields after the third, ignored: \"%1\"").arg(p.detail);
+    case K::TextAfterQuote: return where + QStringLiteral("text after the closing quote, dropped: \"%1\"").arg(p.detail);
+    case K::QuoteNotClosed: return where + QStringLiteral("the quote is not closed");
+    case K::BlankLine: return where + QStringLiteral("an empty line");
+    case K::NotCp932: return where + QStringLiteral("bytes that are no code page 932 character");
+    }
+    return where;
 }
 
 QString FindTapeFile(const QString& folder, const QString& routeText) {
@@ -164,20 +253,14 @@ void LoadTapeData(const QString& folder, const QString& routeText) {
     // On the one system where speech never works the file is not read at all.
     if (QRB4Res::GetOsInfo() == QLatin1String("Windows Vista")) return;
     const QString path = FindTapeFile(folder, routeText);
-    // Only a regular file of a believable size is read: a pipe would block the
-    // route setting, and a huge file would hold the windows while it is parsed.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > kMaxTapeFileBytes || !file.open(QIODevice::ReadOnly)) {
-        reportGroup(false);
-        return;
-    }
-    const QByteArray bytes = file.read(kMaxTapeFileBytes + 1);
-    const bool readOk = file.error() == QFileDevice::NoError && bytes.size() <= kMaxTapeFileBytes;
-    file.close();
     // The table is replaced only by a file read completely; otherwise it stays whole.
     TapeTable table;
-    if (!readOk || !ParseTapeFile(bytes, table)) {
+    TapeProblem refusal;
+    if (path.isEmpty() || !ReadTapeFile(path, table, &refusal)) {
+        qCDebug(platform::logFiles).noquote() << "announcement file of route" << routeText << "in" << folder
+                                              << "refused:"
+                                              << (path.isEmpty() ? QStringLiteral("not found")
+                                                                 : path + QStringLiteral(": ") + describe(refusal));
         reportGroup(false);
         return;
     }

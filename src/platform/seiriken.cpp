@@ -7,6 +7,7 @@
 #include "platform/TicketDrawing.h"
 #include "platform/TicketPlugin.h"
 #include "platform/cp932.h"
+#include "platform/devlog.h"
 
 namespace QRB4Res {
 
@@ -17,8 +18,16 @@ std::optional<TicketPlugin> load(const QByteArray& pluginPath) {
 }  // namespace
 
 int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
-    const std::optional<TicketPlugin> plugin = load(pluginPath);
-    if (!plugin) return 0;
+    // Where K72 decides whether a file is a plug-in: at a choice in the options and for
+    // the saved one at start-up. The operator sees only that it is not; the reason goes
+    // to the developer log.
+    const QString path = platform::fromCp932(pluginPath);
+    QString why;
+    const std::optional<TicketPlugin> plugin = readTicketPlugin(path, &why);
+    if (!plugin) {
+        qCDebug(platform::logPlugin).noquote() << "plug-in" << path << "refused:" << why;
+        return 0;
+    }
     info = plugin->info;
     info.Reserved = 0;
     return 1;

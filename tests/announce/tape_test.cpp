@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLoggingCategory>
 
 #include "announce/mdlR_Tape.h"
 #include "platform/cp932.h"
@@ -94,14 +95,65 @@ TEST_F(TapeData, ReadsRecordsLeniently) {
     }
 }
 
-TEST_F(TapeData, RefusesFilesWithoutLinesOrWithBadNumbers) {
-    for (const char* content : {"", "t,1,40000\r\n", "t,-32769,0\r\n", "t,abc,1\r\n", "t,1.5,1\r\n", "t,1,2x\r\n",
-                                "a,1,1\r\nb,1,99999999999999999999\r\n"}) {
-        SCOPED_TRACE(content);
+TEST_F(TapeData, RefusesFilesWithoutLinesOrWithBadNumbersAndSaysWhere) {
+    using K = mdlR_Tape::TapeProblem::Kind;
+    const struct {
+        const char* content;
+        K kind;
+        int line, field;
+        const char* detail;
+    } cases[] = {
+        {"", K::NoLines, 0, 0, ""},
+        {"t,1,40000\r\n", K::OutOfRange, 1, 3, "40000"},
+        {"t,-32769,0\r\n", K::OutOfRange, 1, 2, "-32769"},
+        {"t,abc,1\r\n", K::NotANumber, 1, 2, "abc"},
+        {"t,1.5,1\r\n", K::NotANumber, 1, 2, "1.5"},
+        {"t,1,2x\r\n", K::NotANumber, 1, 3, "2x"},
+        {"a,1,1\r\nb,1,99999999999999999999\r\n", K::OutOfRange, 2, 3, "99999999999999999999"},
+        // An unquoted comma in the text moves its second half into the step mark.
+        {"a,0,1\r\n次は、駅前,北口です,0,1\r\n", K::NotANumber, 2, 2, "北口です"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
         mdlR_Tape::TapeTable table{{"kept", 1, 1}};
-        EXPECT_FALSE(mdlR_Tape::ParseTapeFile(content, table));
+        mdlR_Tape::TapeProblem why;
+        EXPECT_FALSE(mdlR_Tape::ParseTapeFile(platform::toCp932(QString::fromUtf8(c.content)), table, &why));
         ASSERT_EQ(table.size(), 1);
         EXPECT_EQ(table[0].Text, QString("kept"));
+        EXPECT_EQ(why.kind, c.kind);
+        EXPECT_TRUE(why.refusal());
+        EXPECT_EQ(why.line, c.line);
+        EXPECT_EQ(why.field, c.field);
+        EXPECT_EQ(why.detail, QString::fromUtf8(c.detail));
+    }
+}
+
+TEST_F(TapeData, ReportsWhatItReadsLenientlyWithoutChangingWhatItReads) {
+    using K = mdlR_Tape::TapeProblem::Kind;
+    mdlR_Tape::TapeTable table;
+    const QByteArray file = "ok,1,1\r\n"
+                            "a,1,0,1\r\n"
+                            "\"q\" tail,0,2\r\n"
+                            "\r\n"
+                            "\"open,0,3\r\n"
+                            "\x81\x20x,0,0\r\n"
+                            "t,1,2,\r\n";
+    QList<mdlR_Tape::TapeProblem> notes;
+    ASSERT_TRUE(mdlR_Tape::ParseTapeFile(file, table, nullptr, &notes));
+    mdlR_Tape::TapeTable plain;
+    ASSERT_TRUE(mdlR_Tape::ParseTapeFile(file, plain));
+    ASSERT_EQ(table.size(), 7);
+    EXPECT_EQ(table[1].SoundFlag, 0) << "the fourth field is ignored";
+    EXPECT_EQ(table[2].Text, QString("q"));
+    EXPECT_EQ(table[4].Text, QString("open,0,3"));
+    for (qsizetype i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].Text, plain[i].Text) << i;
+    const QList<std::tuple<K, int, int, QString>> expected = {
+        {K::ExtraFields, 2, 4, "1"}, {K::TextAfterQuote, 3, 1, "tail"}, {K::BlankLine, 4, 0, ""},
+        {K::QuoteNotClosed, 5, 1, ""}, {K::NotCp932, 6, 0, ""}, {K::ExtraFields, 7, 4, ""}};
+    ASSERT_EQ(notes.size(), expected.size());
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        EXPECT_FALSE(notes[i].refusal());
+        EXPECT_EQ(std::tuple(notes[i].kind, notes[i].line, notes[i].field, notes[i].detail), expected[i]) << i;
     }
 }
 
@@ -130,6 +182,28 @@ TEST_F(TapeData, FailedLoadKeepsThePreviousTableAndDisablesTheGroup) {
         EXPECT_EQ(groupCalls.takeLast(), false);
     }
     EXPECT_EQ(buttonCalls, 1) << "buttons are enabled by successful loads only";
+}
+
+QStringList* filesLog = nullptr;
+
+void captureFilesLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (filesLog && QByteArray(context.category) == "k72.files") filesLog->append(message);
+}
+
+TEST_F(TapeData, ARefusedFileGoesToTheDeveloperLogWithItsPlace) {
+    QStringList log;
+    filesLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureFilesLog);
+    QLoggingCategory::setFilterRules(QStringLiteral("k72.files.debug=true"));
+    load("7", "a,0,1\r\nb,0,40000\r\n");
+    load("8", "a,0,1\r\n");
+    mdlR_Tape::LoadTapeData(dir.path(), "404");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    filesLog = nullptr;
+    ASSERT_EQ(log.size(), 2) << qPrintable(log.join('\n'));
+    EXPECT_TRUE(log[0].contains("7tp.csv: line 2, field 3: 40000 is outside -32768..32767")) << qPrintable(log[0]);
+    EXPECT_TRUE(log[1].contains("route 404") && log[1].contains("not found")) << qPrintable(log[1]);
 }
 
 TEST_F(TapeData, FindsTheFileWhateverTheCaseOfItsName) {

@@ -1,39 +1,30 @@
 // The hy3 command-line tool, run as a route maker runs it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
+#include <sys/mount.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
 #include "testsupport.h"
+#include "toolrun.h"
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ToolRun hy3(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(K72_BINARY_DIR "/hy3"), args);
-    ToolRun r;
-    if (!p.waitForFinished(10000)) {
-        ADD_FAILURE() << "hy3 did not run: " << p.errorString().toStdString();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
+using toolrun::hy3;
+using toolrun::ToolRun;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -97,19 +88,121 @@ TEST(Hy3Tool, RefusesBadCsvWithLineAndColumnAndWritesNothing) {
         {"more than 150 data columns", tooManyColumns, "line 1, column 153: more than 150 data columns"},
         {"quote not closed", "駅前,1\n\"市役所前,2\n", "line 2, column 1: the quoted field is not closed"},
         {"text after a quote", "\"駅前\"x,1\n", "line 1, column 1: text after the closing quote"},
-        {"not UTF-8", "駅前,1\n\x8E\x9F,2\n", "line 2: the text is not valid UTF-8"},
+        {"neither UTF-8 nor CP932", "eki,1\n\x81\x20,2\n", "line 2: the text is not valid code page 932"},
+        {"forced UTF-8", "--encoding=utf-8", "line 1: the text is not valid UTF-8"},
+        {"forced CP932", "--encoding=cp932", "line 1: the text is not valid code page 932"},
+        {"full-width fraction", "駅前,１.５\n", "line 1, column 2: ticket number \"１.５\" is not a whole number"},
     };
     testsupport::TempDir dir;
     const QString out = dir.write("out.hy3", "previous");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const ToolRun r = hy3({"pack", dir.write("in.csv", c.csv), out});
+        // A forced encoding is tried on a text that is not in it.
+        const bool forced = c.csv.startsWith("--");
+        const QByteArray text = c.csv == "--encoding=utf-8" ? platform::toCp932(QStringLiteral("駅前,1\n市役所前,2\n"))
+                                : forced                    ? QByteArray("\xEF\xBB\xBF\xE9\xA7\x85,1\n")
+                                                            : c.csv;
+        const ToolRun r = hy3(forced ? QStringList{"pack", QString::fromLatin1(c.csv), dir.write("in.csv", text), out}
+                                     : QStringList{"pack", dir.write("in.csv", text), out});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(readAll(out), "previous");
     }
     EXPECT_EQ(hy3({"pack", dir.write("in.csv", "駅前,1,x\n"), dir.path() + "/new.hy3"}).exitCode, 1);
     EXPECT_FALSE(QFile::exists(dir.path() + "/new.hy3"));
+}
+
+// A spreadsheet saves CP932 and an input method writes full-width digits: the same
+// route comes out byte for byte.
+TEST(Hy3Tool, PacksCp932AndFullWidthDigitsLikeTheirUtf8Twin) {
+    const QString utf8 = QStringLiteral("市役所前,1,150,,-1\r\n\"駅前, 北口\",2,180\r\nｼﾔｸｼｮﾏｴ,3,\"-32768\"\r\n終点①,4\r\n");
+    QString wide = utf8;
+    wide.replace(QStringLiteral(",150,"), QStringLiteral(",１５０,")).replace(QStringLiteral("-1\r"), QStringLiteral("－１\r"));
+    wide.replace(QStringLiteral(",180"), QStringLiteral(",　＋１８０　")).replace(QStringLiteral("4\r"), QStringLiteral("４\r"));
+    testsupport::TempDir dir;
+    const QString twin = dir.path() + "/utf8.hy3";
+    ASSERT_EQ(hy3({"pack", dir.write("u.csv", utf8.toUtf8()), twin}).exitCode, 0);
+    QList<hy3::Record> expected(4);
+    const char* names[] = {"市役所前", "駅前, 北口", "ｼﾔｸｼｮﾏｴ", "終点①"};
+    for (int r = 0; r < 4; ++r) {
+        expected[r].name = platform::toCp932(QString::fromUtf8(names[r]));
+        expected[r].ticketNo = qint16(r + 1);
+    }
+    expected[0].cols[0] = 150;
+    expected[0].cols[2] = -1;
+    expected[1].cols[0] = 180;
+    expected[2].cols[0] = -32768;
+    ASSERT_EQ(readAll(twin), hy3::encodeFile(expected));
+    const struct {
+        const char* what;
+        QStringList options;
+        QByteArray csv;
+    } cases[] = {
+        {"CP932", {}, platform::toCp932(utf8)},
+        {"CP932 forced", {"--encoding=cp932"}, platform::toCp932(utf8)},
+        {"full-width digits in UTF-8", {}, wide.toUtf8()},
+        {"full-width digits in CP932", {"--encoding", "cp932"}, platform::toCp932(wide)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = dir.path() + "/out.hy3";
+        const ToolRun r = hy3(QStringList{"pack"} << c.options << dir.write("in.csv", c.csv) << out);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(readAll(out), readAll(twin));
+    }
+}
+
+// Nothing but a regular file is written over, and a write that did not reach the disk
+// is no success.
+TEST(Hy3Tool, PackRefusesFifosAndDevicesAndAFullDisk) {
+    testsupport::TempDir dir;
+    const QString csv = dir.write("x.csv", "駅前,1,150\n市役所前,2\n");
+    const QString tape = dir.write("x-tp.csv", "次は駅前です,0,1\n");
+    const QString fifo = dir.path() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A null device of the test's own where it may make one (as root, where a tool that
+    // wrote over device nodes would replace the system's /dev/null); elsewhere the
+    // system's, which a tool without root's rights could not replace.
+    QString device = dir.path() + "/null";
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        device = QStringLiteral("/dev/null");
+    for (const QString& target : {fifo, device}) {
+        for (const QStringList& args : {QStringList{"pack", csv, target}, QStringList{"tp", "pack", tape, target}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const ToolRun r = hy3(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(r.err.contains("is not a regular file")) << r.err.toStdString();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_TRUE(target == fifo ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode)) << "the node was replaced";
+        }
+    }
+
+    // A small file system of its own, filled to the last byte.
+    const QString full = dir.path() + "/full";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("full"));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{QFile::encodeName(full)};
+    {
+        QFile filler(full + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    const QStringList before = QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QStringList& args :
+         {QStringList{"pack", csv, full + "/1.hy3"}, QStringList{"tp", "pack", tape, full + "/1tp.csv"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ToolRun r = hy3(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("cannot write")) << r.err.toStdString();
+        EXPECT_EQ(QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    }
 }
 
 TEST(Hy3Tool, DumpRefusesDamagedFiles) {
@@ -227,10 +320,11 @@ TEST(Hy3Tool, CheckReportsOneLinePerFindingWithItsExitStatus) {
 }
 
 TEST(Hy3Tool, BadArgumentsShowUsage) {
-    for (const QStringList& args : {QStringList{}, QStringList{"pack", "a.csv"}, QStringList{"unpack", "a"}}) {
+    for (const QStringList& args : {QStringList{}, QStringList{"pack", "a.csv"}, QStringList{"unpack", "a"},
+                                    QStringList{"pack", "--encoding=latin1", "a.csv", "b.hy3"}}) {
         const ToolRun r = hy3(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains("usage: hy3 pack IN.csv OUT.hy3")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("usage: hy3 pack [--encoding=utf-8|cp932] IN.csv OUT.hy3")) << r.err.toStdString();
     }
 }
 

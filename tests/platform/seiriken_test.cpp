@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -87,6 +88,47 @@ TEST(TicketLibrary, NoPluginChangesNothing) {
         EXPECT_EQ(QR4_DrawSeiriken(p, &image, "stop", "2008/01/09", "12:00:00", 12, 3, 2, 0), 0);
         EXPECT_EQ(image, blank());
     }
+}
+
+QStringList* pluginLog = nullptr;
+
+void capturePluginLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (pluginLog && QByteArray(context.category) == "k72.plugin") pluginLog->append(message);
+}
+
+// A refused plug-in's reason, as the reader gives it, goes to the developer log when
+// that is on, and nothing when it is off or the plug-in is taken.
+TEST(TicketLibrary, RefusalReasonGoesToTheDeveloperLog) {
+    testsupport::TempDir dir;
+    QByteArray sample;
+    {
+        QFile f(QString::fromLocal8Bit(samplePath("plain.4SP")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        sample = f.readAll();
+    }
+    QByteArray broken = sample;
+    broken.insert(broken.indexOf('{') + 1, "\"Colour\": 1, ");
+    const QString bad = dir.write("bad.4SP", broken);
+    QString reason;
+    ASSERT_FALSE(readTicketPlugin(bad, &reason));
+    ASSERT_TRUE(reason.contains("Colour")) << qPrintable(reason);
+    const QString good = dir.write("good.4SP", sample);
+
+    QStringList log;
+    pluginLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(capturePluginLog);
+    PlgInfo info;
+    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(bad), info), 0);
+    EXPECT_TRUE(log.isEmpty()) << "off by default";
+    QLoggingCategory::setFilterRules(QStringLiteral("k72.plugin.debug=true"));
+    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(good), info), 1);
+    EXPECT_TRUE(log.isEmpty()) << qPrintable(log.join('\n'));
+    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(bad), info), 0);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    pluginLog = nullptr;
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(bad) && log[0].contains(reason)) << qPrintable(log[0]);
 }
 
 TEST(TicketLibrary, PathsInCodePage932) {

@@ -11,10 +11,14 @@
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
 #include "platform/safeopen.h"
+#include "language.h"
+#include "output.h"
 #include "route.h"
 
 namespace check {
 namespace {
+
+using output::text;
 
 constexpr int kFareColumns = 50;     // Col(1)..Col(50) are the fares of the fifty cells
 constexpr int kCellsWithoutScroll = 8;
@@ -53,19 +57,20 @@ void checkRead(const route::Read& r, Collector& c) {
         if (k.problem == r.problem) c.add(Severity::Error, r.record, k.code, route::describe(r));
     if (r.count == 1)
         c.add(Severity::Error, 0, "one-record",
-              QStringLiteral("the file holds one record: the last record is never a starting section, so K72 "
-                             "refuses every section of the route"));
+              text("the file holds one record: the last record is never a starting section, so K72 refuses every "
+                   "section of the route",
+                   "ファイルが 1 件だけです: 最後の件は始まりの区間にならないため、K72 はこの系統のどの区間も受け付けません"));
     if (r.trailing > 0)
         c.add(Severity::Warning, 0, "trailing-bytes",
-              QStringLiteral("%1 bytes after the last record are not read").arg(r.trailing));
+              text("%1 bytes after the last record are not read", "最後の件の後の %1 バイトは読まれません").arg(r.trailing));
 }
 
 void checkName(int row, const QByteArray& bytes, const Options& options, Collector& c) {
     const QString name = platform::fromCp932(bytes);
     if (const qsizetype bad = name.count(QChar::ReplacementCharacter))
         c.add(Severity::Warning, row, "name-not-cp932",
-              QStringLiteral("the stop name holds %1 byte(s) that are no CP932 character; the display shows them "
-                             "wrongly")
+              text("the stop name holds %1 byte(s) that are no CP932 character; the display shows them wrongly",
+                   "停留所名に CP932 の文字でないバイトが %1 個あり、表示器に正しく出ません")
                   .arg(bad));
     QSet<char32_t> seen;
     for (const char32_t ch : name.toUcs4()) {
@@ -73,7 +78,8 @@ void checkName(int row, const QByteArray& bytes, const Options& options, Collect
         seen.insert(ch);
         if (ch < 0x20 || ch == 0x7F) {
             c.add(Severity::Warning, row, "name-control-character",
-                  QStringLiteral("the stop name holds the control character %1, which the display cannot draw")
+                  text("the stop name holds the control character %1, which the display cannot draw",
+                       "停留所名に制御文字 %1 があり、表示器には描けません")
                       .arg(codePoint(ch)));
             continue;
         }
@@ -81,8 +87,9 @@ void checkName(int row, const QByteArray& bytes, const Options& options, Collect
         const QStringList lacking = options.glyphs(ch);
         if (!lacking.isEmpty())
             c.add(Severity::Warning, row, "name-cannot-draw",
-                  QStringLiteral("the stop name holds \"%1\" (%2), which %3 cannot draw")
-                      .arg(QString::fromUcs4(&ch, 1), codePoint(ch), lacking.join(QStringLiteral(" and "))));
+                  text("the stop name holds \"%1\" (%2), which %3 cannot draw",
+                       "停留所名の「%1」(%2) は %3 で描けません")
+                      .arg(QString::fromUcs4(&ch, 1), codePoint(ch), lacking.join(text(" and ", "と"))));
     }
     if (options.notes) {
         // The first stop of a route is shown without "次は", every later one with it
@@ -91,9 +98,10 @@ void checkName(int row, const QByteArray& bytes, const Options& options, Collect
         const int cells = row == 1 ? slotCount : slotCount + chimei::kPrefixCells;
         if (cells > kCellsWithoutScroll)
             c.add(Severity::Note, row, "name-scrolls",
-                  QStringLiteral("the stop name takes %1 cells%2; the display shows %3 without scrolling")
+                  text("the stop name takes %1 cells%2; the display shows %3 without scrolling",
+                       "停留所名が%2 %1 マスあります。表示器がスクロールせずに出せるのは %3 マスです")
                       .arg(cells)
-                      .arg(row == 1 ? QString() : QStringLiteral(" with 「次は」"))
+                      .arg(row == 1 ? QString() : text(" with 「次は」", "「次は」を含めて"))
                       .arg(kCellsWithoutScroll));
     }
 }
@@ -110,7 +118,7 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
         checkName(row, r.name, options, c);
         if (i > 0 && r.ticketNo < records[i - 1].ticketNo)
             c.add(Severity::Warning, row, "ticket-out-of-order",
-                  QStringLiteral("ticket number %1 follows %2 of record %3")
+                  text("ticket number %1 follows %2 of record %3", "整理券番号 %1 が %3 件目の %2 より小さくなっています")
                       .arg(r.ticketNo)
                       .arg(records[i - 1].ticketNo)
                       .arg(row - 1));
@@ -120,15 +128,20 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
             if (v != 0) lastFare = col;
             if (v < -1)
                 c.add(Severity::Warning, row, "fare-out-of-range",
-                      QStringLiteral("Col(%1) is %2: a fare is 0..32767, or -1 as the marker").arg(col).arg(v), col);
+                      text("Col(%1) is %2: a fare is 0..32767, or -1 as the marker",
+                           "Col(%1) が %2 です: 運賃は 0～32767、印としては -1 です")
+                          .arg(col)
+                          .arg(v),
+                      col);
         }
         if (lastFare > fareColumnsUsable)
             c.add(Severity::Warning, row, "fares-beyond-stops",
-                  QStringLiteral("a fare in Col(%1), but the route has %2 stops%3")
+                  text("a fare in Col(%1), but the route has %2 stops%3", "Col(%1) に運賃がありますが、系統の停留所は %2 です%3")
                       .arg(lastFare)
                       .arg(stops)
-                      .arg(highestTicket > stops ? QStringLiteral(" and tickets up to %1").arg(highestTicket)
-                                                 : QString()),
+                      .arg(highestTicket > stops
+                               ? text(" and tickets up to %1", "（整理券番号は %1 まで）").arg(highestTicket)
+                               : QString()),
                   lastFare);
     }
 }
@@ -141,7 +154,7 @@ QList<Finding> checkFile(const QString& path, const Options& options) {
     QFile file;
     QString error;
     if (!platform::openRegularFile(path, &file, &error)) {
-        c.add(Severity::Error, 0, "not-readable", QStringLiteral("cannot read: %1").arg(error));
+        c.add(Severity::Error, 0, "not-readable", text("cannot read: %1", "読めません: %1").arg(output::reason(error)));
         return findings;
     }
     const route::Read read = route::read(file);
@@ -159,6 +172,17 @@ int exitStatus(const QList<Finding>& findings) {
 
 namespace {
 
+QString severityText(Severity s) {
+    switch (s) {
+    case Severity::Note: return text("note", "注記");
+    case Severity::Warning: return text("warning", "警告");
+    case Severity::Error: return text("error", "エラー");
+    }
+    return {};
+}
+
+}  // namespace
+
 QString severityName(Severity s) {
     switch (s) {
     case Severity::Note: return QStringLiteral("note");
@@ -168,11 +192,14 @@ QString severityName(Severity s) {
     return {};
 }
 
-}  // namespace
+QString formatText(const Finding& f, const QString& where) {
+    return QStringLiteral("%1: %2: %3")
+        .arg(where.isEmpty() ? output::fileName(f.file) : output::fileName(f.file) + QStringLiteral(": ") + where,
+             severityText(f.severity), f.message);
+}
 
 QString formatText(const Finding& f) {
-    const QString where = f.row > 0 ? QStringLiteral("%1: row %2").arg(f.file).arg(f.row) : f.file;
-    return QStringLiteral("%1: %2: %3").arg(where, severityName(f.severity), f.message);
+    return formatText(f, f.row > 0 ? text("row %1", "%1 件目").arg(f.row) : QString());
 }
 
 QString formatJson(const Finding& f) {

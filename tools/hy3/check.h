@@ -35,7 +35,12 @@ QList<Finding> checkFile(const QString& path, const Options& options);
 int exitStatus(const QList<Finding>& findings);
 
 // One finding as a line: "FILE: row R: warning: message", or as a JSON object on one line.
+// A file name that holds a control character is shown quoted, its controls escaped.
 QString formatText(const Finding& f);
 QString formatJson(const Finding& f);
+// The same line with where in place of "row R" (nothing when empty).
+QString formatText(const Finding& f, const QString& where);
+// "note", "warning", "error": the JSON form, in English whatever the language.
+QString severityName(Severity s);
 
 }  // namespace check

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
+#include "encoding.h"
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 
@@ -20,13 +23,21 @@ constexpr int kMaxRows = DataIo::kRowCount;
 constexpr qint64 kMaxNumberFieldBytes = 32;
 constexpr qint64 kMaxRowBytes =
     2 + 8 * qint64(hy3::kMaxNameBytes) + (1 + hy3::kDataColumns) * (1 + kMaxNumberFieldBytes) + 2;
+// The longest a CSV of the fare data can be: one row more than a route holds.
+constexpr qint64 kMaxTextBytes = (kMaxRows + 1) * kMaxRowBytes;
+
+// "cannot read FILE: REASON" in the user's language.
+QString cannotRead(const QString& file, const QString& reason);
 
 // The records of a CSV read from device; in names it in messages. False with the
-// reason in *error (the line and column) when the text is no fare data of K72.
-bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, QString* error);
+// reason in *error (the line and column) when the text is no fare data of K72. A
+// number may be written in full-width digits ("１５０", "－１").
+bool readCsv(QIODevice& device, const QString& in, QList<hy3::Record>* records, QString* error,
+             encoding::Encoding encoding = encoding::Encoding::Utf8);
 
-// Reads the CSV in and writes the .hy3 file out, replacing it only when complete.
-int pack(const QString& in, const QString& out);
+// Reads the CSV in, in UTF-8 or code page 932 (valid UTF-8 is UTF-8, anything else code
+// page 932, unless forced), and writes the .hy3 file out, replacing it only when complete.
+int pack(const QString& in, const QString& out, std::optional<encoding::Encoding> forced = std::nullopt);
 // Writes the .hy3 file in as CSV on standard output; `pack` makes the same bytes of it.
 int dump(const QString& in);
 

@@ -3,10 +3,13 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include "language.h"
+#include "platform/cp932.h"
+
 namespace csv {
 
-Reader::Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes)
-    : in_(in), maxRowBytes_(maxRowBytes), maxTotalBytes_(maxTotalBytes) {}
+Reader::Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes, encoding::Encoding encoding)
+    : in_(in), maxRowBytes_(maxRowBytes), maxTotalBytes_(maxTotalBytes), encoding_(encoding) {}
 
 bool Reader::fail(const QString& message) {
     if (error_.isEmpty()) error_ = message;
@@ -25,21 +28,37 @@ bool Reader::readLine() {
     ++lineNo_;
     if (bytes.isEmpty()) return false;
     if (bytesRead_ > maxTotalBytes_)
-        return fail(QStringLiteral("line %1: the text is longer than %2 bytes, more than any CSV of the fare data "
-                                   "can be")
+        return fail(output::text("line %1: the text is longer than %2 bytes, more than any CSV of the fare data "
+                                 "can be",
+                                 "%1 行目: %2 バイトを超えています。運賃データの CSV がこれほど長くなることはありません")
                         .arg(lineNo_)
                         .arg(maxTotalBytes_));
     const bool inRow = rowStart_ >= 0;
     if (bytesRead_ - (inRow ? rowStart_ : lineStart_) > maxRowBytes_)
-        return fail(QStringLiteral("line %1: the row is longer than %2 bytes, more than any row of the fare data "
-                                   "can be")
+        return fail(output::text("line %1: the row is longer than %2 bytes, more than any row of the fare data "
+                                 "can be",
+                                 "%1 行目: 行が %2 バイトを超えています。運賃データの行がこれほど長くなることはありません")
                         .arg(inRow ? rowLine_ : lineNo_)
                         .arg(maxRowBytes_));
+    if (encoding_ == encoding::Encoding::Cp932) {
+        // No byte of a line break is ever part of a double-byte character, so a line
+        // decodes on its own; a byte that is no character decodes to U+FFFD, which has
+        // no code page 932 form of its own.
+        line_ = platform::fromCp932(bytes);
+        pos_ = 0;
+        if (line_.contains(QChar::ReplacementCharacter))
+            return fail(output::text("line %1: the text is not valid code page 932 (Shift-JIS)",
+                                     "%1 行目: 文字コード CP932（シフト JIS）の文字でないバイトがあります")
+                            .arg(lineNo_));
+        return true;
+    }
     if (lineNo_ == 1 && bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     line_ = decoder(bytes);
     pos_ = 0;
-    if (decoder.hasError()) return fail(QStringLiteral("line %1: the text is not valid UTF-8").arg(lineNo_));
+    if (decoder.hasError())
+        return fail(output::text("line %1: the text is not valid UTF-8", "%1 行目: UTF-8 として正しくない文字があります")
+                        .arg(lineNo_));
     return true;
 }
 
@@ -73,7 +92,8 @@ bool Reader::next(Row* row) {
             for (;;) {
                 if (pos_ >= line_.size()) {
                     if (readLine()) continue;
-                    return fail(QStringLiteral("line %1, column %2: the quoted field is not closed")
+                    return fail(output::text("line %1, column %2: the quoted field is not closed",
+                                             "%1 行目 %2 列: 「\"」で始まる欄が閉じていません")
                                     .arg(field.line)
                                     .arg(field.column));
                 }
@@ -91,8 +111,10 @@ bool Reader::next(Row* row) {
                 break;
             }
             if (!atRowEnd() && line_[pos_] != u',')
-                return fail(
-                    QStringLiteral("line %1, column %2: text after the closing quote").arg(lineNo_).arg(field.column));
+                return fail(output::text("line %1, column %2: text after the closing quote",
+                                         "%1 行目 %2 列: 閉じの「\"」の後に文字があります")
+                                .arg(lineNo_)
+                                .arg(field.column));
         } else {
             const qsizetype start = pos_;
             while (!atRowEnd() && line_[pos_] != u',') ++pos_;

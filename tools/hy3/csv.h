@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "encoding.h"
+
 class QIODevice;
 
 namespace csv {
@@ -21,13 +23,15 @@ struct Row {
     int line = 0;
 };
 
-// Reads UTF-8 text (an optional byte-order mark first) from a device one row at a time,
+// Reads UTF-8 text (an optional byte-order mark first), or code page 932 text, from a
+// device one row at a time,
 // so that a caller who wants only so many rows reads no further. Empty lines are
 // skipped. A row may take at most maxRowBytes bytes of the text, and the whole text at
 // most maxTotalBytes: beyond either the reader stops with an error, having read no more.
 class Reader {
 public:
-    Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes);
+    Reader(QIODevice& in, qint64 maxRowBytes, qint64 maxTotalBytes,
+           encoding::Encoding encoding = encoding::Encoding::Utf8);
 
     // The next row. False at the end of the text and on malformed input, when error()
     // names the line (and column).
@@ -44,6 +48,7 @@ private:
     QIODevice& in_;
     const qint64 maxRowBytes_;
     const qint64 maxTotalBytes_;
+    const encoding::Encoding encoding_;
     QString line_;  // the physical line being parsed, its line break included
     qsizetype pos_ = 0;
     int lineNo_ = 0;

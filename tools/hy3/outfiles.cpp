@@ -14,10 +14,16 @@
 #include <memory>
 #include <vector>
 
+#include "output.h"
+
 namespace output {
 namespace {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return output::text("cannot write %1: %2", "%1 に書けません: %2").arg(output::fileName(path), why);
+}
 
 // The mode a new file gets from the umask, or the mode of the file it replaces.
 mode_t modeFor(const struct stat* existing) {
@@ -41,21 +47,22 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
         const QByteArray native = QFile::encodeName(f.path);
         struct stat st {};
         const bool exists = ::stat(native.constData(), &st) == 0;
-        if (!exists && errno != ENOENT) return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, systemError()));
+        if (!exists && errno != ENOENT) return abandon(cannotWrite(f.path, systemError()));
         if (exists && !S_ISREG(st.st_mode))
-            return abandon(QStringLiteral("cannot write %1: it exists and is not a regular file").arg(f.path));
+            return abandon(cannotWrite(f.path, output::text("it exists and is not a regular file",
+                                                            "通常のファイルでないものが既にあります")));
 
         const QFileInfo target(f.path);
         auto temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
             QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        if (!temp->open()) return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, temp->errorString()));
+        if (!temp->open()) return abandon(cannotWrite(f.path, temp->errorString()));
         const qint64 written = temp->write(f.bytes);
         // The write is buffered: a full disk shows at the flush or at the sync.
         const bool flushed = written == f.bytes.size() && temp->flush();
         if (!flushed || ::fsync(static_cast<int>(temp->handle())) != 0 ||
             ::fchmod(static_cast<int>(temp->handle()), modeFor(exists ? &st : nullptr)) != 0) {
             const QString why = flushed ? systemError() : temp->errorString();
-            return abandon(QStringLiteral("cannot write %1: %2").arg(f.path, why));
+            return abandon(cannotWrite(f.path, why));
         }
         temps.push_back(std::move(temp));
     }
@@ -64,7 +71,7 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
         const QString& path = files[static_cast<qsizetype>(i)].path;
         temps[i]->close();
         if (::rename(QFile::encodeName(temps[i]->fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-            return abandon(QStringLiteral("cannot write %1: %2").arg(path, systemError()));
+            return abandon(cannotWrite(path, systemError()));
         temps[i]->setAutoRemove(false);  // it is the target now
     }
     return true;
