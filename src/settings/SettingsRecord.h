@@ -4,8 +4,8 @@
 // little-endian and signed, fields follow one another without padding, and a
 // text is a 16-bit length followed by that many bytes of code page 932.
 //
-// Check-box fields hold 0 or 1, option-button fields -1 (the chosen button of
-// its group) or 0, list fields the zero-based index of the chosen entry or -1
+// Check-box fields hold 0 or 1 (2, grey, is also taken), option-button fields
+// -1 (the chosen button of its group) or 0, list fields the zero-based index of the chosen entry or -1
 // for none, colour fields 0x00BBGGRR (red in the low byte).
 #include <QByteArray>
 #include <QString>
@@ -147,6 +147,8 @@ enum class SettingsDecodeError {
     EndOfData,       // the bytes end before the record does
     TextLength,      // a text length below 0
     ListIndex,       // a list index outside its list (-1 is no choice)
+    CheckValue,      // a check box's value other than 0, 1 or 2
+    OptionValue,     // an option button's value other than -1 or 0
 };
 
 struct SettingsDecodeResult {
