@@ -145,8 +145,12 @@ void PageButton::paintEvent(QPaintEvent*) {
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
-void ColorButton::setBackColor(const QColor& color) {
-    color_ = color;
+QColor ColorButton::backColor() const { return platform::fromBgr(value_); }
+
+void ColorButton::setBackColor(const QColor& color) { setColorValue(platform::toBgr(color)); }
+
+void ColorButton::setColorValue(uint32_t value) {
+    value_ = value;
     update();
 }
 
@@ -156,7 +160,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
     initStyleOption(&opt);
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
-    p.fillRect(rect().adjusted(3, 3, -3, -3), color_);
+    p.fillRect(rect().adjusted(3, 3, -3, -3), backColor());
 }
 
 int16_t checkValue(const QCheckBox* box) {
@@ -228,7 +232,7 @@ QComboBox* list(QWidget* parent, const QString& name, const QRect& r, const QStr
 
 ColorButton* colorButton(QWidget* parent, const QString& name, const QRect& r, uint32_t bgr) {
     auto* b = placed(new ColorButton(parent), name, r);
-    b->setBackColor(platform::fromBgr(bgr));
+    b->setColorValue(bgr);
     return b;
 }
 
