@@ -217,6 +217,21 @@ bool frmOption::event(QEvent* e) {
     return QDialog::event(e);
 }
 
+void frmOption::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // Shown modally and out of the taskbar, a minimised dialog could only be
+    // found again with a window list while the windows behind it stay
+    // disabled. Window managers that minimise it anyway (openbox allows it on
+    // every window) get it back at once.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isMinimized() || !isVisible()) return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
+    }
+}
+
 void frmOption::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Not in the taskbar: Qt has no flag for it on a dialog.
