@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -126,6 +127,19 @@ void DesignLabel::paintEvent(QPaintEvent*) {
 }
 
 void WrapCheckBox::paintEvent(QPaintEvent*) { paintWrapped(this, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents); }
+
+void FrameTitleCheckBox::paintEvent(QPaintEvent* event) {
+    if (QWidget* ground = parentWidget()) {
+        // What lies under the container (the window's fill), then the container's own drawing.
+        const qreal ratio = devicePixelRatioF();
+        QImage under(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        under.setDevicePixelRatio(ratio);
+        under.fill(palette().color(QPalette::Window));
+        ground->render(&under, QPoint(), QRegion(geometry()), QWidget::RenderFlags());
+        QPainter(this).drawImage(0, 0, under);
+    }
+    WrapCheckBox::paintEvent(event);
+}
 
 void WrapRadioButton::paintEvent(QPaintEvent*) {
     paintWrapped(this, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents);

@@ -49,6 +49,18 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A check box that lies on a frame's top edge as the frame's title. Under it
+// its container shows as the container draws itself, without its other
+// controls: the frame's edge is hidden and the box sits on the container's
+// own ground, whatever the style draws there.
+class FrameTitleCheckBox : public WrapCheckBox {
+public:
+    using WrapCheckBox::WrapCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class WrapRadioButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
