@@ -119,8 +119,8 @@ bool keepRefusedFile(const SettingsHost& host, const QString& path, QString* mov
     const QString kept = DamagedFilePath(path);
     if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0) {
         const int error = errno;
-        qCDebug(platform::logSettings).noquote() << "refused settings file" << target << "not kept as" << kept << ":"
-                                                 << std::strerror(error);
+        qCDebug(platform::logSettings).noquote()
+            << "refused settings file" << target << "not kept as" << kept << ":" << std::strerror(error);
         report(host, error == EACCES || error == EPERM ? kPermissionDenied : kPathAccess,
                QString::fromLocal8Bit(std::strerror(error)));
         return false;

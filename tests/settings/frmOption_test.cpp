@@ -206,7 +206,8 @@ TEST_F(OptionsDialog, TheTicketNumberSwitchSitsOnItsPagesGround) {
     const QImage shot = dlg.grab().toImage();
     const QRect box(dlg.Check1->mapTo(&dlg, QPoint()), dlg.Check1->size());
     const QRgb ground = shot.pixel(box.left() - 3, box.top()) & 0xFFFFFF;  // the page beside the box, above the frame
-    bool edgeBeside = false;  // the frame's edge runs on beside the box
+    // The frame's edge runs on beside the box.
+    bool edgeBeside = false;
     for (int y = box.top(); y <= box.bottom(); ++y) edgeBeside |= (shot.pixel(box.right() + 3, y) & 0xFFFFFF) != ground;
     ASSERT_TRUE(edgeBeside);
     for (int y = box.top(); y <= box.bottom(); ++y)

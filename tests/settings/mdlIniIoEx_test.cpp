@@ -280,7 +280,8 @@ TEST_F(SettingsFile, ARestoreErrorOfTheOptionsEndsTheLoadWithItsMessage) {
     dir.write("K72.in4", image);
     mdlIniIoEx::LoadSettings(host, path);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。(Combo4(0))"));
+    EXPECT_EQ(boxes.shown().front().text,
+              QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。(Combo4(0))"));
     EXPECT_EQ(log, QStringList{"SetOptionInfo"});
     mdlIniIoEx::SaveSettings(host, path);
     EXPECT_EQ(readAll(path + ".damaged"), image);
@@ -290,9 +291,10 @@ TEST_F(SettingsFile, ARestoreErrorOfTheOptionsEndsTheLoadWithItsMessage) {
 TEST_F(SettingsFile, TheDeveloperLogNamesTheFileAndWhyItWasRefused) {
     static QStringList logged;
     logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
-        if (QByteArray(c.category) == "k72.settings") logged << m;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (QByteArray(c.category) == "k72.settings") logged << m;
+        });
     QLoggingCategory::setFilterRules(QStringLiteral("k72.settings.debug=true"));
     mdlIniIoEx::LoadSettings(host, path);  // missing: named only
     dir.write("K72.in4", settingsfixture::layoutImage(storedRecord()).left(100));

@@ -114,8 +114,8 @@ TEST_F(OptionShare, ColourValuesKeepAll32BitsAndShowWhatTheyStandFor) {
         {0x8000000F, 0xC0C0C0},  // button face
         {0x80000012, 0x000000},  // button text
         {0x800000FF, 0x000000},  // no such system colour
-        {0xFF123456, 0x123456},
-        {0x00ABCDEF, 0xABCDEF},
+        {0xFF123456, 0x123456},  // another high byte
+        {0x00ABCDEF, 0xABCDEF},  // a plain colour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::number(c.stored, 16).toStdString());

@@ -133,8 +133,9 @@ inline k72::SettingsRecord distinctRecord() {
         if (auto t = std::get_if<TextField>(&f.member))
             r.option.*(*t) = QStringLiteral("文字%1").arg(i);
         else if (auto s = std::get_if<ShortField>(&f.member))
-            r.option.*(*s) =
-                int16_t(f.kind == Short::List ? i % f.listEntries : f.kind == Short::Check ? i % 3 : -(i % 2));
+            r.option.*(*s) = int16_t(f.kind == Short::List    ? i % f.listEntries
+                                     : f.kind == Short::Check ? i % 3
+                                                              : -(i % 2));
         else
             r.option.*std::get<ColorField>(f.member) = uint32_t(0x00010203u * i);
     }
