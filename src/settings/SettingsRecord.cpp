@@ -99,8 +99,8 @@ void visitTail(Record& r, V& v) {
     v.i16(r.ctrlData.EntryMode);
     v.i32(r.ctrlData.ScrollSpeed);
     v.i32(r.ctrlData.ScrollInterval);
-    v.i16(r.ctrlData.LateNight);
-    v.i16(r.ctrlData.PreviewOpen);
+    v.check(r.ctrlData.LateNight, "LateNight");
+    v.check(r.ctrlData.PreviewOpen, "PreviewOpen");
     v.i32(r.ctrlData.PanelLeft);
     v.i32(r.ctrlData.PanelTop);
     v.i32(r.form.DisplayLeft);

@@ -96,8 +96,8 @@ struct CtrlDataInfo {
     int16_t EntryMode = 0;       // which route-entry frame is in front
     int32_t ScrollSpeed = 1;     // HScroll1(0), 1..2000
     int32_t ScrollInterval = 0;  // HScroll1(1), 0..3000
-    int16_t LateNight = 0;       // Check2 "深夜料金", 0 or 1
-    int16_t PreviewOpen = 0;     // Check4 ">>", 0 or 1
+    int16_t LateNight = 0;       // Check2 "深夜料金", 0 or 1 (2, grey, is also taken)
+    int16_t PreviewOpen = 0;     // Check4 ">>", 0 or 1 (2 also taken)
     int32_t PanelLeft = 0;       // 1/1440 inch
     int32_t PanelTop = 0;        // 1/1440 inch
 };

@@ -195,6 +195,21 @@ TEST(SettingsRecord, CheckBoxAndOptionButtonValuesOutsideTheirRangeAreRefused) {
         }
     }
     EXPECT_EQ(checked, 10 + 19);
+
+    // The panel's two check boxes, in the share after the options.
+    const qsizetype lateNightAt = image.size() - k72::kTailBytes + 2 + 4 + 4;
+    for (const auto& [at, name] : {std::pair{lateNightAt, "LateNight"}, std::pair{lateNightAt + 2, "PreviewOpen"}}) {
+        SCOPED_TRACE(name);
+        QByteArray grey = image;
+        grey.replace(at, 2, Bytes().i16(2).out);
+        SettingsRecord read;
+        EXPECT_TRUE(k72::decodeSettings(grey, &read).ok());
+        QByteArray damaged = image;
+        damaged.replace(at, 2, Bytes().i16(3).out);
+        const auto result = k72::decodeSettings(damaged, &read);
+        EXPECT_EQ(result.error, SettingsDecodeError::CheckValue);
+        EXPECT_EQ(result.field, name);
+    }
 }
 
 TEST(SettingsRecord, LastEntriesOfEachListAreAccepted) {
