@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <type_traits>
 
 #include "operation/Form1.h"
 #include "operation/ScreenFit.h"
@@ -11,18 +12,35 @@
 namespace k72 {
 namespace {
 
+// The error a restore step returns, in the settings file's terms; a step
+// without a result has none.
+template <class Restore>
+mdlIniIoEx::ApplyError applyError(Restore restore) {
+    if constexpr (std::is_void_v<decltype(restore())>) {
+        restore();
+        return {};
+    } else {
+        const auto e = restore();
+        return {e.code, e.description};
+    }
+}
+
 // The options dialog's own collect and apply steps, taken in whichever form
 // the dialog offers them: with the share as argument, or working on the
 // record of the run. A dialog without them leaves the options share as the
-// file held it.
+// file held it. An error of the restore goes back to the settings file.
 template <class Dialog>
 void wireOptionSteps(mdlIniIoEx::SettingsHost& host, Dialog* options) {
     if constexpr (requires(Dialog* d, OptionInfo& o) { d->GetOptionInfo(o); }) {
         host.GetOptionInfo = [options](OptionInfo& o) { options->GetOptionInfo(o); };
-        host.SetOptionInfo = [options](const OptionInfo& o) { options->SetOptionInfo(o); };
+        host.SetOptionInfo = [options](const OptionInfo& o) {
+            return applyError([&] { return options->SetOptionInfo(o); });
+        };
     } else if constexpr (requires(Dialog* d) { d->GetOptionInfo(); }) {
         host.GetOptionInfo = [options](OptionInfo&) { options->GetOptionInfo(); };
-        host.SetOptionInfo = [options](const OptionInfo&) { options->SetOptionInfo(); };
+        host.SetOptionInfo = [options](const OptionInfo&) {
+            return applyError([&] { return options->SetOptionInfo(); });
+        };
     }
 }
 

@@ -101,7 +101,10 @@ int32_t Qr3ChooseColor(QWidget* owner, uint32_t& color, CustomColorTable& custom
     dialog.setObjectName(QStringLiteral("Qr3ChooseColor"));
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool chosen = dialog.exec() == QDialog::Accepted;
-    for (int i = 0; i < shown; ++i) customColors[i] = platform::toBgr(QColorDialog::customColor(i));
+    // An entry the operator left as it was keeps its value (a system colour included).
+    for (int i = 0; i < shown; ++i)
+        if (QColorDialog::customColor(i) != platform::fromBgr(customColors[i]))
+            customColors[i] = platform::toBgr(QColorDialog::customColor(i));
     if (!chosen) return 0;
     color = platform::toBgr(dialog.selectedColor());
     return 1;

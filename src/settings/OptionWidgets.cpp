@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
@@ -127,6 +128,19 @@ void DesignLabel::paintEvent(QPaintEvent*) {
 
 void WrapCheckBox::paintEvent(QPaintEvent*) { paintWrapped(this, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents); }
 
+void FrameTitleCheckBox::paintEvent(QPaintEvent* event) {
+    if (QWidget* ground = parentWidget()) {
+        // What lies under the container (the window's fill), then the container's own drawing.
+        const qreal ratio = devicePixelRatioF();
+        QImage under(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        under.setDevicePixelRatio(ratio);
+        under.fill(palette().color(QPalette::Window));
+        ground->render(&under, QPoint(), QRegion(geometry()), QWidget::RenderFlags());
+        QPainter(this).drawImage(0, 0, under);
+    }
+    WrapCheckBox::paintEvent(event);
+}
+
 void WrapRadioButton::paintEvent(QPaintEvent*) {
     paintWrapped(this, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents);
 }
@@ -145,8 +159,12 @@ void PageButton::paintEvent(QPaintEvent*) {
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
 
-void ColorButton::setBackColor(const QColor& color) {
-    color_ = color;
+QColor ColorButton::backColor() const { return platform::fromBgr(value_); }
+
+void ColorButton::setBackColor(const QColor& color) { setColorValue(platform::toBgr(color)); }
+
+void ColorButton::setColorValue(uint32_t value) {
+    value_ = value;
     update();
 }
 
@@ -156,7 +174,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
     initStyleOption(&opt);
     opt.text.clear();
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
-    p.fillRect(rect().adjusted(3, 3, -3, -3), color_);
+    p.fillRect(rect().adjusted(3, 3, -3, -3), backColor());
 }
 
 int16_t checkValue(const QCheckBox* box) {
@@ -228,7 +246,7 @@ QComboBox* list(QWidget* parent, const QString& name, const QRect& r, const QStr
 
 ColorButton* colorButton(QWidget* parent, const QString& name, const QRect& r, uint32_t bgr) {
     auto* b = placed(new ColorButton(parent), name, r);
-    b->setBackColor(platform::fromBgr(bgr));
+    b->setColorValue(bgr);
     return b;
 }
 

@@ -49,6 +49,18 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
+// A check box that lies on a frame's top edge as the frame's title. Under it
+// its container shows as the container draws itself, without its other
+// controls: the frame's edge is hidden and the box sits on the container's
+// own ground, whatever the style draws there.
+class FrameTitleCheckBox : public WrapCheckBox {
+public:
+    using WrapCheckBox::WrapCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class WrapRadioButton : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
@@ -68,18 +80,23 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A button without caption that stands for the colour on its face.
+// A button without caption that stands for the colour on its face. It keeps
+// the 32-bit value it was given (a system colour included, see
+// platform/color.h) and shows the colour that value stands for; a colour
+// set as such becomes its 0x00BBGGRR value.
 class ColorButton : public QPushButton {
 public:
     explicit ColorButton(QWidget* parent);
-    QColor backColor() const { return color_; }
+    QColor backColor() const;
     void setBackColor(const QColor& color);
+    uint32_t colorValue() const { return value_; }
+    void setColorValue(uint32_t value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor color_;
+    uint32_t value_ = 0;
 };
 
 // A check box's value as the settings hold it: 0 unticked, 1 ticked, 2 grey.

@@ -16,74 +16,80 @@ constexpr int kChimeiFontModes = 5;
 constexpr int kTsugiwaModes = 3;
 constexpr int kTsugiwaFontModes = 4;
 
+// A check box holds 0 (unticked), 1 (ticked) or 2 (grey); an option button
+// -1 (selected) or 0.
+constexpr int16_t kCheckLowest = 0, kCheckHighest = 2;
+constexpr int16_t kOptionLowest = -1, kOptionHighest = 0;
+
 // Visits the fields of OptionInfo in file order. The visitor has text(),
-// i16(), color() and list() (a 16-bit index into a list of n entries).
+// i16(), color(), check(), option() and list() (a 16-bit index into a list of
+// n entries).
 template <class Info, class V>
 void visitOption(Info& o, V& v) {
     v.text(o.FareFolder, "FareFolder");
     v.text(o.TapeFolder, "TapeFolder");
-    v.i16(o.SeiriNumOn);
+    v.check(o.SeiriNumOn, "SeiriNumOn");
     v.color(o.SeiriColorOff);
     v.color(o.SeiriColorOn1);
     v.color(o.SeiriColorOn2);
     v.list(o.TicketNumberStyle, kTicketStyles, "TicketNumberStyle");
-    v.i16(o.SeiriZeroPad);
-    v.i16(o.PanelAuto);
-    v.i16(o.PanelEach);
-    v.i16(o.OffBuiltIn);
-    v.i16(o.OffUser);
-    v.i16(o.On1BuiltIn);
-    v.i16(o.On1User);
-    v.i16(o.On2BuiltIn);
-    v.i16(o.On2User);
+    v.check(o.SeiriZeroPad, "SeiriZeroPad");
+    v.option(o.PanelAuto, "PanelAuto");
+    v.option(o.PanelEach, "PanelEach");
+    v.option(o.OffBuiltIn, "OffBuiltIn");
+    v.option(o.OffUser, "OffUser");
+    v.option(o.On1BuiltIn, "On1BuiltIn");
+    v.option(o.On1User, "On1User");
+    v.option(o.On2BuiltIn, "On2BuiltIn");
+    v.option(o.On2User, "On2User");
     v.text(o.OffPanelFile, "OffPanelFile");
     v.text(o.On1PanelFile, "On1PanelFile");
     v.text(o.On2PanelFile, "On2PanelFile");
     v.color(o.DegitBackColor);
     v.color(o.DegitBaseColor);
     v.color(o.DegitLitColor);
-    v.i16(o.InfoOrderOn);
+    v.check(o.InfoOrderOn, "InfoOrderOn");
     v.list(o.InfoOrderCell, kCells, "InfoOrderCell");
-    v.i16(o.InfoOrderFromZero);
-    v.i16(o.InfoSeiriOn);
+    v.check(o.InfoOrderFromZero, "InfoOrderFromZero");
+    v.check(o.InfoSeiriOn, "InfoSeiriOn");
     v.list(o.InfoSeiriCell, kCells, "InfoSeiriCell");
-    v.i16(o.InfoRouteOn);
+    v.check(o.InfoRouteOn, "InfoRouteOn");
     v.list(o.InfoRouteCell, kCells, "InfoRouteCell");
-    v.i16(o.InfoColumnOn);
+    v.check(o.InfoColumnOn, "InfoColumnOn");
     v.list(o.InfoColumn, kColumns, "InfoColumn");
     v.list(o.InfoColumnCell, kCells, "InfoColumnCell");
     v.color(o.ChimeiBackColor);
     v.color(o.ChimeiForeColor);
     v.list(o.ChimeiFontMode, kChimeiFontModes, "ChimeiFontMode");
-    v.i16(o.ChimeiFontBold);
+    v.check(o.ChimeiFontBold, "ChimeiFontBold");
     v.list(o.TsugiwaMode, kTsugiwaModes, "TsugiwaMode");
     v.color(o.TsugiwaColor);
     v.list(o.TsugiwaFontMode, kTsugiwaFontModes, "TsugiwaFontMode");
-    v.i16(o.TsugiwaBold);
+    v.check(o.TsugiwaBold, "TsugiwaBold");
     v.text(o.RouteSetSound, "RouteSetSound");
     v.text(o.ResetSound, "ResetSound");
-    v.i16(o.StepSoundAlways);
-    v.i16(o.StepSoundByColumn);
-    v.i16(o.StepSoundSync);
-    v.i16(o.StepSoundAsync);
+    v.option(o.StepSoundAlways, "StepSoundAlways");
+    v.option(o.StepSoundByColumn, "StepSoundByColumn");
+    v.option(o.StepSoundSync, "StepSoundSync");
+    v.option(o.StepSoundAsync, "StepSoundAsync");
     v.text(o.StepSound, "StepSound");
     v.list(o.StepSoundColumn, kColumns, "StepSoundColumn");
     v.text(o.StepSound1, "StepSound1");
     v.text(o.StepSound2, "StepSound2");
     v.text(o.StepSound3, "StepSound3");
-    v.i16(o.TapeSoundAlways);
-    v.i16(o.TapeSoundByFlag);
-    v.i16(o.TapeSoundSync);
-    v.i16(o.TapeSoundAsync);
+    v.option(o.TapeSoundAlways, "TapeSoundAlways");
+    v.option(o.TapeSoundByFlag, "TapeSoundByFlag");
+    v.option(o.TapeSoundSync, "TapeSoundSync");
+    v.option(o.TapeSoundAsync, "TapeSoundAsync");
     v.text(o.TapeSound, "TapeSound");
     v.text(o.TapeSound1, "TapeSound1");
     v.text(o.TapeSound2, "TapeSound2");
     v.text(o.TapeSound3, "TapeSound3");
-    v.i16(o.UseSeiriPrev);
+    v.check(o.UseSeiriPrev, "UseSeiriPrev");
     v.text(o.SeiriPlgFile, "SeiriPlgFile");
-    v.i16(o.DateEachPrint);
-    v.i16(o.DateAtRouteSet);
-    v.i16(o.DateFixed);
+    v.option(o.DateEachPrint, "DateEachPrint");
+    v.option(o.DateAtRouteSet, "DateAtRouteSet");
+    v.option(o.DateFixed, "DateFixed");
     v.text(o.FixedDate, "FixedDate");
 }
 
@@ -93,8 +99,8 @@ void visitTail(Record& r, V& v) {
     v.i16(r.ctrlData.EntryMode);
     v.i32(r.ctrlData.ScrollSpeed);
     v.i32(r.ctrlData.ScrollInterval);
-    v.i16(r.ctrlData.LateNight);
-    v.i16(r.ctrlData.PreviewOpen);
+    v.check(r.ctrlData.LateNight, "LateNight");
+    v.check(r.ctrlData.PreviewOpen, "PreviewOpen");
     v.i32(r.ctrlData.PanelLeft);
     v.i32(r.ctrlData.PanelTop);
     v.i32(r.form.DisplayLeft);
@@ -141,6 +147,8 @@ public:
     void i32(int32_t v) { put(v); }
     void color(uint32_t v) { put(v); }
     void list(int16_t v, int, const char*) { i16(v); }
+    void check(int16_t v, const char*) { i16(v); }
+    void option(int16_t v, const char*) { i16(v); }
 
 private:
     template <class T>
@@ -170,6 +178,12 @@ public:
     void color(uint32_t& v) { get(v, nullptr); }
     void list(int16_t& v, int count, const char* name) {
         if (get(v, name) && (v < -1 || v >= count)) fail(SettingsDecodeError::ListIndex, name);
+    }
+    void check(int16_t& v, const char* name) {
+        if (get(v, name) && (v < kCheckLowest || v > kCheckHighest)) fail(SettingsDecodeError::CheckValue, name);
+    }
+    void option(int16_t& v, const char* name) {
+        if (get(v, name) && (v < kOptionLowest || v > kOptionHighest)) fail(SettingsDecodeError::OptionValue, name);
     }
 
 private:

@@ -4,8 +4,8 @@
 // little-endian and signed, fields follow one another without padding, and a
 // text is a 16-bit length followed by that many bytes of code page 932.
 //
-// Check-box fields hold 0 or 1, option-button fields -1 (the chosen button of
-// its group) or 0, list fields the zero-based index of the chosen entry or -1
+// Check-box fields hold 0 or 1 (2, grey, is also taken), option-button fields
+// -1 (the chosen button of its group) or 0, list fields the zero-based index of the chosen entry or -1
 // for none, colour fields 0x00BBGGRR (red in the low byte).
 #include <QByteArray>
 #include <QString>
@@ -96,8 +96,8 @@ struct CtrlDataInfo {
     int16_t EntryMode = 0;       // which route-entry frame is in front
     int32_t ScrollSpeed = 1;     // HScroll1(0), 1..2000
     int32_t ScrollInterval = 0;  // HScroll1(1), 0..3000
-    int16_t LateNight = 0;       // Check2 "深夜料金", 0 or 1
-    int16_t PreviewOpen = 0;     // Check4 ">>", 0 or 1
+    int16_t LateNight = 0;       // Check2 "深夜料金", 0 or 1 (2, grey, is also taken)
+    int16_t PreviewOpen = 0;     // Check4 ">>", 0 or 1 (2 also taken)
     int32_t PanelLeft = 0;       // 1/1440 inch
     int32_t PanelTop = 0;        // 1/1440 inch
 };
@@ -147,6 +147,8 @@ enum class SettingsDecodeError {
     EndOfData,       // the bytes end before the record does
     TextLength,      // a text length below 0
     ListIndex,       // a list index outside its list (-1 is no choice)
+    CheckValue,      // a check box's value other than 0, 1 or 2
+    OptionValue,     // an option button's value other than -1 or 0
 };
 
 struct SettingsDecodeResult {

@@ -30,7 +30,6 @@ QStringList numbers(int last) {
 }  // namespace
 
 using namespace options;
-using platform::toBgr;
 
 frmOption::frmOption(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmOption"));
@@ -149,16 +148,16 @@ DisplayOptions frmOption::displayOptions() const {
     o.seiriVisible = checkValue(Check1) != 0;
     o.seiriStyle = int16_t(Combo2->currentIndex());
     o.seiriZeroPad = checkValue(Check2);
-    for (int i = 0; i < 3; ++i) o.seiriColors[i] = toBgr(Command5[i]->backColor());
-    o.degitBackColor = toBgr(Command8[0]->backColor());
-    o.degitBaseColor = toBgr(Command8[1]->backColor());
-    o.degitLitColor = toBgr(Command8[2]->backColor());
-    o.chimeiBackColor = toBgr(Command9[0]->backColor());
-    o.chimeiForeColor = toBgr(Command9[1]->backColor());
+    for (int i = 0; i < 3; ++i) o.seiriColors[i] = Command5[i]->colorValue();
+    o.degitBackColor = Command8[0]->colorValue();
+    o.degitBaseColor = Command8[1]->colorValue();
+    o.degitLitColor = Command8[2]->colorValue();
+    o.chimeiBackColor = Command9[0]->colorValue();
+    o.chimeiForeColor = Command9[1]->colorValue();
     o.chimeiFontMode = int16_t(Combo3->currentIndex());
     o.chimeiFontBold = checkValue(Check4) == 1;
     o.tsugiwaMode = int16_t(Combo6->currentIndex());
-    o.tsugiwaColor = toBgr(Command9[2]->backColor());
+    o.tsugiwaColor = Command9[2]->colorValue();
     o.tsugiwaFontMode = int16_t(Combo5->currentIndex());
     o.tsugiwaBold = checkValue(Check5) == 1;
     return o;
@@ -200,9 +199,9 @@ void frmOption::applyEnabling() {
 }
 
 void frmOption::refreshDigitPreview() {
-    R_Degit1->setBackColor(toBgr(Command8[0]->backColor()));
-    R_Degit1->setBaseForeColor(toBgr(Command8[1]->backColor()));
-    R_Degit1->setDegitForeColor(toBgr(Command8[2]->backColor()));
+    R_Degit1->setBackColor(Command8[0]->colorValue());
+    R_Degit1->setBaseForeColor(Command8[1]->colorValue());
+    R_Degit1->setDegitForeColor(Command8[2]->colorValue());
 }
 
 bool frmOption::event(QEvent* e) {
@@ -216,6 +215,21 @@ bool frmOption::event(QEvent* e) {
         setFont(platform::designFont(platform::kMsPGothic, 9));
     }
     return QDialog::event(e);
+}
+
+void frmOption::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // Shown modally and out of the taskbar, a minimised dialog could only be
+    // found again with a window list while the windows behind it stay
+    // disabled. Window managers that minimise it anyway (openbox allows it on
+    // every window) get it back at once.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (!isMinimized() || !isVisible()) return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
+    }
 }
 
 void frmOption::showEvent(QShowEvent* e) {

@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "platform/color.h"
 #include "settings/frmOption.h"
 
 using k72::OptionInfo;
@@ -127,7 +126,7 @@ void frmOption::GetOptionInfo(OptionInfo& info) const {
             else if (auto* caption = qobject_cast<QLabel*>(b.control))
                 info.*(*text) = caption->text();
         } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&b.field)) {
-            info.*(*color) = platform::toBgr(static_cast<ColorButton*>(b.control)->backColor());
+            info.*(*color) = static_cast<ColorButton*>(b.control)->colorValue();
         } else {
             int16_t& value = info.*std::get<int16_t OptionInfo::*>(b.field);
             if (auto* box = qobject_cast<QCheckBox*>(b.control))
@@ -160,7 +159,7 @@ frmOption::RestoreError frmOption::SetOptionInfo(const OptionInfo& info) {
             else if (auto* caption = qobject_cast<QLabel*>(b.control))
                 caption->setText(info.*(*text));
         } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&b.field)) {
-            static_cast<ColorButton*>(b.control)->setBackColor(platform::fromBgr(info.*(*color)));
+            static_cast<ColorButton*>(b.control)->setColorValue(info.*(*color));
         } else {
             const int16_t value = info.*std::get<int16_t OptionInfo::*>(b.field);
             if (auto* box = qobject_cast<QCheckBox*>(b.control)) {

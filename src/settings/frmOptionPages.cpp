@@ -63,9 +63,9 @@ void frmOption::buildPage1(QWidget* page) {
     Check2 = check(Frame3, QStringLiteral("Check2"), QRect(11, 178, 214, 14),
                    QStringLiteral("数字が1桁の番号は頭に0を付け足す"));
     // The box lies on the frame's top edge as its title, so it is not inside the frame.
-    Check1 = check(page, QStringLiteral("Check1"), QRect(19, 21, 189, 14),
-                   QStringLiteral("整理券番号自動表示機能を使用"), true);
-    Check1->setAutoFillBackground(true);
+    Check1 = placed(new FrameTitleCheckBox(QStringLiteral("整理券番号自動表示機能を使用"), page),
+                    QStringLiteral("Check1"), QRect(19, 21, 189, 14));
+    Check1->setChecked(true);
     Check1->raise();
 
     Frame4 = frame(page, QStringLiteral("Frame4"), QRect(248, 19, 279, 260), QStringLiteral("本体パネル"));

@@ -6,12 +6,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
 #include "platform/appinfo.h"
+#include "platform/devlog.h"
 #include "platform/msgbox.h"
 
 namespace mdlIniIoEx {
@@ -31,9 +33,27 @@ QString description(int code) {
     }
 }
 
-void report(const SettingsHost& host, int code, const QString& detail = QString()) {
+QString describe(int code, const QString& detail) {
     QString text = description(code);
     if (!detail.isEmpty()) text += QStringLiteral(" (%1)").arg(detail);
+    return text;
+}
+
+void report(const SettingsHost& host, int code, const QString& detail = QString()) {
+    platform::msgBox(host.owner, ErrorText(code, describe(code, detail)), platform::MsgKind::Ok);
+}
+
+// The file that the load of this run refused, which the first save keeps
+// before it writes over it; empty when none was.
+QString& refusedFile() {
+    static QString path;
+    return path;
+}
+
+// Refuses the settings file at path: one message, noted for the save.
+void refuse(const SettingsHost& host, const QString& path, int code, const QString& text) {
+    refusedFile() = path;
+    qCDebug(platform::logSettings).noquote() << "settings file" << path << "refused: code" << code << text;
     platform::msgBox(host.owner, ErrorText(code, text), platform::MsgKind::Ok);
 }
 
@@ -57,8 +77,9 @@ void applyDigitColors(R_Degit* d, const k72::OptionInfo& o) {
     d->setDegitForeColor(o.DegitLitColor);
 }
 
-// Applies a record that was read whole and found sound.
-void apply(const SettingsHost& host, const SettingsRecord& r) {
+// Applies a record that was read whole and found sound. Stops at an error of
+// SetOptionInfo, with what came before it applied.
+ApplyError apply(const SettingsHost& host, const SettingsRecord& r) {
     const k72::OptionInfo& o = r.option;
     for (int k = 0; k < k72::kDegitInfoCount; ++k) {
         R_Degit* d = host.cells[k];
@@ -79,10 +100,34 @@ void apply(const SettingsHost& host, const SettingsRecord& r) {
         c->setTsugiwaBold(o.TsugiwaBold != 0);
         c->setTsugiwaFontMode(o.TsugiwaFontMode);
     }
-    if (host.SetOptionInfo) host.SetOptionInfo(o);
+    if (host.SetOptionInfo)
+        if (ApplyError e = host.SetOptionInfo(o); e.code != 0) return e;
     if (host.SetCtrlDataInfo) host.SetCtrlDataInfo(r.ctrlData);
     if (host.SetFormInfo) host.SetFormInfo(r.form);
     if (host.SetProp) host.SetProp();
+    return {};
+}
+
+// Moves the refused file at path aside to its DamagedFilePath, replacing an
+// older one, just before the new file takes its place; where it was goes to
+// movedFrom (left empty when there was nothing to keep). False, with the
+// message shown, when it cannot be moved.
+bool keepRefusedFile(const SettingsHost& host, const QString& path, QString* movedFrom) {
+    // The file itself, where path is a link to it: that is what the save replaces.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || QFileInfo(target).isDir()) return true;  // nothing there to keep
+    const QString kept = DamagedFilePath(path);
+    if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0) {
+        const int error = errno;
+        qCDebug(platform::logSettings).noquote()
+            << "refused settings file" << target << "not kept as" << kept << ":" << std::strerror(error);
+        report(host, error == EACCES || error == EPERM ? kPermissionDenied : kPathAccess,
+               QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
+    qCDebug(platform::logSettings).noquote() << "refused settings file" << target << "kept as" << kept;
+    *movedFrom = target;
+    return true;
 }
 
 }  // namespace
@@ -103,6 +148,8 @@ QString SettingsFilePath(const QString& exeFolder, const QString& baseName, cons
     return QDir(configFolder).filePath(name);
 }
 
+QString DamagedFilePath(const QString& path) { return path + QStringLiteral(".damaged"); }
+
 QString SettingsFilePath() {
     // An installed copy keeps its settings per user, also where it may write
     // its own folder (run as root).
@@ -113,33 +160,39 @@ QString SettingsFilePath() {
 }
 
 void LoadSettings(const SettingsHost& host, const QString& path) {
+    qCDebug(platform::logSettings).noquote() << "settings file:" << path;
+    refusedFile().clear();
+    auto refused = [&](int code, const QString& detail = QString()) {
+        refuse(host, path, code, describe(code, detail));
+    };
     // A missing file or a name that cannot be one is the first start: silent.
     if (path.isEmpty() || path.contains(QChar(0))) return;
     QFile file(path);
     if (!file.exists()) return;
     // A folder, a pipe or a device in its place is not a settings file (and a
     // pipe would block the start).
-    if (!QFileInfo(path).isFile()) return report(host, kPathAccess);
+    if (!QFileInfo(path).isFile()) return refused(kPathAccess);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists()) return;
-        return report(host, fileErrorCode(file), file.errorString());
+        return refused(fileErrorCode(file), file.errorString());
     }
     // Bytes past the longest possible record carry no settings and are not read.
     const QByteArray bytes = file.read(k72::kMaxSettingsBytes);
-    if (file.error() != QFileDevice::NoError) return report(host, kDeviceIo, file.errorString());
+    if (file.error() != QFileDevice::NoError) return refused(kDeviceIo, file.errorString());
     file.close();
 
     SettingsRecord read;
     const k72::SettingsDecodeResult result = k72::decodeSettings(bytes, &read);
     if (!result.ok()) {
         const int code = result.error == k72::SettingsDecodeError::EndOfData ? kPastEndOfFile : kInvalidValue;
-        return report(host, code, result.field);
+        return refused(code, result.field);
     }
     Record() = read;
     try {
-        apply(host, Record());
+        const ApplyError e = apply(host, Record());
+        if (e.code != 0) refuse(host, path, e.code, e.description);
     } catch (const std::exception& e) {
-        report(host, kInvalidValue, QString::fromLocal8Bit(e.what()));
+        refused(kInvalidValue, QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -179,7 +232,16 @@ void SaveSettings(const SettingsHost& host, const QString& path) {
         file.cancelWriting();
         return report(host, code, detail);
     }
-    if (!file.commit()) return report(host, fileErrorCode(file), file.errorString());
+    const bool keep = !refusedFile().isEmpty() && refusedFile() == path;
+    QString movedFrom;
+    if (keep && !keepRefusedFile(host, path, &movedFrom)) return file.cancelWriting();
+    if (!file.commit()) {
+        // The refused file goes back in its place: the old file stays, as with any failed save.
+        if (!movedFrom.isEmpty())
+            std::rename(QFile::encodeName(DamagedFilePath(path)).constData(), QFile::encodeName(movedFrom).constData());
+        return report(host, fileErrorCode(file), file.errorString());
+    }
+    if (keep) refusedFile().clear();
 }
 
 }  // namespace mdlIniIoEx

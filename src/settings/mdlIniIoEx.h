@@ -14,17 +14,25 @@ class R_Degit;
 
 namespace mdlIniIoEx {
 
+// An error raised while a window applies its share: the error number and the
+// system's description; code 0 when all went well.
+struct ApplyError {
+    int code = 0;
+    QString description;
+};
+
 // What the settings are collected from and applied to. The elements are
 // handled here; the windows' own shares go through their collect and apply
 // steps. A step left unset is skipped; without GetOptionInfo the option share
 // keeps what the file held, so a save still writes the options read.
+// SetOptionInfo reports a value its controls cannot hold; loading stops there.
 struct SettingsHost {
     QWidget* owner = nullptr;                  // parent of the error message
     std::array<R_Degit*, 50> cells{};          // Degit(1)..Degit(50)
     std::array<R_Degit*, 2> clock{};           // TimeDegit(0), TimeDegit(1)
     ChimeiCtl_DX* chimei = nullptr;
     std::function<void(k72::OptionInfo&)> GetOptionInfo;
-    std::function<void(const k72::OptionInfo&)> SetOptionInfo;
+    std::function<ApplyError(const k72::OptionInfo&)> SetOptionInfo;
     std::function<void()> SetProp;
     std::function<void(k72::CtrlDataInfo&)> GetCtrlDataInfo;
     std::function<void(const k72::CtrlDataInfo&)> SetCtrlDataInfo;
@@ -42,12 +50,18 @@ QString SettingsFilePath(const QString& exeFolder, const QString& baseName, cons
 
 // Reads the file and applies it. A missing file is silent and changes
 // nothing; a file that cannot be read or is damaged is refused as a whole
-// with one message and changes nothing.
+// with one message and changes nothing. An error that only applying shows
+// (SetOptionInfo) is reported the same way and ends the load there.
 void LoadSettings(const SettingsHost& host, const QString& path);
 // Collects the settings and writes the file. The new file replaces the old
 // one only when it is complete; on an error the old file stays and a
-// message is shown.
+// message is shown. A file that LoadSettings refused is first kept beside
+// it under DamagedFilePath (replacing an older one); if it cannot be kept,
+// the save is given up with a message and the refused file stays.
 void SaveSettings(const SettingsHost& host, const QString& path);
+
+// Where a refused settings file is kept: its name with ".damaged" added.
+QString DamagedFilePath(const QString& path);
 
 // The record of the run. Its custom colours are the colour picker's table.
 k72::SettingsRecord& Record();
@@ -61,7 +75,7 @@ enum ErrorCode : int {
     kPastEndOfFile = 62,   // the file ends before the record does
     kPermissionDenied = 70,
     kPathAccess = 75,      // the file could not be opened or replaced
-    kInvalidValue = 380,   // a list index or text length out of range
+    kInvalidValue = 380,   // a list index, check-box, option or text length out of range
 };
 
 // "エラー Code:" n CR LF "内容:" description.

@@ -73,4 +73,41 @@ TEST(OptionsRestart, OptionsAndUserPanelComeBackAfterARestart) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A file from elsewhere whose colours carry a high byte (system colours, other
+// marks) comes back from a start and a quit byte for byte, its system colours
+// shown in a colour of their own.
+TEST(OptionsRestart, ColoursWithAHighByteRoundTripByteForByte) {
+    testsupport::TempDir dir;
+    testsupport::ScopedNoPause noPause;
+    testsupport::ScopedMessageBoxes boxes;
+    mdlIniIoEx::Record() = {};
+    k72::SettingsRecord r;
+    r.option.FixedDate = QStringLiteral("2020/01/02");
+    r.option.SeiriColorOff = 0x80000005;
+    r.option.SeiriColorOn1 = 0xFF123456;
+    r.option.SeiriColorOn2 = 0x01000010;
+    r.option.DegitBackColor = 0x8000000F;
+    r.option.DegitBaseColor = 0x80000010;
+    r.option.DegitLitColor = 0x7F72D2F8;
+    r.option.ChimeiBackColor = 0x80000001;
+    r.option.ChimeiForeColor = 0xFFFFFFFF;
+    r.option.TsugiwaColor = 0x80000008;
+    r.customColors[0] = 0x80000005;
+    r.customColors[16] = 0xFF000001;
+    const QByteArray image = k72::encodeSettings(r);
+    const QString path = dir.write("K72.in4", image);
+
+    k72::Program program;
+    program.settingsFile = path;
+    program.endProgram = [] {};
+    program.start();
+    EXPECT_EQ(platform::toBgr(program.options()->Command5[0]->backColor()), 0xFFFFFFu);
+    EXPECT_EQ(platform::toBgr(program.options()->Command8[0]->backColor()), 0xC0C0C0u);
+    program.runShutdown();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toHex(' '), image.toHex(' '));
+}
+
 }  // namespace

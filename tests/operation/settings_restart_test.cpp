@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -13,9 +15,11 @@
 #include "elements/R_Degit.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
+#include "operation/SettingsWiring.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
+#include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 
@@ -34,6 +38,11 @@ protected:
         p->endProgram = [] {};
         p->start();
         return p;
+    }
+
+    QByteArray readAll(const QString& name) const {
+        QFile f(QDir(dir.path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     void writeFile(const k72::SettingsRecord& r) {
@@ -120,6 +129,53 @@ TEST_F(Restart, ADamagedFileIsReportedOnceAndTheStartGoesOnWithTheDefaults) {
     EXPECT_EQ(program->display()->pos(), QPoint(0, 0));
     EXPECT_EQ(program->display()->Degit[1]->Value(), DegitValue::integer(0));
     EXPECT_TRUE(program->display()->isVisible());
+}
+
+// A file whose only damage is a check box's value: refused whole with one
+// message, nothing of it applied; the quit keeps it beside the new file.
+TEST_F(Restart, AnOutOfRangeCheckBoxRefusesTheWholeFileAndTheQuitKeepsIt) {
+    k72::SettingsRecord r;
+    r.option.FareFolder = QStringLiteral("/data/運賃");
+    r.option.SeiriNumOn = 5;
+    r.option.StepSoundColumn = 7;
+    r.ctrlData.ScrollSpeed = 900;
+    r.form = {k72::pxToTwips(30), k72::pxToTwips(40)};
+    r.degit[0].Shift = 2;
+    writeFile(r);
+    const QByteArray damaged = k72::encodeSettings(r);
+
+    auto program = startProgram();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString text = boxes.shown().front().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("SeiriNumOn"))) << text.toStdString();
+    frmOption* o = program->options();
+    EXPECT_TRUE(o->Text2[0]->text().isEmpty());
+    EXPECT_TRUE(o->Check1->isChecked());
+    EXPECT_EQ(o->Combo1->currentIndex(), 0);
+    EXPECT_EQ(program->display()->pos(), QPoint(0, 0));
+    EXPECT_EQ(program->display()->Degit[1]->Shift(), 0);
+    EXPECT_EQ(program->display()->Degit[1]->Value(), DegitValue::integer(0));
+    EXPECT_NE(program->panel()->HScroll1[0]->value(), 900);
+
+    program->runShutdown();
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(readAll("K72.in4.damaged"), damaged);
+    k72::SettingsRecord written;
+    ASSERT_TRUE(k72::decodeSettings(readAll("K72.in4"), &written).ok());
+    EXPECT_EQ(written.option.SeiriNumOn, 1);
+    EXPECT_TRUE(written.option.FareFolder.isEmpty());
+}
+
+// The dialog's restore error reaches the settings file, which reports it.
+TEST_F(Restart, TheOptionsRestoreErrorReachesTheSettingsFile) {
+    auto program = startProgram();
+    const mdlIniIoEx::SettingsHost host = k72::settingsHost(program->display(), program->panel(), program->options());
+    k72::OptionInfo o;
+    o.InfoColumnCell = 50;
+    const mdlIniIoEx::ApplyError e = host.SetOptionInfo(o);
+    EXPECT_EQ(e.code, 380);
+    EXPECT_TRUE(e.description.contains(QLatin1String("Combo4(3)"))) << e.description.toStdString();
 }
 
 }  // namespace

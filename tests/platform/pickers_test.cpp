@@ -81,6 +81,8 @@ TEST_F(Pickers, FolderPickerReturnsTheChosenFolderOrEmpty) {
 TEST_F(Pickers, ColorPickerTakesTheColourAndSixteenCustomColoursInAndOut) {
     CustomColorTable table{};
     for (int i = 0; i < 17; ++i) table[i] = 0x010203u * uint32_t(i + 1);
+    table[5] = 0x80000005u;  // a system colour and a value with a high byte: kept while untouched
+    table[6] = 0xFF123456u;
     uint32_t color = 0x72D2F8;
     whenShown<QColorDialog>(
         &owner,
@@ -96,6 +98,8 @@ TEST_F(Pickers, ColorPickerTakesTheColourAndSixteenCustomColoursInAndOut) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(color, 0x00FF80u);
     EXPECT_EQ(table[3], 0x123456u);
+    EXPECT_EQ(table[5], 0x80000005u);
+    EXPECT_EQ(table[6], 0xFF123456u);
     EXPECT_EQ(table[15], 0x010203u * 16);
     EXPECT_EQ(table[16], 0x010203u * 17);
 

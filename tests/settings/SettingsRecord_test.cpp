@@ -163,6 +163,55 @@ TEST(SettingsRecord, OutOfRangeValuesAreRefusedByField) {
     }
 }
 
+// Every check box takes 0, 1 and 2 (grey) and every option button -1 and 0;
+// a value just past either end refuses the file, named by its field.
+TEST(SettingsRecord, CheckBoxAndOptionButtonValuesOutsideTheirRangeAreRefused) {
+    const SettingsRecord source = datedRecord();
+    const QByteArray image = k72::encodeSettings(source);
+    int checked = 0;
+    for (const Field& f : optionLayout()) {
+        if (!std::holds_alternative<ShortField>(f.member) || f.kind == Short::List) continue;
+        SCOPED_TRACE(f.name);
+        ++checked;
+        const bool check = f.kind == Short::Check;
+        const std::vector<int> good = check ? std::vector<int>{0, 1, 2} : std::vector<int>{-1, 0};
+        const std::vector<int> bad = check ? std::vector<int>{-1, 3, 5} : std::vector<int>{-2, 1};
+        for (int v : good) {
+            QByteArray accepted = image;
+            accepted.replace(fieldOffset(source, f.name), 2, Bytes().i16(v).out);
+            SettingsRecord read;
+            ASSERT_TRUE(k72::decodeSettings(accepted, &read).ok()) << v;
+            EXPECT_EQ(read.option.*std::get<ShortField>(f.member), v);
+        }
+        for (int v : bad) {
+            QByteArray damaged = image;
+            damaged.replace(fieldOffset(source, f.name), 2, Bytes().i16(v).out);
+            SettingsRecord target;
+            target.option.TapeFolder = "kept";
+            const auto result = k72::decodeSettings(damaged, &target);
+            EXPECT_EQ(result.error, check ? SettingsDecodeError::CheckValue : SettingsDecodeError::OptionValue) << v;
+            EXPECT_EQ(result.field, f.name) << v;
+            EXPECT_EQ(target.option.TapeFolder, "kept") << v;
+        }
+    }
+    EXPECT_EQ(checked, 10 + 19);
+
+    // The panel's two check boxes, in the share after the options.
+    const qsizetype lateNightAt = image.size() - k72::kTailBytes + 2 + 4 + 4;
+    for (const auto& [at, name] : {std::pair{lateNightAt, "LateNight"}, std::pair{lateNightAt + 2, "PreviewOpen"}}) {
+        SCOPED_TRACE(name);
+        QByteArray grey = image;
+        grey.replace(at, 2, Bytes().i16(2).out);
+        SettingsRecord read;
+        EXPECT_TRUE(k72::decodeSettings(grey, &read).ok());
+        QByteArray damaged = image;
+        damaged.replace(at, 2, Bytes().i16(3).out);
+        const auto result = k72::decodeSettings(damaged, &read);
+        EXPECT_EQ(result.error, SettingsDecodeError::CheckValue);
+        EXPECT_EQ(result.field, name);
+    }
+}
+
 TEST(SettingsRecord, LastEntriesOfEachListAreAccepted) {
     SettingsRecord r = datedRecord();
     for (const Field& f : optionLayout())

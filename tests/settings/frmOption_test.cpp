@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -195,6 +196,23 @@ TEST_F(OptionsDialog, ControlsSitAtTheirDesignedPlaces) {
     EXPECT_GT(f->children().indexOf(dlg.Combo4[0]), f->children().indexOf(dlg.Check3[0]));
     EXPECT_EQ(dlg.Check3[0]->text(),
               QString::fromUtf16(u"停留所の順番（区間・個数）を、\u3000\u3000\u3000\u3000\u3000\u3000  コマ目に表示する。"));
+}
+
+// Check1 lies on Frame3's top edge as its title: beside its indicator it shows
+// the page's own ground, not a strip of another colour, and hides the edge.
+TEST_F(OptionsDialog, TheTicketNumberSwitchSitsOnItsPagesGround) {
+    dlg.Option1[1]->click();
+    dlg.Check1->setText(QString());  // the ground alone
+    const QImage shot = dlg.grab().toImage();
+    const QRect box(dlg.Check1->mapTo(&dlg, QPoint()), dlg.Check1->size());
+    const QRgb ground = shot.pixel(box.left() - 3, box.top()) & 0xFFFFFF;  // the page beside the box, above the frame
+    // The frame's edge runs on beside the box.
+    bool edgeBeside = false;
+    for (int y = box.top(); y <= box.bottom(); ++y) edgeBeside |= (shot.pixel(box.right() + 3, y) & 0xFFFFFF) != ground;
+    ASSERT_TRUE(edgeBeside);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left() + 16; x <= box.right(); ++x)
+            ASSERT_EQ(shot.pixel(x, y) & 0xFFFFFF, ground) << x - box.left() << "," << y - box.top();
 }
 
 TEST_F(OptionsDialog, InformationCellBoxesEnableTheirLists) {

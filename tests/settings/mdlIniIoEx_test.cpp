@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -56,7 +57,10 @@ protected:
         for (int i = 0; i < 2; ++i) host.clock[i] = (clock[i] = std::make_unique<R_Degit>()).get();
         host.chimei = chimei.get();
         host.GetOptionInfo = [this](k72::OptionInfo& o) { o = options; };
-        host.SetOptionInfo = [this](const k72::OptionInfo& o) { log << "SetOptionInfo", options = o; };
+        host.SetOptionInfo = [this](const k72::OptionInfo& o) {
+            log << "SetOptionInfo", options = o;
+            return mdlIniIoEx::ApplyError{};
+        };
         host.SetProp = [this] { log << "SetProp"; };
         host.GetCtrlDataInfo = [this](k72::CtrlDataInfo& c) { c = ctrl; };
         host.SetCtrlDataInfo = [this](const k72::CtrlDataInfo& c) { log << "SetCtrlDataInfo", ctrl = c; };
@@ -214,6 +218,94 @@ TEST_F(SettingsFile, DamagedFilesChangeNothingAndShowOneMessage) {
         EXPECT_EQ(mdlIniIoEx::Record().customColors, before);
         EXPECT_EQ(readAll(path), c.bytes);  // reading never changes the file
     }
+}
+
+// The first save after a refusal moves the refused file aside, over an older
+// one; later saves, and saves after a sound load, leave the kept file alone.
+TEST_F(SettingsFile, TheFirstSaveAfterARefusalKeepsTheRefusedFileBesideIt) {
+    const QByteArray garbage(700, '\xA5');
+    dir.write("K72.in4.damaged", "older");
+    dir.write("K72.in4", garbage);
+    mdlIniIoEx::LoadSettings(host, path);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(readAll(path + ".damaged"), "older");  // reading moves nothing
+    mdlIniIoEx::SaveSettings(host, path);
+    EXPECT_EQ(mdlIniIoEx::DamagedFilePath(path), path + ".damaged");
+    EXPECT_EQ(readAll(path + ".damaged"), garbage);
+    k72::SettingsRecord written;
+    EXPECT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
+    mdlIniIoEx::SaveSettings(host, path);
+    EXPECT_EQ(readAll(path + ".damaged"), garbage);
+
+    mdlIniIoEx::LoadSettings(host, path);
+    mdlIniIoEx::SaveSettings(host, path);
+    EXPECT_EQ(readAll(path + ".damaged"), garbage);
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// Through a link the file linked to is what the save replaces, so that is the one kept.
+TEST_F(SettingsFile, ARefusedFileBehindALinkIsKept) {
+    const QString real = dir.write("real.in4", QByteArray(700, '\xA5'));
+    ASSERT_TRUE(QFile::link(real, path));
+    mdlIniIoEx::LoadSettings(host, path);
+    mdlIniIoEx::SaveSettings(host, path);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(readAll(path + ".damaged"), QByteArray(700, '\xA5'));
+    k72::SettingsRecord written;
+    EXPECT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
+}
+
+// Where the refused file cannot be kept, the save is given up and it stays.
+TEST_F(SettingsFile, ARefusedFileThatCannotBeKeptIsNotWrittenOver) {
+    const QByteArray garbage(700, '\xA5');
+    dir.write("K72.in4", garbage);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("K72.in4.damaged/inside"));  // a folder in the way
+    mdlIniIoEx::LoadSettings(host, path);
+    mdlIniIoEx::SaveSettings(host, path);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown().back().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
+        << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(readAll(path), garbage);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"K72.in4"});  // no leftover
+}
+
+// What only the dialog can see (a value its control cannot hold) ends the load
+// with its own message, and the file counts as refused.
+TEST_F(SettingsFile, ARestoreErrorOfTheOptionsEndsTheLoadWithItsMessage) {
+    host.SetOptionInfo = [this](const k72::OptionInfo&) {
+        log << "SetOptionInfo";
+        return mdlIniIoEx::ApplyError{380, QStringLiteral("プロパティの値が不正です。(Combo4(0))")};
+    };
+    const QByteArray image = settingsfixture::layoutImage(storedRecord());
+    dir.write("K72.in4", image);
+    mdlIniIoEx::LoadSettings(host, path);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().front().text,
+              QStringLiteral("エラー Code:380\r\n内容:プロパティの値が不正です。(Combo4(0))"));
+    EXPECT_EQ(log, QStringList{"SetOptionInfo"});
+    mdlIniIoEx::SaveSettings(host, path);
+    EXPECT_EQ(readAll(path + ".damaged"), image);
+}
+
+// The developer log names the file at every load and, for a refused one, why.
+TEST_F(SettingsFile, TheDeveloperLogNamesTheFileAndWhyItWasRefused) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+            if (QByteArray(c.category) == "k72.settings") logged << m;
+        });
+    QLoggingCategory::setFilterRules(QStringLiteral("k72.settings.debug=true"));
+    mdlIniIoEx::LoadSettings(host, path);  // missing: named only
+    dir.write("K72.in4", settingsfixture::layoutImage(storedRecord()).left(100));
+    mdlIniIoEx::LoadSettings(host, path);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(logged.size(), 3) << logged.join("\n").toStdString();
+    EXPECT_EQ(logged[0], "settings file: " + path);
+    EXPECT_EQ(logged[1], logged[0]);
+    EXPECT_TRUE(logged[2].contains(path) && logged[2].contains("refused") && logged[2].contains("62"))
+        << logged[2].toStdString();
 }
 
 TEST_F(SettingsFile, AFolderOrAPipeInPlaceOfTheFileIsReportedWithoutWaiting) {

@@ -102,6 +102,39 @@ TEST_F(OptionShare, RestoredShareIsCollectedUnchanged) {
     EXPECT_EQ(fields(out), fields(design));
 }
 
+// A colour value keeps all 32 bits through the buttons; a system colour is
+// shown in the classic scheme's colour, another high byte from the low bytes.
+TEST_F(OptionShare, ColourValuesKeepAll32BitsAndShowWhatTheyStandFor) {
+    struct Case {
+        uint32_t stored;
+        uint32_t shown;
+    };
+    const Case cases[] = {
+        {0x80000005, 0xFFFFFF},  // window background
+        {0x8000000F, 0xC0C0C0},  // button face
+        {0x80000012, 0x000000},  // button text
+        {0x800000FF, 0x000000},  // no such system colour
+        {0xFF123456, 0x123456},  // another high byte
+        {0x00ABCDEF, 0xABCDEF},  // a plain colour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.stored, 16).toStdString());
+        OptionInfo in;
+        in.SeiriColorOff = c.stored;
+        in.DegitBackColor = c.stored;
+        in.TsugiwaColor = c.stored;
+        ASSERT_EQ(dlg.SetOptionInfo(in).code, 0);
+        OptionInfo out;
+        dlg.GetOptionInfo(out);
+        EXPECT_EQ(out.SeiriColorOff, c.stored);
+        EXPECT_EQ(out.DegitBackColor, c.stored);
+        EXPECT_EQ(out.TsugiwaColor, c.stored);
+        EXPECT_EQ(platform::toBgr(dlg.Command5[0]->backColor()), c.shown);
+        EXPECT_EQ(platform::toBgr(dlg.Command9[2]->backColor()), c.shown);
+        EXPECT_EQ(platform::fromBgr(dlg.R_Degit1->BackColor()), platform::fromBgr(c.shown));
+    }
+}
+
 TEST_F(OptionShare, RestoreRunsTheRulesOfTheRestoredValues) {
     dlg.show();
     EXPECT_EQ(dlg.SetOptionInfo(changedInfo()).code, 0);
