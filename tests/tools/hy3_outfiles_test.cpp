@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +34,18 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
     ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0640), 0);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(dir.mkdir("folder"));
+    // A null device of the test's own where it may make one (as root, a writer that went
+    // over device nodes would replace the system's /dev/null); elsewhere the system's, which
+    // a writer without root's rights cannot replace.
+    QString device = dir.filePath("null");
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        device = QStringLiteral("/dev/null");
     const QStringList before = entries(dir);
 
     const struct {
         const char* what;
         QString refused;  // the target that is not a regular file
-    } bad[] = {{"a FIFO", fifo}, {"a folder", folder}, {"a device node", QStringLiteral("/dev/null")}};
+    } bad[] = {{"a FIFO", fifo}, {"a folder", folder}, {"a device node", device}};
     for (const auto& c : bad) {
         QString error;
         EXPECT_FALSE(output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}, {c.refused, "x"}}, &error))
@@ -48,7 +55,7 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
         EXPECT_EQ(contents(old), "old") << c.what;
     }
     struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 
     QString error;
