@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -37,6 +38,15 @@ bool isMissingOrRegularFile(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode);
+}
+
+bool isUntrustedSymlink(const QString& path) {
+    struct stat link {};
+    if (::lstat(QFile::encodeName(path).constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    if (link.st_uid != ::geteuid() && link.st_uid != 0) return true;
+    struct stat folder {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
+    return ::stat(parent.constData(), &folder) != 0 || (folder.st_mode & S_IWOTH) != 0;
 }
 
 }  // namespace platform

@@ -17,4 +17,10 @@ bool openRegularFile(const QString& path, QFile* file, QString* error);
 // which opens paths itself (QSettings) may be given without blocking on it. Never blocks.
 bool isMissingOrRegularFile(const QString& path);
 
+// True when path is a symbolic link that a writer must not follow: one made by another
+// user (neither this user nor root), or one in a folder anyone may write to, as the
+// kernel's protected-symlinks rule has it for shared folders. Such a link may point
+// anywhere its maker chose.
+bool isUntrustedSymlink(const QString& path);
+
 }  // namespace platform

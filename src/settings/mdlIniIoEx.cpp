@@ -1,5 +1,6 @@
 #include "settings/mdlIniIoEx.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <exception>
 
 #include "elements/ChimeiCtl_DX.h"
@@ -15,6 +17,7 @@
 #include "platform/appinfo.h"
 #include "platform/devlog.h"
 #include "platform/msgbox.h"
+#include "platform/safeopen.h"
 
 namespace mdlIniIoEx {
 namespace {
@@ -43,6 +46,22 @@ void report(const SettingsHost& host, int code, const QString& detail = QString(
     platform::msgBox(host.owner, ErrorText(code, describe(code, detail)), platform::MsgKind::Ok);
 }
 
+QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
+
+// The temporary files of saves that never ended (the program was killed while saving):
+// the file's name and six characters. Those older than a minute are no save under way.
+void removeStaleSaves(const QString& path) {
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QString prefix = file.fileName() + u'.';
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        if (f.isSymLink() || f.ownerId() != ::geteuid() || f.lastModified().toUTC() > before) continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            qCDebug(platform::logSettings).noquote() << "stale save removed:" << f.absoluteFilePath();
+    }
+}
+
 // The file that the load of this run refused, which the first save keeps
 // before it writes over it; empty when none was.
 QString& refusedFile() {
@@ -55,20 +74,6 @@ void refuse(const SettingsHost& host, const QString& path, int code, const QStri
     refusedFile() = path;
     qCDebug(platform::logSettings).noquote() << "settings file" << path << "refused: code" << code << text;
     platform::msgBox(host.owner, ErrorText(code, text), platform::MsgKind::Ok);
-}
-
-// The error number of a failed open, read, write or commit.
-int fileErrorCode(const QFileDevice& file) {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError: return kPermissionDenied;
-    case QFileDevice::OpenError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError: return kPathAccess;
-    default: break;
-    }
-    // Qt reports a full disk as a plain write error; its text is the system's.
-    if (file.errorString() == QString::fromLocal8Bit(std::strerror(ENOSPC))) return kDiskFull;
-    return kDeviceIo;
 }
 
 void applyDigitColors(R_Degit* d, const k72::OptionInfo& o) {
@@ -144,19 +149,42 @@ QString ErrorText(int code, const QString& description) {
 QString SettingsFilePath(const QString& exeFolder, const QString& baseName, const QString& configFolder) {
     const QString name = baseName + QStringLiteral(".in4");
     const QFileInfo folder(exeFolder);
-    if (folder.isDir() && folder.isWritable()) return QDir(exeFolder).filePath(name);
+    if (folder.isDir() && folder.isWritable()) {
+        const QString beside = QDir(exeFolder).filePath(name);
+        if (!platform::isUntrustedSymlink(beside)) return beside;
+        qCDebug(platform::logSettings).noquote()
+            << "settings file" << beside << "is a link another user may have laid; the configuration folder's is used";
+    }
     return QDir(configFolder).filePath(name);
 }
 
 QString DamagedFilePath(const QString& path) { return path + QStringLiteral(".damaged"); }
+
+int FileErrorCode(QFileDevice::FileError error, int systemError) {
+    // By the system's error number: the error's text is translated, the number is not.
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return kPermissionDenied;
+    default: break;
+    }
+    switch (error) {
+    case QFileDevice::PermissionsError: return kPermissionDenied;
+    case QFileDevice::OpenError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError: return kPathAccess;
+    default: return kDeviceIo;
+    }
+}
 
 QString SettingsFilePath() {
     // An installed copy keeps its settings per user, also where it may write
     // its own folder (run as root).
     const QString exe =
         platform::installedDataFolder(platform::exeFolder()).isEmpty() ? platform::exeFolder() : QString();
-    return SettingsFilePath(exe, platform::exeBaseName(),
-                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    return SettingsFilePath(exe, platform::exeBaseName(), configFolder());
 }
 
 void LoadSettings(const SettingsHost& host, const QString& path) {
@@ -167,14 +195,18 @@ void LoadSettings(const SettingsHost& host, const QString& path) {
     };
     // A missing file or a name that cannot be one is the first start: silent.
     if (path.isEmpty() || path.contains(QChar(0))) return;
-    QFile file(path);
-    if (!file.exists()) return;
-    // A folder, a pipe or a device in its place is not a settings file (and a
-    // pipe would block the start).
-    if (!QFileInfo(path).isFile()) return refused(kPathAccess);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) return;
-        return refused(fileErrorCode(file), file.errorString());
+    removeStaleSaves(path);
+    // A missing file, and a link to nothing, is the first start.
+    if (!QFileInfo::exists(path)) return;
+    // A folder, a pipe or a device in its place is not a settings file (and a pipe would
+    // block the start): the type is taken from the file opened without blocking.
+    QFile file;
+    QString error;
+    errno = 0;
+    if (!platform::openRegularFile(path, &file, &error)) {
+        const int openErrno = errno;
+        if (!QFileInfo::exists(path)) return;
+        return refused(openErrno ? FileErrorCode(QFileDevice::OpenError, openErrno) : kPathAccess, error);
     }
     // Bytes past the longest possible record carry no settings and are not read.
     const QByteArray bytes = file.read(k72::kMaxSettingsBytes);
@@ -196,7 +228,7 @@ void LoadSettings(const SettingsHost& host, const QString& path) {
     }
 }
 
-void SaveSettings(const SettingsHost& host, const QString& path) {
+void SaveSettings(const SettingsHost& host, const QString& givenPath) {
     SettingsRecord& r = Record();
     r.DegitCount = k72::kDegitInfoCount;
     for (int k = 0; k < k72::kDegitInfoCount; ++k) {
@@ -211,22 +243,36 @@ void SaveSettings(const SettingsHost& host, const QString& path) {
     if (host.GetFormInfo) host.GetFormInfo(r.form);
 
     const QByteArray bytes = k72::encodeSettings(r);
-    if (path.isEmpty() || path.contains(QChar(0))) return report(host, kBadFileName);
+    if (givenPath.isEmpty() || givenPath.contains(QChar(0))) return report(host, kBadFileName);
+    // A link laid since the start by another user, or in a folder anyone may write to, is
+    // not followed: the configuration folder's file is written instead (and a link there is
+    // replaced by the file, not followed).
+    QString path = givenPath;
+    if (platform::isUntrustedSymlink(path)) {
+        path = QDir(configFolder()).filePath(QFileInfo(givenPath).fileName());
+        qCDebug(platform::logSettings).noquote()
+            << "settings file" << givenPath << "is a link another user may have laid; writing" << path;
+        if (QFileInfo(path).absoluteFilePath() == QFileInfo(givenPath).absoluteFilePath() || platform::isUntrustedSymlink(path))
+            QFile::remove(path);
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The new file is written beside the old one and takes its place only
     // when complete: a failed write, a full disk or a crash keeps the old file.
     // Unbuffered: a write the system stops part way (a full disk, a size
     // limit) shows as a short count here, where a buffered flush lets it pass.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return report(host, fileErrorCode(file), file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int openErrno = errno;
+        return report(host, FileErrorCode(file.error(), openErrno), file.errorString());
+    }
     errno = 0;
     const qint64 written = file.write(bytes);
     const int writeErrno = errno;
     if (written != bytes.size() || file.size() != bytes.size()) {
         // Qt keeps quiet about the error that stopped a partial write; errno has it.
         const bool partial = file.error() == QFileDevice::NoError;
-        const int code = partial ? (writeErrno == ENOSPC ? kDiskFull : kDeviceIo) : fileErrorCode(file);
+        const int code = FileErrorCode(file.error(), writeErrno);
         const QString detail =
             partial ? (writeErrno ? QString::fromLocal8Bit(std::strerror(writeErrno)) : QString()) : file.errorString();
         file.cancelWriting();
@@ -235,11 +281,13 @@ void SaveSettings(const SettingsHost& host, const QString& path) {
     const bool keep = !refusedFile().isEmpty() && refusedFile() == path;
     QString movedFrom;
     if (keep && !keepRefusedFile(host, path, &movedFrom)) return file.cancelWriting();
+    errno = 0;
     if (!file.commit()) {
+        const int commitErrno = errno;
         // The refused file goes back in its place: the old file stays, as with any failed save.
         if (!movedFrom.isEmpty())
             std::rename(QFile::encodeName(DamagedFilePath(path)).constData(), QFile::encodeName(movedFrom).constData());
-        return report(host, fileErrorCode(file), file.errorString());
+        return report(host, FileErrorCode(file.error(), commitErrno), file.errorString());
     }
     if (keep) refusedFile().clear();
 }

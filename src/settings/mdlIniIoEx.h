@@ -2,6 +2,7 @@
 // The settings file: read once at the end of start-up, written once at
 // shutdown. The module keeps the one in-memory settings record of the run;
 // the windows fill it just before writing and take it after reading.
+#include <QFileDevice>
 #include <QString>
 #include <array>
 #include <functional>
@@ -43,17 +44,22 @@ struct SettingsHost {
 // The file: the executable's folder, its base name and ".in4" when that
 // folder is writable (a portable install); otherwise, and always for an
 // installed copy, the same name in the user's configuration folder, which is
-// created when needed.
+// created when needed. A file beside the executable that is a link another user
+// may have laid (see platform::isUntrustedSymlink) is passed over for the
+// configuration folder's.
 QString SettingsFilePath();
 // The rule above for a given executable folder and configuration folder.
 QString SettingsFilePath(const QString& exeFolder, const QString& baseName, const QString& configFolder);
 
-// Reads the file and applies it. A missing file is silent and changes
-// nothing; a file that cannot be read or is damaged is refused as a whole
+// Reads the file and applies it. A missing file (or a link to nothing) is
+// silent and changes nothing; the temporary files of saves cut short, older
+// than a minute, are removed first; a file that cannot be read or is damaged is refused as a whole
 // with one message and changes nothing. An error that only applying shows
 // (SetOptionInfo) is reported the same way and ends the load there.
 void LoadSettings(const SettingsHost& host, const QString& path);
-// Collects the settings and writes the file. The new file replaces the old
+// Collects the settings and writes the file; a path that has become a link
+// another user may have laid is not written through, the configuration
+// folder's file is written instead. The new file replaces the old
 // one only when it is complete; on an error the old file stays and a
 // message is shown. A file that LoadSettings refused is first kept beside
 // it under DamagedFilePath (replacing an older one); if it cannot be kept,
@@ -62,6 +68,11 @@ void SaveSettings(const SettingsHost& host, const QString& path);
 
 // Where a refused settings file is kept: its name with ".damaged" added.
 QString DamagedFilePath(const QString& path);
+
+// The error number shown for a failed open, read, write or commit: from the system's error
+// number where there is one (a full disk is 61 whatever the language of Qt's texts), else
+// from Qt's kind of error.
+int FileErrorCode(QFileDevice::FileError error, int systemError);
 
 // The record of the run. Its custom colours are the colour picker's table.
 k72::SettingsRecord& Record();

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QLoggingCategory>
+#include <QStandardPaths>
+#include <unistd.h>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -339,6 +342,96 @@ TEST_F(SettingsFile, ASaveInterruptedByAFailingWriteKeepsTheOldFile) {
     EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("エラー Code:57\r\n内容:")));
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"K72.in4"});  // no leftover
+}
+
+// A full disk is named as one (61), whatever language the system's and Qt's texts are in,
+// and the old file stays whole.
+TEST_F(SettingsFile, ASaveOnAFullDiskSaysSo) {
+    testsupport::FullDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString full = QDir(disk.path()).filePath("K72.in4");
+    options.FareFolder = QString(300, 'a');
+    mdlIniIoEx::SaveSettings(host, full);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("エラー Code:61\r\n内容:")))
+        << boxes.shown().front().text.toStdString();
+    EXPECT_EQ(disk.entries(), QStringList());  // no leftover
+}
+
+// The system's error number names the error, never the text of it, which Qt translates.
+TEST(SettingsFileErrors, TheCodeComesFromTheSystemsErrorNumber) {
+    const struct {
+        QFileDevice::FileError error;
+        int systemError;
+        int code;
+    } cases[] = {
+        {QFileDevice::WriteError, ENOSPC, 61}, {QFileDevice::WriteError, EDQUOT, 61},
+        {QFileDevice::RenameError, ENOSPC, 61}, {QFileDevice::WriteError, EIO, 57},
+        {QFileDevice::WriteError, EFBIG, 57},   {QFileDevice::WriteError, 0, 57},
+        {QFileDevice::OpenError, EACCES, 70},   {QFileDevice::PermissionsError, 0, 70},
+        {QFileDevice::OpenError, EROFS, 70},    {QFileDevice::OpenError, ENOENT, 75},
+        {QFileDevice::RenameError, EXDEV, 75},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mdlIniIoEx::FileErrorCode(c.error, c.systemError), c.code) << c.error << " " << c.systemError;
+}
+
+// A settings file that is a link laid by another user, or a link in a folder anyone may
+// write to, is not written through: the configuration folder's file is written instead.
+TEST_F(SettingsFile, ALinkAnotherUserMayHaveLaidIsNotWrittenThrough) {
+    testsupport::TempDir config;
+    testsupport::ScopedEnv home("XDG_CONFIG_HOME", config.path());
+    const QString instead = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("K72.in4");
+    const QByteArray victimBytes("another's file");
+    const QString victim = dir.write("victim", victimBytes);
+    const QDir shared(dir.path() + "/shared");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // like /tmp
+    const QString link = shared.filePath("K72.in4");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(link).constData()), 0);
+
+    EXPECT_EQ(mdlIniIoEx::SettingsFilePath(shared.path(), "K72", config.path()), config.path() + "/K72.in4");
+    mdlIniIoEx::SaveSettings(host, link);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(readAll(victim), victimBytes);
+    EXPECT_EQ(readAll(instead).size(), k72::encodeSettings(mdlIniIoEx::Record()).size());
+
+    // A link of another user's in a folder of one's own: only root can lay one.
+    const QString own = QDir(dir.path()).filePath("K72.in4");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(own).constData()), 0);
+    EXPECT_EQ(mdlIniIoEx::SettingsFilePath(dir.path(), "K72", config.path()), own) << "one's own link is followed";
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    ASSERT_EQ(::lchown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+    EXPECT_EQ(mdlIniIoEx::SettingsFilePath(dir.path(), "K72", config.path()), config.path() + "/K72.in4");
+    QFile::remove(instead);
+    mdlIniIoEx::SaveSettings(host, own);
+    EXPECT_EQ(readAll(victim), victimBytes);
+    EXPECT_TRUE(QFileInfo::exists(instead));
+}
+
+// A link to nothing is a missing file: the first start, without a word.
+TEST_F(SettingsFile, ALinkToNothingIsAMissingFile) {
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(path).constData()), 0);
+    mdlIniIoEx::LoadSettings(host, path);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    expectNothingApplied();
+}
+
+// The temporary files of saves cut short by a kill are removed at the next start, once
+// they are old enough to be no save under way.
+TEST_F(SettingsFile, StaleSavesAreRemovedAtTheStart) {
+    const QString stale = dir.write("K72.in4.aB3xYz", "cut short");
+    const QString fresh = dir.write("K72.in4.Qw9Rt2", "being written");
+    const QString other = dir.write("K72.in4.damaged", "kept");
+    const QString otherName = dir.write("K72.in4x.aB3xYz", "not ours");
+    QFile f(stale);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    f.close();
+    mdlIniIoEx::LoadSettings(host, path);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh) && QFileInfo::exists(other) && QFileInfo::exists(otherName));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(SettingsFile, AnUnwritablePlaceIsReportedOnce) {
