@@ -84,9 +84,19 @@ public:
     bool color(const QJsonValue& v, const QString& where, uint32_t* out) {
         QString s;
         if (!text(v, where, 7, &s)) return false;
-        bool ok = false;
-        const uint value = s.mid(1).toUInt(&ok, 16);
-        if (s.size() != 7 || s[0] != u'#' || !ok) return fail(where + QStringLiteral(": a colour is \"#RRGGBB\""));
+        // Exactly six hex digits: no sign, no "0x", no spaces, which a number parser would allow.
+        uint value = 0;
+        bool ok = s.size() == 7 && s[0] == u'#';
+        for (qsizetype i = 1; ok && i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+            ok = digit >= 0;
+            value = value << 4 | uint(digit & 0xF);
+        }
+        if (!ok) return fail(where + QStringLiteral(": a colour is \"#RRGGBB\""));
         *out = value;
         return true;
     }
