@@ -45,7 +45,8 @@ QByteArray MidB_ASCII(const QByteArray& bytes, int32_t position, int32_t count);
 int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info);
 // Shows the plug-in's remarks in box, replacing its text.
 void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box);
-// Appends the plug-in's company names to list, in the plug-in's order.
+// Appends the plug-in's company names to list, in the plug-in's order; the
+// chosen entry stays as it was (none in a list that was empty).
 void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list);
 // Draws the ticket for one stop into device. All texts are CP932 byte strings;
 // companyIndex is the chosen entry of the company list, -1 for none. Returns

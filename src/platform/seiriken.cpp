@@ -31,7 +31,12 @@ void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box) {
 
 void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
-    if (plugin && list) list->addItems(plugin->companies);
+    if (!plugin || !list) return;
+    // A list takes its first entry when names enter it empty; the choice is
+    // the operator's, so the chosen entry stays what it was (none, -1).
+    const int chosen = list->currentIndex();
+    list->addItems(plugin->companies);
+    list->setCurrentIndex(chosen);
 }
 
 int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,

@@ -65,6 +65,13 @@ TEST(TicketLibrary, InfoRemarksAndCompaniesOfTheSample) {
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.itemText(1), QStringLiteral("K72交通"));
     EXPECT_EQ(list.itemText(3), QStringLiteral("山手観光バス"));
+    EXPECT_EQ(list.currentIndex(), 0) << "the entry chosen before stays chosen";
+
+    // Names entering an empty list choose none of them: the operator chooses.
+    QComboBox empty;
+    QR4_SetCorpAddList(samplePath("full.4SP"), &empty);
+    ASSERT_EQ(empty.count(), 3);
+    EXPECT_EQ(empty.currentIndex(), -1);
 }
 
 TEST(TicketLibrary, NoPluginChangesNothing) {
