@@ -14,7 +14,7 @@ namespace {
 const QString kFull = QStringLiteral(K72_SOURCE_DIR "/samples/plugins/full.4SP");
 
 void BM_DrawSeiriken_FullSample(benchmark::State& state) {
-    const QByteArray path = platform::toCp932(kFull);
+    const QString path = kFull;
     const QByteArray stop = platform::toCp932(QStringLiteral("県立総合運動公園入口"));
     QImage image(224, 116, QImage::Format_RGB32);
     int16_t ticket = 1;

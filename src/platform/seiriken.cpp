@@ -11,12 +11,10 @@
 namespace QRB4Res {
 
 namespace {
-std::optional<TicketPlugin> load(const QByteArray& pluginPath) {
-    return readTicketPlugin(platform::fromCp932(pluginPath));
-}
+std::optional<TicketPlugin> load(const QString& pluginPath) { return readTicketPlugin(pluginPath); }
 }  // namespace
 
-int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
+int32_t QR4_GetPlgInfo(const QString& pluginPath, PlgInfo& info) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
     if (!plugin) return 0;
     info = plugin->info;
@@ -24,12 +22,12 @@ int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
     return 1;
 }
 
-void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box) {
+void QR4_SetPlgComment(const QString& pluginPath, QPlainTextEdit* box) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
     if (plugin && box) box->setPlainText(plugin->remarks);
 }
 
-void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list) {
+void QR4_SetCorpAddList(const QString& pluginPath, QComboBox* list) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
     if (!plugin || !list) return;
     // A list takes its first entry when names enter it empty; the choice is
@@ -39,7 +37,7 @@ void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list) {
     list->setCurrentIndex(chosen);
 }
 
-int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
+int32_t QR4_DrawSeiriken(const QString& pluginPath, QPaintDevice* device, const QByteArray& stopName,
                          const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo, int16_t ticketNo,
                          int16_t rowNo, int16_t companyIndex) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);

@@ -19,6 +19,7 @@
 #include "operation/PictureBox.h"
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
+#include "platform/pickers.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 #include "guisupport.h"
@@ -41,10 +42,10 @@ protected:
         program.start();
         opt()->Text2[0]->setText(kSamples);
         opt()->Text2[1]->setText(kSamples);
-        opt()->pluginPage->filePicker = [](QWidget*, const QString&, const QString&) {
-            return kSamples + QStringLiteral("/plugins/full.4SP");
-        };
+        QRB4Res::PickerSeam::reset();
+        QRB4Res::PickerSeam::answerPath(kSamples + QStringLiteral("/plugins/full.4SP"));
     }
+    void TearDown() override { QRB4Res::PickerSeam::reset(); }
 
     frmCtl* panel() const { return program.panel(); }
     frmOption* opt() const { return program.options(); }

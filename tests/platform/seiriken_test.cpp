@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -16,9 +17,7 @@ using namespace QRB4Res;
 
 namespace {
 
-QByteArray samplePath(const char* name) {
-    return platform::toCp932(QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name));
-}
+QString samplePath(const char* name) { return QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name); }
 
 QImage blank(int w = 224, int h = 116) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -78,7 +77,7 @@ TEST(TicketLibrary, NoPluginChangesNothing) {
     testsupport::TempDir dir;
     const QString bad = dir.write("ticket.4SP", QByteArray("not a plug-in"));
     for (const QString& path : {bad, dir.path() + "/missing.4SP", QString()}) {
-        const QByteArray p = platform::toCp932(path);
+        const QString& p = path;
         PlgInfo info;
         info.PrevWidth = 7;
         EXPECT_EQ(QR4_GetPlgInfo(p, info), 0);
@@ -96,12 +95,20 @@ TEST(TicketLibrary, NoPluginChangesNothing) {
     }
 }
 
-TEST(TicketLibrary, PathsInCodePage932) {
-    testsupport::TempDir dir;
-    QFile::copy(QString::fromLocal8Bit(samplePath("plain.4SP")), dir.path() + QStringLiteral("/簡易整理券.4SP"));
-    PlgInfo info;
-    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(dir.path() + QStringLiteral("/簡易整理券.4SP")), info), 1);
-    EXPECT_EQ(info.PrevWidth, 120);
+TEST(TicketLibrary, PathsAsTheSystemWritesThem) {
+    // Folder names with and without a code page 932 form.
+    for (const QString& folder : {QStringLiteral("簡易"), QStringLiteral("Müller"), QStringLiteral("한글"),
+                                  QStringLiteral("波〜線")}) {
+        testsupport::TempDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+        const QString path = dir.path() + u'/' + folder + QStringLiteral("/簡易整理券.4SP");
+        ASSERT_TRUE(QFile::copy(samplePath("plain.4SP"), path));
+        PlgInfo info;
+        EXPECT_EQ(QR4_GetPlgInfo(path, info), 1) << folder.toStdString();
+        EXPECT_EQ(info.PrevWidth, 120);
+        QImage t = blank(120, 90);
+        EXPECT_EQ(QR4_DrawSeiriken(path, &t, "A", "01-09-2008", "07:05:00", 12, 3, 2, 0), 1) << folder.toStdString();
+    }
 }
 
 TEST(TicketDrawing, ItemsWhereTheSamplePlacesThem) {
@@ -148,12 +155,12 @@ TEST(TicketDrawing, CompanyFollowsTheChosenEntry) {
 
 TEST(TicketDrawing, BarcodeLeftOutWhereItCannotIdentifyTheStop) {
     testsupport::TempDir dir;
-    QFile f(QString::fromLocal8Bit(samplePath("full.4SP")));
+    QFile f(samplePath("full.4SP"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray narrowed = f.readAll().replace("\"RouteMax\": 99999", "\"RouteMax\": 50")
                                     .replace("\"StopRangeLow\": 1, \"StopRangeHigh\": 301",
                                              "\"StopRangeLow\": 2, \"StopRangeHigh\": 20");
-    const QByteArray path = platform::toCp932(dir.write("narrow.4SP", narrowed));
+    const QString path = dir.write("narrow.4SP", narrowed);
     const QRect bars(4, 72, 216, 40);
     const struct {
         int32_t route;
