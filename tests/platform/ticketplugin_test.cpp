@@ -181,6 +181,16 @@ TEST(TicketTemplate, Expansion) {
     }
     f.ticketNo = -4;
     EXPECT_EQ(TicketTemplate::parse("{ticket:3}")->expand(f, 1), QStringLiteral("-004"));
+
+    // Cut to a length: only the first characters are built.
+    f.stopName = QString(65535, u'駅');
+    const TicketTemplate stops = *TicketTemplate::parse(QStringLiteral("前{stop}{stop}{ticket:3}"));
+    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(65536), qsizetype(131072),
+                              qsizetype(131073), qsizetype(131075), qsizetype(200000)}) {
+        const QString cut = stops.expand(f, 1, n);
+        EXPECT_EQ(cut, stops.expand(f, 1).left(n)) << n;
+    }
+    EXPECT_TRUE(stops.expand(f, 1, -1).isEmpty());
 }
 
 TEST(TicketTemplate, BarcodeCoversRouteAndStopRange) {
