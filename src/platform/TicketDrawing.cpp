@@ -147,7 +147,7 @@ private:
         if (width > widest)
             text = fm.elidedText(text, Qt::ElideRight, widest);
         else if (cut)
-            text.back() = u'…';
+            text = text.chopped(text.size() > 1 && text[text.size() - 2].isHighSurrogate() ? 2 : 1) + u'…';
         width = fm.horizontalAdvance(text);
         const double squeeze = width > r.width() ? double(r.width()) / width : 1.0;
         const double shownWidth = width * squeeze;
