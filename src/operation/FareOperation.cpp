@@ -145,7 +145,7 @@ QString FareOperation::dateText(const QDateTime& t) const {
 void FareOperation::drawTicketPreview(int n, const QString& stopName, int16_t ticketNo, const QDateTime& t) {
     QPaintDevice* device = panel_.clearPreview();
     if (!options_.ticketPreviewOn()) return;
-    QRB4Res::QR4_DrawSeiriken(platform::toCp932(options_.ticketPlugin()), device, platform::toCp932(stopName),
+    QRB4Res::QR4_DrawSeiriken(options_.ticketPlugin(), device, platform::toCp932(stopName),
                               platform::toCp932(dateText(t)),
                               platform::toCp932(t.time().toString(QStringLiteral("HH:mm:ss"))),
                               numericRouteText(appState().RouteNo).toInt(), ticketNo, int16_t(n),

@@ -1,7 +1,8 @@
 #pragma once
 // Our own stand-in for the maker's resource library: dialogs, ticket plug-in
 // access and the byte-string functions. Texts cross this boundary as code
-// page 932 byte strings, as the library's callers expect.
+// page 932 byte strings, as the library's callers expect; file paths stay the
+// system's text, since file names on this platform need not fit code page 932.
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -37,20 +38,21 @@ QString MidB_ASCII(const QString& text, int32_t position, int32_t count);
 QByteArray MidB_ASCII(const QByteArray& bytes, int32_t position, int32_t count);
 
 // Ticket plug-ins (seiriken.cpp; the file format is TicketPlugin.h's). Each
-// call reads the plug-in at pluginPath (a CP932 byte string) afresh; a path
+// call reads the plug-in at pluginPath afresh; a path
 // that names no valid plug-in changes nothing.
 //
 // Fills info with the plug-in's information and returns 1; returns 0 and
 // leaves info as it was when the file is not a valid plug-in.
-int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info);
+int32_t QR4_GetPlgInfo(const QString& pluginPath, PlgInfo& info);
 // Shows the plug-in's remarks in box, replacing its text.
-void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box);
-// Appends the plug-in's company names to list, in the plug-in's order.
-void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list);
-// Draws the ticket for one stop into device. All texts are CP932 byte strings;
+void QR4_SetPlgComment(const QString& pluginPath, QPlainTextEdit* box);
+// Appends the plug-in's company names to list, in the plug-in's order; the
+// chosen entry stays as it was (none in a list that was empty).
+void QR4_SetCorpAddList(const QString& pluginPath, QComboBox* list);
+// Draws the ticket for one stop into device. The other texts are CP932 byte strings;
 // companyIndex is the chosen entry of the company list, -1 for none. Returns
 // non-zero when a ticket was drawn.
-int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
+int32_t QR4_DrawSeiriken(const QString& pluginPath, QPaintDevice* device, const QByteArray& stopName,
                          const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo,
                          int16_t ticketNo, int16_t rowNo, int16_t companyIndex);
 

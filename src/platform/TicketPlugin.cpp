@@ -84,9 +84,19 @@ public:
     bool color(const QJsonValue& v, const QString& where, uint32_t* out) {
         QString s;
         if (!text(v, where, 7, &s)) return false;
-        bool ok = false;
-        const uint value = s.mid(1).toUInt(&ok, 16);
-        if (s.size() != 7 || s[0] != u'#' || !ok) return fail(where + QStringLiteral(": a colour is \"#RRGGBB\""));
+        // Exactly six hex digits: no sign, no "0x", no spaces, which a number parser would allow.
+        uint value = 0;
+        bool ok = s.size() == 7 && s[0] == u'#';
+        for (qsizetype i = 1; ok && i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+            ok = digit >= 0;
+            value = value << 4 | uint(digit & 0xF);
+        }
+        if (!ok) return fail(where + QStringLiteral(": a colour is \"#RRGGBB\""));
         *out = value;
         return true;
     }
@@ -357,24 +367,31 @@ std::optional<TicketTemplate> TicketTemplate::parse(const QString& text) {
     return t;
 }
 
-QString TicketTemplate::expand(const TicketFields& f, int32_t routeMode) const {
+QString TicketTemplate::expand(const TicketFields& f, int32_t routeMode, qsizetype maxLength) const {
     QString out;
+    if (maxLength <= 0) return out;
+    auto add = [&](QStringView value) {
+        out += value.left(maxLength - out.size());
+        return out.size() < maxLength;
+    };
     for (const Piece& p : pieces_) {
+        bool more = true;
         switch (p.field) {
-        case Field::Literal: out += p.literal; break;
-        case Field::StopName: out += f.stopName; break;
-        case Field::Date: out += f.date; break;
-        case Field::Time: out += f.time; break;
-        case Field::Company: out += f.company; break;
-        case Field::Route: out += padded(f.routeNo, p.width); break;
+        case Field::Literal: more = add(p.literal); break;
+        case Field::StopName: more = add(f.stopName); break;
+        case Field::Date: more = add(f.date); break;
+        case Field::Time: more = add(f.time); break;
+        case Field::Company: more = add(f.company); break;
+        case Field::Route: more = add(padded(f.routeNo, p.width)); break;
         // Serial numbering codes the route as it is; the other mode appends the
         // direction flag, 0 for the outward run (the fare data know no direction).
         case Field::RouteCode:
-            out += padded(routeMode == 1 ? qint64(f.routeNo) : qint64(f.routeNo) * 10, p.width);
+            more = add(padded(routeMode == 1 ? qint64(f.routeNo) : qint64(f.routeNo) * 10, p.width));
             break;
-        case Field::Ticket: out += padded(f.ticketNo, p.width); break;
-        case Field::Row: out += padded(f.rowNo, p.width); break;
+        case Field::Ticket: more = add(padded(f.ticketNo, p.width)); break;
+        case Field::Row: more = add(padded(f.rowNo, p.width)); break;
         }
+        if (!more) break;
     }
     return out;
 }

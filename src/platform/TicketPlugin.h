@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "platform/PlgInfo.h"
@@ -48,8 +49,10 @@ public:
 
     // Parses text; nullopt when a placeholder is unknown, unclosed or a brace is stray.
     static std::optional<TicketTemplate> parse(const QString& text);
-    // The text for one stop. routeMode is the plug-in's BarcodeRouteMode.
-    QString expand(const TicketFields& fields, int32_t routeMode) const;
+    // The text for one stop, cut to its first maxLength characters (the rest
+    // is not built at all). routeMode is the plug-in's BarcodeRouteMode.
+    QString expand(const TicketFields& fields, int32_t routeMode,
+                   qsizetype maxLength = std::numeric_limits<qsizetype>::max()) const;
     const QList<Piece>& pieces() const { return pieces_; }
 
 private:

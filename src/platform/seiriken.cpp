@@ -12,20 +12,17 @@
 namespace QRB4Res {
 
 namespace {
-std::optional<TicketPlugin> load(const QByteArray& pluginPath) {
-    return readTicketPlugin(platform::fromCp932(pluginPath));
-}
+std::optional<TicketPlugin> load(const QString& pluginPath) { return readTicketPlugin(pluginPath); }
 }  // namespace
 
-int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
+int32_t QR4_GetPlgInfo(const QString& pluginPath, PlgInfo& info) {
     // Where K72 decides whether a file is a plug-in: at a choice in the options and for
     // the saved one at start-up. The operator sees only that it is not; the reason goes
     // to the developer log.
-    const QString path = platform::fromCp932(pluginPath);
     QString why;
-    const std::optional<TicketPlugin> plugin = readTicketPlugin(path, &why);
+    const std::optional<TicketPlugin> plugin = readTicketPlugin(pluginPath, &why);
     if (!plugin) {
-        qCDebug(platform::logPlugin).noquote() << "plug-in" << path << "refused:" << why;
+        qCDebug(platform::logPlugin).noquote() << "plug-in" << pluginPath << "refused:" << why;
         return 0;
     }
     info = plugin->info;
@@ -33,17 +30,22 @@ int32_t QR4_GetPlgInfo(const QByteArray& pluginPath, PlgInfo& info) {
     return 1;
 }
 
-void QR4_SetPlgComment(const QByteArray& pluginPath, QPlainTextEdit* box) {
+void QR4_SetPlgComment(const QString& pluginPath, QPlainTextEdit* box) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
     if (plugin && box) box->setPlainText(plugin->remarks);
 }
 
-void QR4_SetCorpAddList(const QByteArray& pluginPath, QComboBox* list) {
+void QR4_SetCorpAddList(const QString& pluginPath, QComboBox* list) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);
-    if (plugin && list) list->addItems(plugin->companies);
+    if (!plugin || !list) return;
+    // A list takes its first entry when names enter it empty; the choice is
+    // the operator's, so the chosen entry stays what it was (none, -1).
+    const int chosen = list->currentIndex();
+    list->addItems(plugin->companies);
+    list->setCurrentIndex(chosen);
 }
 
-int32_t QR4_DrawSeiriken(const QByteArray& pluginPath, QPaintDevice* device, const QByteArray& stopName,
+int32_t QR4_DrawSeiriken(const QString& pluginPath, QPaintDevice* device, const QByteArray& stopName,
                          const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo, int16_t ticketNo,
                          int16_t rowNo, int16_t companyIndex) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);

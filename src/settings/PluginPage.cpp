@@ -1,37 +1,43 @@
 #include "settings/PluginPage.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "platform/QRB4Res.h"
 #include "platform/cp932.h"
+#include "platform/filefilter.h"
 #include "platform/msgbox.h"
+#include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 
 namespace {
-
-// The file picker until the resource library's own one serves here. filter
-// holds label, NUL, pattern, NUL per type and one more NUL at the end.
-QString pickFile(QWidget* owner, const QString& filter, const QString& title) {
-    const QStringList parts = filter.split(QChar(0));
-    QStringList labels;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) continue;
-        // Qt takes the patterns from the label's last parentheses.
-        const QString patterns = u'(' + parts[i + 1] + u')';
-        labels << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + u' ' + patterns);
-    }
-    return QFileDialog::getOpenFileName(owner, title, QString(), labels.join(QStringLiteral(";;")));
-}
 
 QString able(int32_t flag) { return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); }
 
 }  // namespace
 
-PluginPage::PluginPage(frmOption* dialog) : QObject(dialog), filePicker(pickFile), dialog_(dialog) {}
+PluginPage::PluginPage(frmOption* dialog) : QObject(dialog), dialog_(dialog) {
+    // The path goes to the settings file at shutdown; OK says when it cannot.
+    if (dialog->Command4) connect(dialog->Command4, &QPushButton::clicked, this, &PluginPage::checkSavable);
+}
+
+bool PluginPage::savable(const QString& path) {
+    bool ok = true;
+    const QByteArray bytes = platform::toCp932(path, &ok);
+    // Look-alikes that code page 932 maps to other characters would name another file.
+    return ok && bytes.size() <= k72::kMaxTextBytes && platform::fromCp932(bytes) == path;
+}
+
+void PluginPage::checkSavable() {
+    if (savable(dialog_->txtSeiriPlgDir->text())) return;
+    platform::msgBox(dialog_,
+                     QStringLiteral("プラグインのパスに設定ファイルへ保存できない文字が含まれています。"
+                                    "次回の起動時には読み込まれません"),
+                     platform::MsgKind::OkError, QStringLiteral("プラグイン保存エラー"));
+}
 
 void PluginPage::setPanelControls(QWidget* preview, QComboBox* companies) {
     preview_ = preview;
@@ -61,21 +67,20 @@ QStringList PluginPage::reportLines(const QRB4Res::PlgInfo& info) {
 
 int32_t PluginPage::SetPlgin(QString& path) {
     if (path.isEmpty()) return 0;
-    const QByteArray file = platform::toCp932(path);
     QRB4Res::PlgInfo info;
-    if (QRB4Res::QR4_GetPlgInfo(file, info) == 0) return 0;
-    QRB4Res::QR4_SetPlgComment(file, dialog_->txtPlginComment);
+    if (QRB4Res::QR4_GetPlgInfo(path, info) == 0) return 0;
+    QRB4Res::QR4_SetPlgComment(path, dialog_->txtPlginComment);
     dialog_->List1->clear();
     dialog_->List1->addItems(reportLines(info));
     if (preview_) preview_->resize(info.PrevWidth, info.PrevHeight);
-    if (info.CorpCount >= 1 && companies_) QRB4Res::QR4_SetCorpAddList(file, companies_);
+    if (info.CorpCount >= 1 && companies_) QRB4Res::QR4_SetCorpAddList(path, companies_);
     return 2;
 }
 
 void PluginPage::Command1_Click() {
-    QString path = filePicker(dialog_, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") +
-                                           QChar(0) + QChar(0),
-                              QStringLiteral("プラグインの選択"));
+    const QByteArray filter =
+        QRB4Res::buildFileFilter({{QStringLiteral("整理券プラグイン(*.4SP)"), QStringLiteral("*.4SP")}});
+    QString path = QRB4Res::Qr3FileDlg(dialog_, 0, filter, QString(), QStringLiteral("プラグインの選択"));
     if (path.isEmpty()) return;
     if (companies_) companies_->clear();
     if (SetPlgin(path) != 0) {

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 #include "platform/PlgInfo.h"
 
@@ -40,13 +39,14 @@ public:
     // The capability report of info, line by line.
     static QStringList reportLines(const QRB4Res::PlgInfo& info);
 
-    // The plug-in file picker: owner, filter and title as the resource
-    // library's file picker takes them; an empty path when cancelled. Tests
-    // replace it.
-    using FilePicker = std::function<QString(QWidget* owner, const QString& filter, const QString& title)>;
-    FilePicker filePicker;
+    // Whether path can be kept in the settings file, whose texts are code
+    // page 932: every character has a form there that reads back as itself.
+    static bool savable(const QString& path);
 
 private:
+    // At OK: a message when the plug-in's path cannot be saved.
+    void checkSavable();
+
     frmOption* dialog_;
     QPointer<QWidget> preview_;
     QPointer<QComboBox> companies_;

@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // A small canvas: items outside it must be clipped, not written past its end.
     QImage image(64, 48, QImage::Format_RGB32);
-    QRB4Res::drawTicket(*plugin, fields, &image);
+    const QRB4Res::TicketWork work = QRB4Res::drawTicket(*plugin, fields, &image);
+    FUZZ_CHECK(work.pixels <= QRB4Res::kTicketMaxPixels && work.characters <= QRB4Res::kTicketMaxCharacters &&
+               work.barcodeData <= QRB4Res::kTicketMaxBarcodeData);
     return 0;
 }

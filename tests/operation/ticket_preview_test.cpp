@@ -19,6 +19,7 @@
 #include "operation/PictureBox.h"
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
+#include "platform/pickers.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 #include "guisupport.h"
@@ -41,10 +42,10 @@ protected:
         program.start();
         opt()->Text2[0]->setText(kSamples);
         opt()->Text2[1]->setText(kSamples);
-        opt()->pluginPage->filePicker = [](QWidget*, const QString&, const QString&) {
-            return kSamples + QStringLiteral("/plugins/full.4SP");
-        };
+        QRB4Res::PickerSeam::reset();
+        QRB4Res::PickerSeam::answerPath(kSamples + QStringLiteral("/plugins/full.4SP"));
     }
+    void TearDown() override { QRB4Res::PickerSeam::reset(); }
 
     frmCtl* panel() const { return program.panel(); }
     frmOption* opt() const { return program.options(); }
@@ -84,9 +85,13 @@ TEST_F(TicketPreview, EveryStopShowsItsTicketWithAReadableBarcode) {
         click(panel()->Command2[1]);  // "データ送り"
     }
 
-    // Another company shows from the next presentation on; the copy is the ticket itself.
+    // No company is printed until the operator chooses one; another company
+    // shows from the next presentation on; the copy is the ticket itself.
     const QRect company(4, 2, 150, 14);
+    EXPECT_EQ(panel()->Combo1->currentIndex(), -1);
     const QImage before = panel()->picSeirikenPrev->image().copy(company);
+    for (int y = 1; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) ASSERT_EQ(qGray(before.pixel(x, y)), 255) << x << "," << y;
     panel()->Combo1->setCurrentIndex(2);
     click(panel()->Command2[0]);  // "データ戻し"
     EXPECT_NE(panel()->picSeirikenPrev->image().copy(company), before);

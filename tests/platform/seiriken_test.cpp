@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -17,9 +18,7 @@ using namespace QRB4Res;
 
 namespace {
 
-QByteArray samplePath(const char* name) {
-    return platform::toCp932(QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name));
-}
+QString samplePath(const char* name) { return QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name); }
 
 QImage blank(int w = 224, int h = 116) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -66,13 +65,20 @@ TEST(TicketLibrary, InfoRemarksAndCompaniesOfTheSample) {
     ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.itemText(1), QStringLiteral("K72交通"));
     EXPECT_EQ(list.itemText(3), QStringLiteral("山手観光バス"));
+    EXPECT_EQ(list.currentIndex(), 0) << "the entry chosen before stays chosen";
+
+    // Names entering an empty list choose none of them: the operator chooses.
+    QComboBox empty;
+    QR4_SetCorpAddList(samplePath("full.4SP"), &empty);
+    ASSERT_EQ(empty.count(), 3);
+    EXPECT_EQ(empty.currentIndex(), -1);
 }
 
 TEST(TicketLibrary, NoPluginChangesNothing) {
     testsupport::TempDir dir;
     const QString bad = dir.write("ticket.4SP", QByteArray("not a plug-in"));
     for (const QString& path : {bad, dir.path() + "/missing.4SP", QString()}) {
-        const QByteArray p = platform::toCp932(path);
+        const QString& p = path;
         PlgInfo info;
         info.PrevWidth = 7;
         EXPECT_EQ(QR4_GetPlgInfo(p, info), 0);
@@ -102,7 +108,7 @@ TEST(TicketLibrary, RefusalReasonGoesToTheDeveloperLog) {
     testsupport::TempDir dir;
     QByteArray sample;
     {
-        QFile f(QString::fromLocal8Bit(samplePath("plain.4SP")));
+        QFile f(samplePath("plain.4SP"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         sample = f.readAll();
     }
@@ -118,12 +124,12 @@ TEST(TicketLibrary, RefusalReasonGoesToTheDeveloperLog) {
     pluginLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(capturePluginLog);
     PlgInfo info;
-    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(bad), info), 0);
+    EXPECT_EQ(QR4_GetPlgInfo(bad, info), 0);
     EXPECT_TRUE(log.isEmpty()) << "off by default";
     QLoggingCategory::setFilterRules(QStringLiteral("k72.plugin.debug=true"));
-    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(good), info), 1);
+    EXPECT_EQ(QR4_GetPlgInfo(good, info), 1);
     EXPECT_TRUE(log.isEmpty()) << qPrintable(log.join('\n'));
-    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(bad), info), 0);
+    EXPECT_EQ(QR4_GetPlgInfo(bad, info), 0);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
     pluginLog = nullptr;
@@ -131,12 +137,20 @@ TEST(TicketLibrary, RefusalReasonGoesToTheDeveloperLog) {
     EXPECT_TRUE(log[0].contains(bad) && log[0].contains(reason)) << qPrintable(log[0]);
 }
 
-TEST(TicketLibrary, PathsInCodePage932) {
-    testsupport::TempDir dir;
-    QFile::copy(QString::fromLocal8Bit(samplePath("plain.4SP")), dir.path() + QStringLiteral("/簡易整理券.4SP"));
-    PlgInfo info;
-    EXPECT_EQ(QR4_GetPlgInfo(platform::toCp932(dir.path() + QStringLiteral("/簡易整理券.4SP")), info), 1);
-    EXPECT_EQ(info.PrevWidth, 120);
+TEST(TicketLibrary, PathsAsTheSystemWritesThem) {
+    // Folder names with and without a code page 932 form.
+    for (const QString& folder : {QStringLiteral("簡易"), QStringLiteral("Müller"), QStringLiteral("한글"),
+                                  QStringLiteral("波〜線")}) {
+        testsupport::TempDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+        const QString path = dir.path() + u'/' + folder + QStringLiteral("/簡易整理券.4SP");
+        ASSERT_TRUE(QFile::copy(samplePath("plain.4SP"), path));
+        PlgInfo info;
+        EXPECT_EQ(QR4_GetPlgInfo(path, info), 1) << folder.toStdString();
+        EXPECT_EQ(info.PrevWidth, 120);
+        QImage t = blank(120, 90);
+        EXPECT_EQ(QR4_DrawSeiriken(path, &t, "A", "01-09-2008", "07:05:00", 12, 3, 2, 0), 1) << folder.toStdString();
+    }
 }
 
 TEST(TicketDrawing, ItemsWhereTheSamplePlacesThem) {
@@ -183,12 +197,12 @@ TEST(TicketDrawing, CompanyFollowsTheChosenEntry) {
 
 TEST(TicketDrawing, BarcodeLeftOutWhereItCannotIdentifyTheStop) {
     testsupport::TempDir dir;
-    QFile f(QString::fromLocal8Bit(samplePath("full.4SP")));
+    QFile f(samplePath("full.4SP"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray narrowed = f.readAll().replace("\"RouteMax\": 99999", "\"RouteMax\": 50")
                                     .replace("\"StopRangeLow\": 1, \"StopRangeHigh\": 301",
                                              "\"StopRangeLow\": 2, \"StopRangeHigh\": 20");
-    const QByteArray path = platform::toCp932(dir.write("narrow.4SP", narrowed));
+    const QString path = dir.write("narrow.4SP", narrowed);
     const QRect bars(4, 72, 216, 40);
     const struct {
         int32_t route;

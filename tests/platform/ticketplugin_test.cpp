@@ -51,6 +51,14 @@ TEST(TicketPluginReader, DefaultsAndEditorMarks) {
     EXPECT_EQ(p->background, 0xFFFFFFu);
     EXPECT_EQ(p->items[0].points, 9);
     EXPECT_EQ(p->items[0].align, TicketAlign::Left);
+    // Colours in either case of hex digit.
+    const std::optional<TicketPlugin> coloured =
+        parseTicketPlugin(minimal(R"("PrevWidth": 100, "PrevHeight": 50)",
+                                  R"([{"type": "line", "from": [0, 0], "to": [1, 1], "color": "#a0B1c2"}])",
+                                  R"(, "background": "#FFfe00")"));
+    ASSERT_TRUE(coloured);
+    EXPECT_EQ(coloured->items[0].color, 0xA0B1C2u);
+    EXPECT_EQ(coloured->background, 0xFFFE00u);
 }
 
 TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
@@ -101,6 +109,10 @@ TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
         {"font size zero", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"size\": 0")},
         {"unknown font", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"font\": \"comic\"")},
         {"bad colour", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"color\": \"red\"")},
+        {"colour with 0x", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"color\": \"#0x1234\"")},
+        {"colour with a sign", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"color\": \"#+12345\"")},
+        {"colour with a space", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"color\": \"# 12345\"")},
+        {"background with 0X", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[]", R"(, "background": "#0Xffff")")},
         {"barcode without capability", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[" + bar + "]")},
         {"barcode count wrong", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 2)",
                                         "[" + bar + "]")},
@@ -169,6 +181,16 @@ TEST(TicketTemplate, Expansion) {
     }
     f.ticketNo = -4;
     EXPECT_EQ(TicketTemplate::parse("{ticket:3}")->expand(f, 1), QStringLiteral("-004"));
+
+    // Cut to a length: only the first characters are built.
+    f.stopName = QString(65535, u'駅');
+    const TicketTemplate stops = *TicketTemplate::parse(QStringLiteral("前{stop}{stop}{ticket:3}"));
+    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(65536), qsizetype(131072),
+                              qsizetype(131073), qsizetype(131075), qsizetype(200000)}) {
+        const QString cut = stops.expand(f, 1, n);
+        EXPECT_EQ(cut, stops.expand(f, 1).left(n)) << n;
+    }
+    EXPECT_TRUE(stops.expand(f, 1, -1).isEmpty());
 }
 
 TEST(TicketTemplate, BarcodeCoversRouteAndStopRange) {

@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "platform/pickers.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 #include "testsupport.h"
@@ -48,45 +50,45 @@ const QStringList kPlainReport = {
 const QStringList kCompanies = {QStringLiteral("K72交通"), QStringLiteral("みなと市営バス"),
                                 QStringLiteral("山手観光バス")};
 
-// The options dialog with the panel's preview picture and company list, and a
-// file picker that answers from a queue and records how it was asked.
+// The options dialog with the panel's preview picture and company list; the
+// file picker answers from the pickers' queue and records how it was asked.
 class PluginChoice : public ::testing::Test {
 protected:
     PluginChoice() {
+        QRB4Res::PickerSeam::reset();
         // The plug-in frame is usable only while the preview is ticked.
         dlg.show();
         dlg.chkUseSeiriPrev->setChecked(true);
         page->setPanelControls(&preview, &companies);
         preview.resize(220, 93);
-        page->filePicker = [this](QWidget* owner, const QString& filter, const QString& title) {
-            asked << QStringList{owner == &dlg ? QStringLiteral("dialog") : QStringLiteral("?"), filter, title};
-            return answers.isEmpty() ? QString() : answers.takeFirst();
-        };
     }
+    ~PluginChoice() override { QRB4Res::PickerSeam::reset(); }
 
     // Picks path in the file picker through a click on "...".
     void choose(const QString& path) {
-        answers << path;
+        QRB4Res::PickerSeam::answerPath(path);
         QTest::mouseClick(dlg.Command1, Qt::LeftButton);
     }
+    const QList<QRB4Res::PickerCall>& asked() const { return QRB4Res::PickerSeam::calls(); }
 
     frmOption dlg;
     PluginPage* page = dlg.pluginPage;
     QWidget preview;
     QComboBox companies;
-    QStringList answers;
-    QList<QStringList> asked;
     testsupport::ScopedMessageBoxes boxes;
     testsupport::TempDir dir;
 };
 
 TEST_F(PluginChoice, ReportRemarksSizeAndCompaniesOfTheChosenPlugin) {
     choose(sample("full.4SP"));
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], QStringList({QStringLiteral("dialog"),
-                                     QStringLiteral("整理券プラグイン(*.4SP)") + QChar(0) + QStringLiteral("*.4SP") +
-                                         QChar(0) + QChar(0),
-                                     QStringLiteral("プラグインの選択")}));
+    // The resource library's file picker, owned by the dialog.
+    ASSERT_EQ(asked().size(), 1);
+    EXPECT_EQ(asked()[0].kind, QRB4Res::PickerKind::File);
+    EXPECT_EQ(asked()[0].owner, &dlg);
+    EXPECT_EQ(asked()[0].title, QStringLiteral("プラグインの選択"));
+    ASSERT_EQ(asked()[0].fileTypes.size(), 1);
+    EXPECT_EQ(asked()[0].fileTypes[0].label, QStringLiteral("整理券プラグイン(*.4SP)"));
+    EXPECT_EQ(asked()[0].fileTypes[0].masks, QStringList(QStringLiteral("*.4SP")));
     EXPECT_EQ(dlg.txtSeiriPlgDir->text(), sample("full.4SP"));
     EXPECT_EQ(lines(dlg.List1), kFullReport);
     EXPECT_TRUE(dlg.txtPlginComment->toPlainText().startsWith(QStringLiteral("標準整理券（バーコード付き）")));
@@ -158,6 +160,57 @@ TEST_F(PluginChoice, NoPluginShowsTheLoadErrorAndKeepsThePrevious) {
         EXPECT_EQ(dlg.txtPlginComment->toPlainText(), remarks) << d.name;
         EXPECT_EQ(preview.size(), QSize(120, 90)) << d.name;
         EXPECT_EQ(companies.count(), 0) << "cleared before the load: " << d.name;
+    }
+}
+
+TEST_F(PluginChoice, FolderNamesOutsideCodePage932) {
+    const QByteArray plain = [] {
+        QFile f(sample("plain.4SP"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // ü and Hangul have no code page 932 form; 〜 (U+301C) has only a look-alike's.
+    for (const char* folder : {"Müller", "한글", "波〜線"}) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8(folder)));
+        const QString path = dir.write(QString::fromUtf8(folder) + QStringLiteral("/整理券.4SP"), plain);
+        choose(path);
+        EXPECT_TRUE(boxes.shown().isEmpty()) << folder;
+        EXPECT_EQ(dlg.txtSeiriPlgDir->text(), path) << folder;
+        EXPECT_EQ(lines(dlg.List1), kPlainReport) << folder;
+        EXPECT_EQ(preview.size(), QSize(120, 90)) << folder;
+        choose(sample("full.4SP"));
+    }
+}
+
+TEST_F(PluginChoice, OkSaysWhenThePathCannotBeSaved) {
+    const struct {
+        QString path;
+        bool savable;
+    } cases[] = {
+        {QStringLiteral("/home/運転士/整理券①.4SP"), true},
+        {QString(), true},
+        {QStringLiteral("/home/Müller/x.4SP"), false},
+        {QStringLiteral("/home/한글/x.4SP"), false},
+        {QStringLiteral("/home/波〜線/x.4SP"), false},
+        {QStringLiteral("/") + QString(17000, u'あ'), false},  // longer than a settings text
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PluginPage::savable(c.path), c.savable) << c.path.left(40).toStdString();
+        dlg.show();
+        dlg.txtSeiriPlgDir->setText(c.path);
+        if (!c.savable) boxes.answer(platform::MsgResult::Ok);
+        QTest::mouseClick(dlg.Command4, Qt::LeftButton);
+        EXPECT_FALSE(dlg.isVisible()) << "OK closes the dialog either way";
+        EXPECT_EQ(dlg.txtSeiriPlgDir->text(), c.path) << "the plug-in stays in use";
+        if (c.savable) {
+            EXPECT_TRUE(boxes.shown().isEmpty()) << c.path.toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.shown().size(), 1) << c.path.left(40).toStdString();
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("プラグインのパスに設定ファイルへ保存できない文字が含まれています。"
+                                                        "次回の起動時には読み込まれません"));
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("プラグイン保存エラー"));
+        EXPECT_EQ(boxes.shown()[0].kind, platform::MsgKind::OkError);
+        platform::MsgBoxSeam::shown().clear();
     }
 }
 
