@@ -10,6 +10,7 @@
 #include "check.h"
 #include "convert.h"
 #include "glyphs.h"
+#include "gtfs_command.h"
 #include "output.h"
 
 namespace {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "pack") return convert::pack(args[1], args[2]);
     if (args.size() == 2 && args[0] == "dump") return convert::dump(args[1]);
     if (!args.isEmpty() && args[0] == "check") return runCheck(args.mid(1));
+    if (!args.isEmpty() && args[0] == "gtfs") return gtfs::run(args.mid(1));
     usage(stderr);
     return 2;
 }
