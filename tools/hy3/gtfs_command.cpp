@@ -1,6 +1,7 @@
 #include "gtfs_command.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "gtfs_fares.h"
@@ -10,6 +11,7 @@
 #include "gtfs_writers.h"
 #include "language.h"
 #include "outfiles.h"
+#include "platform/safeopen.h"
 #include "output.h"
 
 namespace gtfs {
@@ -19,6 +21,8 @@ using output::print;
 using output::text;
 
 constexpr int kRefused = 2;
+// K72 reads no more of a reading table.
+constexpr qint64 kMaxReadingsBytes = 1 << 20;
 
 void usage(FILE* to) {
     print(to, text("usage: hy3 gtfs FEED --list\n"
@@ -222,18 +226,30 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
         report.fail(text("--out %1 is no folder", "--out %1 はフォルダーではありません").arg(args.out));
         return finish(report, 0);
     }
+    QString error;
     RouteData data;
     if (!buildRoute(feed, *chosen, &data, &report)) return finish(report, 0);
 
     const QDir out(args.out);
+    // The folder's readings so far are kept: several routes share one table.
+    QByteArray existing;
+    const QString readingsPath = out.filePath(QStringLiteral("readings.txt"));
+    if (QFileInfo(readingsPath).isFile()) {
+        QFile file;
+        if (!platform::openRegularFile(readingsPath, &file, &error) || file.size() > kMaxReadingsBytes) {
+            report.fail(text("cannot read %1: %2", "%1 を読めません: %2")
+                            .arg(readingsPath, error.isEmpty() ? text("larger than 1 MiB", "1 MiB を超えています") : error));
+            return finish(report, 0);
+        }
+        existing = file.read(kMaxReadingsBytes);
+    }
     const QString from = QStringLiteral("readings of route %1 (%2), from %3")
                              .arg(QString::fromUtf8(route.id), route.shortName, QFileInfo(args.feed).fileName());
     const QList<output::OutputFile> files = {
         {out.filePath(number + QStringLiteral(".hy3")), hy3::encodeFile(data.records)},
         {out.filePath(number + QStringLiteral("Tp.csv")), tapeFile(data.names)},
-        {out.filePath(QStringLiteral("readings.txt")), readingsFile(data.readings, from)},
+        {readingsPath, readingsFile(data.readings, from, existing)},
     };
-    QString error;
     if (!output::writeFiles(files, &error)) {
         report.fail(error);
         return finish(report, 0);

@@ -1,5 +1,7 @@
 #include "gtfs_writers.h"
 
+#include <QSet>
+
 #include "platform/cp932.h"
 
 namespace gtfs {
@@ -39,16 +41,34 @@ QByteArray tapeFile(const QStringList& stops) {
     return out;
 }
 
-QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from) {
-    QByteArray out = "# " + QString(from).replace(u'\n', u' ').replace(u'\r', u' ').toUtf8() + '\n';
+QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
+                        const QByteArray& existing) {
+    const QString comment = QStringLiteral("# ") + QString(from).replace(u'\n', u' ').replace(u'\r', u' ');
+    QStringList entries;
+    QSet<QString> names;
     for (const auto& [name, reading] : readings) {
         // The reader splits at the first tab (or comma), trims blanks and skips '#' lines.
         if (name.isEmpty() || name.startsWith(u'#') || name.contains(u'\t') || hasControl(name) ||
             hasControl(reading) || name.trimmed() != name)
             continue;
-        out += (name + u'\t' + reading.trimmed() + u'\n').toUtf8();
+        entries << name + u'\t' + reading.trimmed();
+        names.insert(name);
     }
-    return out;
+    QString out;
+    for (QString line : QString::fromUtf8(existing).split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t == comment) continue;
+        if (!t.startsWith(u'#')) {
+            qsizetype sep = t.indexOf(u'\t');
+            if (sep < 0) sep = t.indexOf(u',');
+            if (sep > 0 && names.contains(t.left(sep).trimmed())) continue;
+        }
+        out += line + u'\n';
+    }
+    out += comment + u'\n';
+    for (const QString& e : entries) out += e + u'\n';
+    return out.toUtf8();
 }
 
 }  // namespace gtfs

@@ -15,7 +15,10 @@ namespace gtfs {
 QByteArray tapeFile(const QStringList& stops);
 
 // "readings.txt": UTF-8, one "name<TAB>reading" per line, after a comment naming where
-// they come from. Names that the table's reader would not take whole are left out.
-QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from);
+// they come from. Names that the table's reader would not take whole are left out. The
+// lines of the folder's file so far (existing) are kept, other routes' readings among
+// them, except the entries for these names, which the new readings replace.
+QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
+                        const QByteArray& existing = {});
 
 }  // namespace gtfs
