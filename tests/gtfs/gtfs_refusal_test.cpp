@@ -97,6 +97,12 @@ TEST(GtfsRefusal, DamagedFeedsAreRefusedWithTheirPlaceAndNothingIsWritten) {
              writeBombZip(d + "/f.zip", "stop_times.txt", (qint64(256) << 20) + 1, true, t);
              return d + "/f.zip"; },
          {"--list"}, "f.zip: stop_times.txt is larger than 256 MiB"},
+        {"a table that declares a size past its bound", [](const QString& d) {
+             Tables t = smallFeed();
+             t.remove("stops.txt");
+             writeBombZip(d + "/f.zip", "stops.txt", (qint64(64) << 20) + 1, false, t);
+             return d + "/f.zip"; },
+         {"--list"}, "f.zip: stops.txt is larger than 64 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -32,19 +32,23 @@ bool isTable(const QString& name) {
 
 QString mib(qint64 bytes) { return QString::number(bytes >> 20); }
 
+qint64 tableLimit(const Limits& limits, const QString& table) {
+    return table == QLatin1String("stop_times.txt") ? limits.maxStopTimesBytes : limits.maxTableBytes;
+}
+
 // Counts the bytes of one table and of all tables together against their bounds.
 class Budget {
 public:
-    Budget(const Limits& limits, QString where, std::shared_ptr<qint64> total)
-        : limits_(limits), where_(std::move(where)), total_(std::move(total)) {}
+    Budget(const Limits& limits, const QString& table, QString where, std::shared_ptr<qint64> total)
+        : limits_(limits), max_(tableLimit(limits, table)), where_(std::move(where)), total_(std::move(total)) {}
 
     // False, with the reason, when n more bytes take the table or the feed past a bound.
     bool take(qint64 n, QString* error) {
         table_ += n;
         *total_ += n;
-        if (table_ > limits_.maxTableBytes) {
+        if (table_ > max_) {
             *error = text("%1 is larger than %2 MiB: it is not read", "%1 は %2 MiB を超えるため読みません")
-                         .arg(where_, mib(limits_.maxTableBytes));
+                         .arg(where_, mib(max_));
             return false;
         }
         if (*total_ > limits_.maxTotalBytes) {
@@ -58,6 +62,7 @@ public:
 
 private:
     const Limits limits_;
+    const qint64 max_;
     const QString where_;
     std::shared_ptr<qint64> total_;
     qint64 table_ = 0;
@@ -94,7 +99,7 @@ public:
             *error = text("cannot read %1: %2", "%1 を読めません: %2").arg(where(table), why);
             return nullptr;
         }
-        return std::make_unique<FileStream>(std::move(file), Budget(limits_, where(table), total_));
+        return std::make_unique<FileStream>(std::move(file), Budget(limits_, table, where(table), total_));
     }
     QString where(const QString& table) const override { return QDir(folder_).filePath(table); }
 
@@ -200,9 +205,9 @@ public:
             return nullptr;
         }
         // The declared size is only a first look: the inflated bytes are counted as well.
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limits_.maxTableBytes)) {
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(tableLimit(limits_, table))) {
             *error = text("%1 is larger than %2 MiB: it is not read", "%1 は %2 MiB を超えるため読みません")
-                         .arg(where(table), mib(limits_.maxTableBytes));
+                         .arg(where(table), mib(tableLimit(limits_, table)));
             return nullptr;
         }
         zip_file_t* file = zip_fopen_index(zip_, *it, 0);
@@ -210,7 +215,7 @@ public:
             *error = text("cannot read %1: %2", "%1 を読めません: %2").arg(where(table), errorText());
             return nullptr;
         }
-        return std::make_unique<ZipStream>(file, Budget(limits_, where(table), total_));
+        return std::make_unique<ZipStream>(file, Budget(limits_, table, where(table), total_));
     }
 
     QString where(const QString& table) const override {
