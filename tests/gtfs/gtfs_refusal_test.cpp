@@ -139,6 +139,18 @@ TEST(GtfsRefusal, GapsInTheFaresAreWrittenAsZeroWithWarnings) {
     EXPECT_EQ(read.records[2].cols[2], 0) << "市役所 to 市役所: no rule";
     EXPECT_EQ(read.records[4].cols[0], 250);
     EXPECT_EQ(read.records[4].cols[3], -1);
+
+    // Without fare tables every fare is 0; the alighting-only stop keeps its marker.
+    feed.remove("fare_rules.txt");
+    testsupport::TempDir bare;
+    writeFolder(bare.path() + "/f", feed);
+    const ToolRun none = runGtfs({bare.path() + "/f", "--route", "R1", "--out", bare.path()});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.err.contains("fare_rules.txt: every fare is 0")) << none.err.toStdString();
+    const DataIo::ReadResult unpriced = DataIo::ReadFareFile(bare.path(), "7", 1);
+    ASSERT_EQ(unpriced.records.size(), 5);
+    EXPECT_EQ(unpriced.records[4].cols[0], 0);
+    EXPECT_EQ(unpriced.records[4].cols[3], -1);
 }
 
 // Past fifty stops, each run of stops in one zone shares a ticket number and its fares.

@@ -157,12 +157,13 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
         const QString name = storedName(stop.name, where, report);
         rec.name = platform::toCp932(name).left(hy3::kMaxNameBytes);
         rec.ticketNo = qint16(ticket[j]);
-        for (int k = 1; k <= ticket[j] && feed.hasFares; ++k) {
+        for (int k = 1; k <= ticket[j]; ++k) {
             qint16& cell = rec.cols[size_t(k - 1)];
             if (!boards[k - 1]) {
                 cell = -1;
                 continue;
             }
+            if (!feed.hasFares) continue;
             const Stop& from = feed.stops[pattern.stops[ticketStop[k - 1]]];
             const FareRule* rule = rules.find(from.zone, stop.zone);
             if (!rule) {
