@@ -73,7 +73,8 @@ QMap<QString, QByteArray> bigFeed() {
     t["fare_attributes.txt"] = fares;
     t["fare_rules.txt"] = rules;
     t["translations.txt"] = translations;
-    t["agency.txt"] = "agency_id,agency_name,agency_url,agency_timezone\nA,試験交通,https://example.invalid/,Asia/Tokyo\n";
+    t["agency.txt"] =
+        "agency_id,agency_name,agency_url,agency_timezone\nA,試験交通,https://example.invalid/,Asia/Tokyo\n";
     return t;
 }
 
@@ -90,8 +91,9 @@ struct Feeds {
         for (auto it = tables.begin(); it != tables.end(); ++it) {
             QFile f(QDir(folder).filePath(it.key()));
             if (f.open(QIODevice::WriteOnly)) f.write(it.value());
-            if (z) zip_file_add(z, it.key().toUtf8().constData(),
-                                zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0), 0);
+            if (z)
+                zip_file_add(z, it.key().toUtf8().constData(),
+                             zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0), 0);
         }
         if (z) zip_close(z);
     }
@@ -136,7 +138,9 @@ void BM_GtfsListZip(benchmark::State& state) { run(state, {feeds().zip, "--list"
 void BM_GtfsImportFolder(benchmark::State& state) {
     run(state, {feeds().folder, "--route", "1", "--out", feeds().dir.path()});
 }
-void BM_GtfsImportZip(benchmark::State& state) { run(state, {feeds().zip, "--route", "1", "--out", feeds().dir.path()}); }
+void BM_GtfsImportZip(benchmark::State& state) {
+    run(state, {feeds().zip, "--route", "1", "--out", feeds().dir.path()});
+}
 
 BENCHMARK(BM_GtfsListFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GtfsListZip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

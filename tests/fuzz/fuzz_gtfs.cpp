@@ -14,7 +14,7 @@
 
 namespace {
 
-const char* const kTables[] = {"stops.txt",          "routes.txt",     "trips.txt",       "stop_times.txt",
+const char* const kTables[] = {"stops.txt",           "routes.txt",     "trips.txt",       "stop_times.txt",
                                "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
 
 void checkRoute(const gtfs::Feed& feed, const gtfs::Pattern& pattern) {

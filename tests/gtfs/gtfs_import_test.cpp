@@ -97,13 +97,15 @@ TEST(GtfsImport, MakesTheRoutesFareDataAnnouncementsAndReadings) {
         EXPECT_EQ(stepped, (QStringList{"次は、本町, 一丁目です。", "次は、市役所です。", "次は、病院です。",
                                         "次は、終点、車庫です。"}));
         ASSERT_GT(mdlR_Tape::GetTapeCount(), 0);
-        EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).Text, QString("毎度ご乗車ありがとうございます。このバスは、車庫行きです。"));
+        EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).Text,
+                  QString("毎度ご乗車ありがとうございます。このバスは、車庫行きです。"));
         EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).StepMark, 0);
 
         announce::ReadingTable table;
         ASSERT_TRUE(table.load(out + "/readings.txt"));
         EXPECT_EQ(table.size(), 4) << "病院 has no reading";
-        EXPECT_EQ(table.apply("次は、本町, 一丁目です。市役所、車庫、病院"), QString("次は、ほんまち いっちょうめです。しやくしょ、しゃこ、病院"));
+        EXPECT_EQ(table.apply("次は、本町, 一丁目です。市役所、車庫、病院"),
+                  QString("次は、ほんまち いっちょうめです。しやくしょ、しゃこ、病院"));
     }
 }
 
@@ -114,9 +116,9 @@ TEST(GtfsImport, ListsPatternsAndMakesTheOneAsked) {
     writeZip(feed, smallFeed());
     const ToolRun list = runGtfs({feed, "--list"});
     ASSERT_EQ(list.status, 0) << list.err.toStdString();
-    EXPECT_EQ(list.out.split('\n').mid(1), (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2", "2\tR1\t7\t0\t駅前\t市役所\t3\t1",
-                                                        "1\tR1\t7\t1\t車庫\t駅前\t5\t1", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1",
-                                                        ""}));
+    EXPECT_EQ(list.out.split('\n').mid(1),
+              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2", "2\tR1\t7\t0\t駅前\t市役所\t3\t1",
+                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1", ""}));
     const struct {
         QStringList args;
         QString number;

@@ -16,8 +16,8 @@ namespace {
 // A feed of one route, stop i in zone zoneOf(i), generic fares for every zone pair.
 Tables longRoute(int stops, int (*zoneOf)(int)) {
     Tables t;
-    QByteArray s = "stop_id,stop_name,zone_id\n", st = "trip_id,stop_id,stop_sequence\n", rules =
-        "fare_id,origin_id,destination_id\n";
+    QByteArray s = "stop_id,stop_name,zone_id\n", st = "trip_id,stop_id,stop_sequence\n",
+               rules = "fare_id,origin_id,destination_id\n";
     int zones = 0;
     for (int i = 0; i < stops; ++i) {
         s += QByteArray::number(i) + ",停留所" + QByteArray::number(i) + ",Z" + QByteArray::number(zoneOf(i)) + "\n";
@@ -57,52 +57,119 @@ TEST(GtfsRefusal, DamagedFeedsAreRefusedWithTheirPlaceAndNothingIsWritten) {
         QStringList args;
         QString message;
     } cases[] = {
-        {"not a zip", [](const QString& d) {
+        {"not a zip",
+         [](const QString& d) {
              QFile f(d + "/feed.txt");
              EXPECT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("stop_id,stop_name\n");
-             return f.fileName(); },
-         {"--route", "7"}, "feed.txt is neither a folder nor a zip archive"},
-        {"no stop_times.txt", [&](const QString& d) { writeZip(d + "/f.zip", noStopTimes); return d + "/f.zip"; },
-         {"--route", "7"}, "f.zip: stop_times.txt"},
-        {"a missing column", [&](const QString& d) { writeFolder(d + "/f", noColumn); return d + "/f"; }, {"--list"},
+             return f.fileName();
+         },
+         {"--route", "7"},
+         "feed.txt is neither a folder nor a zip archive"},
+        {"no stop_times.txt",
+         [&](const QString& d) {
+             writeZip(d + "/f.zip", noStopTimes);
+             return d + "/f.zip";
+         },
+         {"--route", "7"},
+         "f.zip: stop_times.txt"},
+        {"a missing column",
+         [&](const QString& d) {
+             writeFolder(d + "/f", noColumn);
+             return d + "/f";
+         },
+         {"--list"},
          "/f/stops.txt line 1: the column stop_name is missing"},
-        {"an unknown route", [&](const QString& d) { writeFolder(d + "/f", smallFeed()); return d + "/f"; },
-         {"--route", "99"}, "routes.txt has no route 99"},
-        {"a name that is no route number", [&](const QString& d) { writeFolder(d + "/f", smallFeed()); return d + "/f"; },
-         {"--route", "R2"}, "route_short_name \"急行\" is no route number"},
-        {"a pattern that is not there", [&](const QString& d) { writeFolder(d + "/f", smallFeed()); return d + "/f"; },
-         {"--route", "R1", "--pattern", "3"}, "route R1, direction_id 0 has patterns 1..2, not 3"},
-        {"a quote not closed", [&](const QString& d) { writeFolder(d + "/f", unclosed); return d + "/f"; }, {"--list"},
+        {"an unknown route",
+         [&](const QString& d) {
+             writeFolder(d + "/f", smallFeed());
+             return d + "/f";
+         },
+         {"--route", "99"},
+         "routes.txt has no route 99"},
+        {"a name that is no route number",
+         [&](const QString& d) {
+             writeFolder(d + "/f", smallFeed());
+             return d + "/f";
+         },
+         {"--route", "R2"},
+         "route_short_name \"急行\" is no route number"},
+        {"a pattern that is not there",
+         [&](const QString& d) {
+             writeFolder(d + "/f", smallFeed());
+             return d + "/f";
+         },
+         {"--route", "R1", "--pattern", "3"},
+         "route R1, direction_id 0 has patterns 1..2, not 3"},
+        {"a quote not closed",
+         [&](const QString& d) {
+             writeFolder(d + "/f", unclosed);
+             return d + "/f";
+         },
+         {"--list"},
          "stops.txt line 7: a quoted field is not closed"},
-        {"a line past its bound", [&](const QString& d) { writeFolder(d + "/f", longLine); return d + "/f"; },
-         {"--list"}, "routes.txt line 4: the record is longer than 65536 bytes"},
-        {"a price past 16 bits", [&](const QString& d) { writeFolder(d + "/f", badPrice); return d + "/f"; },
-         {"--route", "R1"}, "fare_attributes.txt line 3, field price: \"40000\" (from 駅前 to 市役所)"},
-        {"text that is not UTF-8", [&](const QString& d) { writeFolder(d + "/f", notUtf8); return d + "/f"; },
-         {"--list"}, "stops.txt line 2, field stop_name: the text is not UTF-8"},
-        {"more than 301 stops", [](const QString& d) { writeFolder(d + "/f", longRoute(302, [](int i) { return i / 3; })); return d + "/f"; },
-         {"--route", "3"}, "route L: the pattern has 302 stops; K72 takes at most 301"},
-        {"more than 50 runs of zones", [](const QString& d) { writeFolder(d + "/f", longRoute(60, [](int i) { return i % 2; })); return d + "/f"; },
-         {"--route", "3"}, "route L: the pattern has 60 stops in 60 runs of fare zones, more than the 50"},
-        {"an entry outside the archive", [](const QString& d) {
+        {"a line past its bound",
+         [&](const QString& d) {
+             writeFolder(d + "/f", longLine);
+             return d + "/f";
+         },
+         {"--list"},
+         "routes.txt line 4: the record is longer than 65536 bytes"},
+        {"a price past 16 bits",
+         [&](const QString& d) {
+             writeFolder(d + "/f", badPrice);
+             return d + "/f";
+         },
+         {"--route", "R1"},
+         "fare_attributes.txt line 3, field price: \"40000\" (from 駅前 to 市役所)"},
+        {"text that is not UTF-8",
+         [&](const QString& d) {
+             writeFolder(d + "/f", notUtf8);
+             return d + "/f";
+         },
+         {"--list"},
+         "stops.txt line 2, field stop_name: the text is not UTF-8"},
+        {"more than 301 stops",
+         [](const QString& d) {
+             writeFolder(d + "/f", longRoute(302, [](int i) { return i / 3; }));
+             return d + "/f";
+         },
+         {"--route", "3"},
+         "route L: the pattern has 302 stops; K72 takes at most 301"},
+        {"more than 50 runs of zones",
+         [](const QString& d) {
+             writeFolder(d + "/f", longRoute(60, [](int i) { return i % 2; }));
+             return d + "/f";
+         },
+         {"--route", "3"},
+         "route L: the pattern has 60 stops in 60 runs of fare zones, more than the 50"},
+        {"an entry outside the archive",
+         [](const QString& d) {
              Tables t = smallFeed();
              t["../stops.txt"] = "x";
              writeZip(d + "/f.zip", t);
-             return d + "/f.zip"; },
-         {"--list"}, "the entry \"../stops.txt\" names a place outside the archive"},
-        {"a zip bomb", [](const QString& d) {
+             return d + "/f.zip";
+         },
+         {"--list"},
+         "the entry \"../stops.txt\" names a place outside the archive"},
+        {"a zip bomb",
+         [](const QString& d) {
              Tables t = smallFeed();
              t.remove("stop_times.txt");
              writeBombZip(d + "/f.zip", "stop_times.txt", (qint64(256) << 20) + 1, true, t);
-             return d + "/f.zip"; },
-         {"--list"}, "f.zip: stop_times.txt is larger than 256 MiB"},
-        {"a table that declares a size past its bound", [](const QString& d) {
+             return d + "/f.zip";
+         },
+         {"--list"},
+         "f.zip: stop_times.txt is larger than 256 MiB"},
+        {"a table that declares a size past its bound",
+         [](const QString& d) {
              Tables t = smallFeed();
              t.remove("stops.txt");
              writeBombZip(d + "/f.zip", "stops.txt", (qint64(64) << 20) + 1, false, t);
-             return d + "/f.zip"; },
-         {"--list"}, "f.zip: stops.txt is larger than 64 MiB"},
+             return d + "/f.zip";
+         },
+         {"--list"},
+         "f.zip: stops.txt is larger than 64 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +177,8 @@ TEST(GtfsRefusal, DamagedFeedsAreRefusedWithTheirPlaceAndNothingIsWritten) {
         const QString feed = c.make(dir.path());
         const QString out = dir.path() + "/out";
         ASSERT_TRUE(QDir().mkpath(out));
-        const ToolRun r = runGtfs(QStringList{feed} + c.args + (c.args.contains("--list") ? QStringList{} : QStringList{"--out", out}));
+        const ToolRun r = runGtfs(QStringList{feed} + c.args +
+                                  (c.args.contains("--list") ? QStringList{} : QStringList{"--out", out}));
         EXPECT_EQ(r.status, 2) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(entries(out), QStringList());
@@ -123,8 +191,9 @@ TEST(GtfsRefusal, GapsInTheFaresAreWrittenAsZeroWithWarnings) {
     Tables feed = smallFeed();
     // No rule from Z3 to Z1 or from Z2 to Z2; Z1 to Z2 names a fare that is not there; one
     // rule with contains_id, which is not used.
-    feed["fare_rules.txt"] = "fare_id,route_id,origin_id,destination_id,contains_id\n"
-                             "F150,,Z1,Z1,\nF404,,Z1,Z2,\nF250,,Z1,Z3,\nF200,,Z2,Z3,\nF150,,Z3,Z3,\nF150,,,,Z2\n";
+    feed["fare_rules.txt"] =
+        "fare_id,route_id,origin_id,destination_id,contains_id\n"
+        "F150,,Z1,Z1,\nF404,,Z1,Z2,\nF250,,Z1,Z3,\nF200,,Z2,Z3,\nF150,,Z3,Z3,\nF150,,,,Z2\n";
     testsupport::TempDir dir;
     writeFolder(dir.path() + "/f", feed);
     const ToolRun r = runGtfs({dir.path() + "/f", "--route", "R1", "--out", dir.path()});
@@ -167,4 +236,20 @@ TEST(GtfsRefusal, ALongRouteSharesTicketNumbersWithinAZone) {
     EXPECT_EQ(read.records[300].ticketNo, 43);
     EXPECT_EQ(read.records[300].cols[42], 100);
     EXPECT_EQ(read.records[300].cols[43], 0);
+}
+
+// What a feed or an argument holds cannot add a line of its own to the list or to a message.
+TEST(GtfsRefusal, ControlCharactersAreWrittenOut) {
+    Tables feed = smallFeed();
+    feed["stops.txt"].replace("C,市役所,Z2", "C,\"市役\n所\tX\",Z2");
+    testsupport::TempDir dir;
+    writeFolder(dir.path() + "/f", feed);
+    const ToolRun list = runGtfs({dir.path() + "/f", "--list"});
+    EXPECT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out.count('\n'), 5) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("2\tR1\t7\t0\t駅前\t市役\\n所\\tX\t3\t1\n")) << list.out.toStdString();
+    const ToolRun forged = runGtfs({dir.path() + "/f", "--route", "9\nhy3: forged", "--out", dir.path()});
+    EXPECT_EQ(forged.status, 2);
+    EXPECT_EQ(forged.err.count('\n'), 1) << forged.err.toStdString();
+    EXPECT_TRUE(forged.err.contains("no route 9\\nhy3: forged")) << forged.err.toStdString();
 }

@@ -11,8 +11,8 @@
 #include "gtfs_writers.h"
 #include "language.h"
 #include "outfiles.h"
-#include "platform/safeopen.h"
 #include "output.h"
+#include "platform/safeopen.h"
 
 namespace gtfs {
 namespace {
@@ -135,17 +135,36 @@ QString routeNumber(const QString& textIn) {
     return QString::number(n);
 }
 
+// The text with its control characters written out ("\n", "\t", "\x1B"): what a feed or a
+// name holds cannot add a line or a field of its own to the output.
+QString printable(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        if (u >= 0x20 && u != 0x7F) {
+            out += c;
+        } else {
+            out += u == '\n'   ? QStringLiteral("\\n")
+                   : u == '\r' ? QStringLiteral("\\r")
+                   : u == '\t' ? QStringLiteral("\\t")
+                               : QStringLiteral("\\x") + QStringLiteral("%1").arg(u, 2, 16, QChar(u'0')).toUpper();
+        }
+    }
+    return out;
+}
+
 int finish(const Report& report, int done) {
     for (const QString& w : report.warnings)
-        print(stderr, text("hy3: warning: %1\n", "hy3: 警告: %1\n").arg(w));
+        print(stderr, text("hy3: warning: %1\n", "hy3: 警告: %1\n").arg(printable(w)));
     if (report.failed()) {
-        print(stderr, QStringLiteral("hy3: %1\n").arg(report.error));
+        print(stderr, QStringLiteral("hy3: %1\n").arg(printable(report.error)));
         return kRefused;
     }
     return report.warnings.isEmpty() ? done : 1;
 }
 
-QString stopName(const Feed& feed, int stop) { return feed.stops[stop].name; }
+QString stopName(const Feed& feed, int stop) { return printable(feed.stops[stop].name); }
 
 int list(const Feed& feed, const QList<Pattern>& patterns, const Report& report) {
     QString out = text("pattern\troute_id\troute_short_name\tdirection_id\tfirst stop\tlast stop\tstops\ttrips\n",
@@ -154,7 +173,7 @@ int list(const Feed& feed, const QList<Pattern>& patterns, const Report& report)
         const Route& r = feed.routes[p.route];
         out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
                    .arg(p.number)
-                   .arg(QString::fromUtf8(r.id), r.shortName)
+                   .arg(printable(QString::fromUtf8(r.id)), printable(r.shortName))
                    .arg(p.direction)
                    .arg(stopName(feed, p.stops.first()), stopName(feed, p.stops.last()))
                    .arg(p.stops.size())
@@ -174,19 +193,22 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
             if (feed.routes[i].shortName == args.route) matches << int(i);
     }
     if (matches.isEmpty()) {
-        report.fail(text("routes.txt has no route %1 (route_id or route_short_name): hy3 gtfs %2 --list shows the routes",
-                         "routes.txt に路線 %1 (route_id か route_short_name) がありません: hy3 gtfs %2 --list で路線を一覧できます")
-                        .arg(args.route, args.feed));
+        report.fail(
+            text("routes.txt has no route %1 (route_id or route_short_name): hy3 gtfs %2 --list shows the routes",
+                 "routes.txt に路線 %1 (route_id か route_short_name) がありません: hy3 gtfs %2 --list "
+                 "で路線を一覧できます")
+                .arg(args.route, args.feed));
         return finish(report, 0);
     }
     if (matches.size() > 1) {
         QStringList ids;
         for (int m : matches) ids << QString::fromUtf8(feed.routes[m].id);
-        report.fail(text("routes.txt: route_short_name %1 names %2 routes (route_id %3): give the route_id",
-                         "routes.txt: route_short_name %1 の路線が %2 あります (route_id %3): route_id を指定してください")
-                        .arg(args.route)
-                        .arg(matches.size())
-                        .arg(ids.join(QStringLiteral(", "))));
+        report.fail(
+            text("routes.txt: route_short_name %1 names %2 routes (route_id %3): give the route_id",
+                 "routes.txt: route_short_name %1 の路線が %2 あります (route_id %3): route_id を指定してください")
+                .arg(args.route)
+                .arg(matches.size())
+                .arg(ids.join(QStringLiteral(", "))));
         return finish(report, 0);
     }
     const int routeIndex = matches.first();
@@ -199,27 +221,28 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
         if (p.number == (args.pattern ? args.pattern : 1)) chosen = &p;
     }
     if (!chosen) {
-        report.fail(inDirection == 0
-                        ? text("route %1 has no trip with direction_id %2 in stop_times.txt",
-                               "路線 %1 には direction_id %2 の便が stop_times.txt にありません")
-                              .arg(QString::fromUtf8(route.id))
-                              .arg(args.direction)
-                        : text("route %1, direction_id %2 has patterns 1..%3, not %4",
-                               "路線 %1、direction_id %2 のパターンは 1～%3 で、%4 はありません")
-                              .arg(QString::fromUtf8(route.id))
-                              .arg(args.direction)
-                              .arg(inDirection)
-                              .arg(args.pattern));
+        report.fail(inDirection == 0 ? text("route %1 has no trip with direction_id %2 in stop_times.txt",
+                                            "路線 %1 には direction_id %2 の便が stop_times.txt にありません")
+                                           .arg(QString::fromUtf8(route.id))
+                                           .arg(args.direction)
+                                     : text("route %1, direction_id %2 has patterns 1..%3, not %4",
+                                            "路線 %1、direction_id %2 のパターンは 1～%3 で、%4 はありません")
+                                           .arg(QString::fromUtf8(route.id))
+                                           .arg(args.direction)
+                                           .arg(inDirection)
+                                           .arg(args.pattern));
         return finish(report, 0);
     }
     const QString number = routeNumber(args.number.isEmpty() ? route.shortName : args.number);
     if (number.isEmpty()) {
-        report.fail(args.number.isEmpty()
-                        ? text("route %1: route_short_name \"%2\" is no route number of up to 5 digits: give --number",
-                               "路線 %1: route_short_name \"%2\" は 5 桁までの系統番号ではありません: --number を指定してください")
-                              .arg(QString::fromUtf8(route.id), route.shortName)
-                        : text("--number %1: a route number is up to 5 digits", "--number %1: 系統番号は 5 桁までの数字です")
-                              .arg(args.number));
+        report.fail(
+            args.number.isEmpty()
+                ? text("route %1: route_short_name \"%2\" is no route number of up to 5 digits: give --number",
+                       "路線 %1: route_short_name \"%2\" は 5 桁までの系統番号ではありません: --number "
+                       "を指定してください")
+                      .arg(QString::fromUtf8(route.id), route.shortName)
+                : text("--number %1: a route number is up to 5 digits", "--number %1: 系統番号は 5 桁までの数字です")
+                      .arg(args.number));
         return finish(report, 0);
     }
     if (!QFileInfo(args.out).isDir()) {
@@ -237,8 +260,9 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
     if (QFileInfo(readingsPath).isFile()) {
         QFile file;
         if (!platform::openRegularFile(readingsPath, &file, &error) || file.size() > kMaxReadingsBytes) {
-            report.fail(text("cannot read %1: %2", "%1 を読めません: %2")
-                            .arg(readingsPath, error.isEmpty() ? text("larger than 1 MiB", "1 MiB を超えています") : error));
+            report.fail(
+                text("cannot read %1: %2", "%1 を読めません: %2")
+                    .arg(readingsPath, error.isEmpty() ? text("larger than 1 MiB", "1 MiB を超えています") : error));
             return finish(report, 0);
         }
         existing = file.read(kMaxReadingsBytes);
@@ -256,13 +280,14 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
     }
     QStringList paths;
     for (const auto& f : files) paths << f.path;
-    print(stdout, text("wrote %1: route %2, direction_id %3, pattern %4, %5 stops, %6 readings\n",
-                       "%1 を書きました: 路線 %2、direction_id %3、パターン %4、停留所 %5、読み %6\n")
-                      .arg(paths.join(QStringLiteral(", ")), QString::fromUtf8(route.id))
-                      .arg(args.direction)
-                      .arg(chosen->number)
-                      .arg(data.records.size())
-                      .arg(data.readings.size()));
+    print(stdout, printable(text("wrote %1: route %2, direction_id %3, pattern %4, %5 stops, %6 readings",
+                                 "%1 を書きました: 路線 %2、direction_id %3、パターン %4、停留所 %5、読み %6")
+                                .arg(paths.join(QStringLiteral(", ")), QString::fromUtf8(route.id))
+                                .arg(args.direction)
+                                .arg(chosen->number)
+                                .arg(data.records.size())
+                                .arg(data.readings.size())) +
+                      u'\n');
     return finish(report, 0);
 }
 
@@ -276,7 +301,7 @@ int run(const QStringList& argsIn) {
     Args args;
     QString error;
     if (!parse(argsIn, &args, &error)) {
-        print(stderr, QStringLiteral("hy3 gtfs: %1\n").arg(error));
+        print(stderr, QStringLiteral("hy3 gtfs: %1\n").arg(printable(error)));
         usage(stderr);
         return kRefused;
     }

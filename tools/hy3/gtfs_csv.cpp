@@ -9,8 +9,6 @@ namespace {
 constexpr qint64 kChunk = 64 * 1024;
 }  // namespace
 
-
-
 Table::Table(ByteStream& in, QString where, const Limits& limits)
     : in_(in), where_(std::move(where)), limits_(limits) {}
 
@@ -37,7 +35,9 @@ bool Table::open() {
     if (!error_.isEmpty()) return false;
     if (buf_.startsWith("\xEF\xBB\xBF")) pos_ = 3;
     if (!readRecord()) {
-        if (error_.isEmpty()) error_ = output::text("%1 is empty: it has no header line", "%1 が空です: 見出し行がありません").arg(where_);
+        if (error_.isEmpty())
+            error_ =
+                output::text("%1 is empty: it has no header line", "%1 が空です: 見出し行がありません").arg(where_);
         return false;
     }
     for (size_t i = 0; i + 1 < bounds_.size(); ++i) names_.append(field(int(i)).toByteArray());
@@ -54,7 +54,7 @@ bool Table::readRecord() {
         bounds_.assign(1, 0);
         recordLine_ = lineNo_;
         qint64 taken = 0;
-        bool quoted = false;   // inside a quoted field
+        bool quoted = false;  // inside a quoted field
         bool anyQuote = false;
         bool any = false;
         bool ended = false;
@@ -68,7 +68,7 @@ bool Table::readRecord() {
                 if (!error_.isEmpty()) return false;
                 if (quoted)
                     return fail(output::text("%1 line %2: a quoted field is not closed before the end of the file",
-                                     "%1 %2 行目: 引用符で始まる欄が、ファイルの終わりまで閉じられていません")
+                                             "%1 %2 行目: 引用符で始まる欄が、ファイルの終わりまで閉じられていません")
                                     .arg(where_)
                                     .arg(recordLine_));
                 if (!any) return false;
@@ -77,7 +77,8 @@ bool Table::readRecord() {
             ++pos_;
             any = true;
             if (++taken > limits_.maxRecordBytes)
-                return fail(output::text("%1 line %2: the record is longer than %3 bytes", "%1 %2 行目: 1 行が %3 バイトを超えています")
+                return fail(output::text("%1 line %2: the record is longer than %3 bytes",
+                                         "%1 %2 行目: 1 行が %3 バイトを超えています")
                                 .arg(where_)
                                 .arg(recordLine_)
                                 .arg(limits_.maxRecordBytes));
@@ -97,32 +98,33 @@ bool Table::readRecord() {
                 continue;
             }
             switch (c) {
-            case ',':
-                bounds_.push_back(record_.size());
-                if (bounds_.size() > size_t(limits_.maxFields))
-                    return fail(output::text("%1 line %2: more than %3 fields", "%1 %2 行目: 欄が %3 を超えています")
-                                    .arg(where_)
-                                    .arg(recordLine_)
-                                    .arg(limits_.maxFields));
-                break;
-            case '\r':
-                if (peek() == '\n') ++pos_;
-                ++lineNo_;
-                ended = true;
-                break;
-            case '\n':
-                ++lineNo_;
-                ended = true;
-                break;
-            case '"':
-                if (record_.size() == bounds_.back()) {
-                    quoted = anyQuote = true;
+                case ',':
+                    bounds_.push_back(record_.size());
+                    if (bounds_.size() > size_t(limits_.maxFields))
+                        return fail(
+                            output::text("%1 line %2: more than %3 fields", "%1 %2 行目: 欄が %3 を超えています")
+                                .arg(where_)
+                                .arg(recordLine_)
+                                .arg(limits_.maxFields));
                     break;
-                }
-                record_ += '"';
-                break;
-            default:
-                record_ += char(c);
+                case '\r':
+                    if (peek() == '\n') ++pos_;
+                    ++lineNo_;
+                    ended = true;
+                    break;
+                case '\n':
+                    ++lineNo_;
+                    ended = true;
+                    break;
+                case '"':
+                    if (record_.size() == bounds_.back()) {
+                        quoted = anyQuote = true;
+                        break;
+                    }
+                    record_ += '"';
+                    break;
+                default:
+                    record_ += char(c);
             }
         }
         bounds_.push_back(record_.size());

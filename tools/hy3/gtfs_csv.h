@@ -52,8 +52,8 @@ private:
     bool eof_ = false;
     int lineNo_ = 1;
     int recordLine_ = 0;
-    QByteArray record_;               // the fields' bytes, one after the other
-    std::vector<qsizetype> bounds_;   // field i is record_[bounds_[i], bounds_[i + 1])
+    QByteArray record_;              // the fields' bytes, one after the other
+    std::vector<qsizetype> bounds_;  // field i is record_[bounds_[i], bounds_[i + 1])
     QString error_;
 };
 

@@ -14,9 +14,7 @@ using output::text;
 // Stop pairs without a fare named one by one before the rest are only counted.
 constexpr int kNamedPairs = 50;
 
-QByteArray ruleKey(const QByteArray& origin, const QByteArray& destination) {
-    return origin + '\0' + destination;
-}
+QByteArray ruleKey(const QByteArray& origin, const QByteArray& destination) { return origin + '\0' + destination; }
 
 // The fare rules that apply to one route, by origin and destination zone. A rule naming
 // the route wins over one without a route; among those, one naming both zones over one
@@ -33,8 +31,8 @@ public:
     }
     const FareRule* find(const QByteArray& origin, const QByteArray& destination) const {
         for (const auto* map : {&named_, &generic_}) {
-            for (const QByteArray& key : {ruleKey(origin, destination), ruleKey(origin, {}), ruleKey({}, destination),
-                                          ruleKey({}, {})}) {
+            for (const QByteArray& key :
+                 {ruleKey(origin, destination), ruleKey(origin, {}), ruleKey({}, destination), ruleKey({}, {})}) {
                 if (const FareRule* r = map->value(key)) return r;
             }
         }
@@ -115,8 +113,8 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
     QList<int> ticketStop;  // the first stop (position) of each ticket number
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArray& zone = feed.stops[pattern.stops[i]].zone;
-        const bool shared = count > kFareCells && i > 0 && !zone.isEmpty() &&
-                            zone == feed.stops[pattern.stops[i - 1]].zone;
+        const bool shared =
+            count > kFareCells && i > 0 && !zone.isEmpty() && zone == feed.stops[pattern.stops[i - 1]].zone;
         if (!shared) ticketStop.append(int(i));
         ticket[i] = int(ticketStop.size());
     }
@@ -134,10 +132,12 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
         if (!pattern.noPickup[i]) boards[ticket[i] - 1] = true;
 
     if (!feed.hasFares)
-        report->warnings << text("the feed has no %1 and %2: every fare is 0", "フィードに %1 と %2 がないため、運賃はすべて 0 です")
+        report->warnings << text("the feed has no %1 and %2: every fare is 0",
+                                 "フィードに %1 と %2 がないため、運賃はすべて 0 です")
                                 .arg(feed.fareFile, feed.ruleFile);
     if (feed.containsRules > 0)
-        report->warnings << text("%1: %2 rules with contains_id are not used", "%1: contains_id のある規則 %2 件は使いません")
+        report->warnings << text("%1: %2 rules with contains_id are not used",
+                                 "%1: contains_id のある規則 %2 件は使いません")
                                 .arg(feed.ruleFile)
                                 .arg(feed.containsRules);
     const Rules rules(feed, r.id);
@@ -152,7 +152,8 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
     QSet<QString> read;
     for (qsizetype j = 0; j < count; ++j) {
         const Stop& stop = feed.stops[pattern.stops[j]];
-        const QString where = text("%1 line %2, field stop_name", "%1 %2 行目、欄 stop_name").arg(feed.stopFile).arg(stop.line);
+        const QString where =
+            text("%1 line %2, field stop_name", "%1 %2 行目、欄 stop_name").arg(feed.stopFile).arg(stop.line);
         hy3::Record rec;
         const QString name = storedName(stop.name, where, report);
         rec.name = platform::toCp932(name).left(hy3::kMaxNameBytes);
@@ -202,7 +203,8 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
         }
     }
     if (unnamed > kNamedPairs)
-        report->warnings << text("route %1: %2 more stop pairs without a fare", "路線 %1: ほかに運賃のない停留所の組が %2 あります")
+        report->warnings << text("route %1: %2 more stop pairs without a fare",
+                                 "路線 %1: ほかに運賃のない停留所の組が %2 あります")
                                 .arg(routeName)
                                 .arg(unnamed - kNamedPairs);
     return true;

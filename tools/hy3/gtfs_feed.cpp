@@ -158,8 +158,8 @@ bool readTrips(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report
     return table.error().isEmpty() || report->fail(table.error());
 }
 
-bool readStopTimes(Source& source, Feed* feed, const QHash<QByteArray, int>& stops,
-                   const QHash<QByteArray, int>& trips, Report* report) {
+bool readStopTimes(Source& source, Feed* feed, const QHash<QByteArray, int>& stops, const QHash<QByteArray, int>& trips,
+                   Report* report) {
     Opened t;
     if (!openTable(source, QStringLiteral("stop_times.txt"), {"trip_id", "stop_id", "stop_sequence"}, &t, report))
         return false;
@@ -220,7 +220,8 @@ bool readFares(Source& source, Feed* feed, Report* report) {
         const int id = table.column("fare_id"), price = table.column("price");
         while (table.next()) {
             const QByteArray fareId = table.field(id).toByteArray();
-            if (!feed->fares.contains(fareId)) feed->fares.insert(fareId, {table.field(price).toByteArray(), table.line()});
+            if (!feed->fares.contains(fareId))
+                feed->fares.insert(fareId, {table.field(price).toByteArray(), table.line()});
         }
         if (!table.error().isEmpty()) return report->fail(table.error());
     }
@@ -259,10 +260,11 @@ bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& 
     const bool second = transId >= 0 && lang >= 0 && translation >= 0;
     const bool third = tableName >= 0 && fieldName >= 0 && language >= 0 && translation >= 0;
     if (!second && !third) {
-        report->warnings << text("%1 line 1: neither trans_id, lang, translation nor table_name, field_name, language, "
-                                 "translation: no readings are taken from it",
-                                 "%1 1 行目: trans_id, lang, translation の形でも table_name, field_name, language, "
-                                 "translation の形でもないため、読みを使いません")
+        report->warnings << text(
+                                "%1 line 1: neither trans_id, lang, translation nor table_name, field_name, language, "
+                                "translation: no readings are taken from it",
+                                "%1 1 行目: trans_id, lang, translation の形でも table_name, field_name, language, "
+                                "translation の形でもないため、読みを使いません")
                                 .arg(source.where(name));
         return true;
     }
@@ -271,11 +273,13 @@ bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& 
         if (second) {
             if (!isKana(table.field(lang))) continue;
             QString original;
-            if (!table.text(transId, &original) || !table.text(translation, &reading)) return report->fail(table.error());
+            if (!table.text(transId, &original) || !table.text(translation, &reading))
+                return report->fail(table.error());
             if (!original.isEmpty() && !reading.isEmpty()) feed->nameReadings.insert(original, reading);
             continue;
         }
-        if (table.field(tableName) != "stops" || table.field(fieldName) != "stop_name" || !isKana(table.field(language)))
+        if (table.field(tableName) != "stops" || table.field(fieldName) != "stop_name" ||
+            !isKana(table.field(language)))
             continue;
         if (!table.text(translation, &reading)) return report->fail(table.error());
         if (reading.isEmpty()) continue;

@@ -44,8 +44,8 @@ struct Trip {
 };
 
 struct StopTime {
-    quint32 trip;   // index into Feed::trips
-    quint32 stop;   // index into Feed::stops
+    quint32 trip;  // index into Feed::trips
+    quint32 stop;  // index into Feed::stops
     qint32 sequence;
     bool noPickup;  // pickup_type 1: no boarding here on this trip
 };
@@ -69,11 +69,11 @@ struct Feed {
     std::vector<StopTime> stopTimes;
     QHash<QByteArray, int> routeIndex;
 
-    bool hasFares = false;                  // fare_attributes.txt and fare_rules.txt
-    QString fareFile, ruleFile;             // how messages name them
-    QHash<QByteArray, Fare> fares;          // by fare_id
-    QList<FareRule> rules;                  // in file order, without contains_id rules
-    int containsRules = 0;                  // rules with contains_id, left out
+    bool hasFares = false;          // fare_attributes.txt and fare_rules.txt
+    QString fareFile, ruleFile;     // how messages name them
+    QHash<QByteArray, Fare> fares;  // by fare_id
+    QList<FareRule> rules;          // in file order, without contains_id rules
+    int containsRules = 0;          // rules with contains_id, left out
 
     // ja-Hrkt readings: of a stop by its index, and of a stop name.
     QHash<int, QString> stopReadings;

@@ -25,8 +25,9 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
         const Trip& trip = feed.trips[int(times[begin].trip)];
         if (repeated) {
             if (++twice <= 20)
-                report->warnings << output::text("stop_times.txt: trip %1 has one stop_sequence twice; it is left out",
-                                                 "stop_times.txt: 便 %1 に同じ stop_sequence が二つあります。この便は使いません")
+                report->warnings << output::text(
+                                        "stop_times.txt: trip %1 has one stop_sequence twice; it is left out",
+                                        "stop_times.txt: 便 %1 に同じ stop_sequence が二つあります。この便は使いません")
                                         .arg(QString::fromUtf8(feed.tripIds[int(times[begin].trip)]));
             begin = end;
             continue;
@@ -66,8 +67,8 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
         return a.stops.size() > b.stops.size();
     });
     for (qsizetype i = 0; i < patterns.size(); ++i) {
-        const bool first = i == 0 || patterns[i - 1].route != patterns[i].route ||
-                           patterns[i - 1].direction != patterns[i].direction;
+        const bool first =
+            i == 0 || patterns[i - 1].route != patterns[i].route || patterns[i - 1].direction != patterns[i].direction;
         patterns[i].number = first ? 1 : patterns[i - 1].number + 1;
     }
     return patterns;

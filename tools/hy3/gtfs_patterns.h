@@ -13,9 +13,9 @@ namespace gtfs {
 struct Pattern {
     int route = -1;
     int direction = 0;
-    int number = 0;           // 1-based within route and direction
-    QList<int> stops;         // indexes into Feed::stops, in running order
-    QList<bool> noPickup;     // per stop: no boarding on this pattern
+    int number = 0;        // 1-based within route and direction
+    QList<int> stops;      // indexes into Feed::stops, in running order
+    QList<bool> noPickup;  // per stop: no boarding on this pattern
     int trips = 0;
 };
 

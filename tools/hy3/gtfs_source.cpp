@@ -18,11 +18,10 @@ namespace {
 using output::text;
 
 // The tables a feed may hold: the entries that tell where an archive keeps its feed.
-const char* const kTables[] = {"agency.txt",      "stops.txt",      "routes.txt",       "trips.txt",
-                               "stop_times.txt",  "calendar.txt",   "calendar_dates.txt", "fare_attributes.txt",
-                               "fare_rules.txt",  "translations.txt", "feed_info.txt",  "shapes.txt",
-                               "frequencies.txt", "transfers.txt",  "office_jp.txt",    "agency_jp.txt",
-                               "routes_jp.txt"};
+const char* const kTables[] = {
+    "agency.txt",         "stops.txt",           "routes.txt",     "trips.txt",        "stop_times.txt", "calendar.txt",
+    "calendar_dates.txt", "fare_attributes.txt", "fare_rules.txt", "translations.txt", "feed_info.txt",  "shapes.txt",
+    "frequencies.txt",    "transfers.txt",       "office_jp.txt",  "agency_jp.txt",    "routes_jp.txt"};
 
 bool isTable(const QString& name) {
     for (const char* t : kTables)
@@ -141,7 +140,8 @@ public:
     bool index(QString* error) {
         const zip_int64_t count = zip_get_num_entries(zip_, 0);
         if (count > limits_.maxEntries) {
-            *error = text("%1 holds %2 entries, more than %3: it is not read", "%1 には %2 個の項目があり、上限 %3 を超えるため読みません")
+            *error = text("%1 holds %2 entries, more than %3: it is not read",
+                          "%1 には %2 個の項目があり、上限 %3 を超えるため読みません")
                          .arg(path_)
                          .arg(count)
                          .arg(limits_.maxEntries);
@@ -255,8 +255,9 @@ std::unique_ptr<Source> Source::open(const QString& path, const Limits& limits, 
     if (!zip) {
         ::close(fd);
         if (code == ZIP_ER_NOZIP) {
-            *error = text("%1 is neither a folder nor a zip archive", "%1 はフォルダーでも zip アーカイブでもありません")
-                         .arg(path);
+            *error =
+                text("%1 is neither a folder nor a zip archive", "%1 はフォルダーでも zip アーカイブでもありません")
+                    .arg(path);
         } else {
             zip_error_t e;
             zip_error_init_with_code(&e, code);

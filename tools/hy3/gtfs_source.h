@@ -13,10 +13,10 @@ namespace gtfs {
 struct Limits {
     qint64 maxTableBytes = qint64(64) << 20;       // one table, as inflated
     qint64 maxStopTimesBytes = qint64(256) << 20;  // stop_times.txt, by far the largest
-    qint64 maxTotalBytes = qint64(1) << 30;    // all tables read from one feed
-    int maxEntries = 10000;                    // entries of a zip archive
-    qint64 maxRecordBytes = 64 * 1024;         // one record (line) of a table
-    int maxFields = 256;                       // fields of one record
+    qint64 maxTotalBytes = qint64(1) << 30;        // all tables read from one feed
+    int maxEntries = 10000;                        // entries of a zip archive
+    qint64 maxRecordBytes = 64 * 1024;             // one record (line) of a table
+    int maxFields = 256;                           // fields of one record
 };
 
 // A table's bytes, in order.

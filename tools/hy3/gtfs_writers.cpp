@@ -29,14 +29,16 @@ QByteArray tapeFile(const QStringList& stops) {
     const qsizetype last = stops.size() - 1;
     out += tapeLine(QStringLiteral("毎度ご乗車ありがとうございます。このバスは、%1行きです。").arg(stops[last]), 0, 1);
     for (qsizetype i = 1; i <= last; ++i) {
-        if (i == last && last > 1) out += tapeLine(QStringLiteral("バスが完全に止まってから、席をお立ちください。"), 0, 0);
+        if (i == last && last > 1)
+            out += tapeLine(QStringLiteral("バスが完全に止まってから、席をお立ちください。"), 0, 0);
         out += tapeLine(i == last ? QStringLiteral("次は、終点、%1です。").arg(stops[i])
                                   : QStringLiteral("次は、%1です。").arg(stops[i]),
                         1, 2);
-        if (i == 1 && last > 1) out += tapeLine(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。"), 0, 0);
+        if (i == 1 && last > 1)
+            out += tapeLine(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。"), 0, 0);
         if (i == 2 && last > 2)
-            out += tapeLine(QStringLiteral("運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。"),
-                            0, 3);
+            out += tapeLine(
+                QStringLiteral("運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。"), 0, 3);
     }
     return out;
 }
