@@ -2,7 +2,7 @@
 # package uses /usr; a plain install the usual /usr/local unless --prefix says).
 #   bin/K72, bin/hy3
 #   lib/k72/libk72_sound.so     the sound module, which K72 loads at its first sound
-#   share/k72/samples/          the sample route, its sounds and ticket plug-ins
+#   share/k72/samples/          the sample route, its sounds and ticket plug-ins, the sample feed
 #   share/k72/                  the speech data (data/ of the source tree), when present
 #   share/applications/k72.desktop
 #   share/icons/hicolor/NxN/apps/k72.png, share/icons/hicolor/scalable/apps/k72.svg
@@ -20,6 +20,8 @@ install(TARGETS k72_sound LIBRARY DESTINATION lib/k72)
 install(FILES samples/1.csv samples/1.hy3 samples/1tp.csv samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
 install(DIRECTORY samples/plugins samples/sounds DESTINATION ${K72_DATA_DIR}/samples
   FILES_MATCHING PATTERN "*.4SP" PATTERN "*.wav" PATTERN "*.mid")
+# The sample feed of hy3 gtfs.
+install(DIRECTORY samples/gtfs DESTINATION ${K72_DATA_DIR}/samples FILES_MATCHING PATTERN "*.txt")
 if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/data)
   install(DIRECTORY data/ DESTINATION ${K72_DATA_DIR})
 endif()

@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
   libzint-dev libzbar-dev libgif-dev
   libespeak-ng-dev libmecab-dev
+  # hy3 gtfs reads a feed's zip archive
+  libzip-dev
   # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # leak check under memcheck (tests/leak/valgrind.sh)

@@ -29,6 +29,7 @@ void AnnounceControl::ReleaseSpeech() { speech_.reset(); }
 void AnnounceControl::SpeakTapeEntry(int32_t i) {
     if (!speech_) return;
     speech_->stop();
+    speech_->setRouteFolder(mdlR_Tape::GetTapeFolder());
     speech_->speak(mdlR_Tape::GetTapeEntry(i).Text);
     if (speech_->status() == -1) speech_->stop();
 }

@@ -1,5 +1,6 @@
 #include "announce/SpeechBackend.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -58,9 +59,10 @@ bool saveSpeechSettings(const QString& path, const SpeechSettings& settings) {
 
 QString SpeechBackend::defaultSettingsFile() { return configFolder() + QStringLiteral("/speech.ini"); }
 
-QStringList SpeechBackend::readingTableFiles() {
+QStringList SpeechBackend::readingTableFiles(const QString& routeTable) {
     QStringList files;
     for (const QString& d : speechDataFolders()) files << d + QStringLiteral("/readings.txt");
+    if (!routeTable.isEmpty()) files << routeTable;
     files << configFolder() + QStringLiteral("/readings.txt");
     return files;
 }
@@ -109,6 +111,20 @@ void SpeechBackend::setSettings(const SpeechSettings& s) {
     settings_ = s.clamped();
     output_.setVolume(settings_.volume);
     saveSpeechSettings(settingsFile_, settings_);
+}
+
+void SpeechBackend::setRouteFolder(const QString& folder) {
+    // Only a regular file is read: a pipe of that name would hold the announcement.
+    const QFileInfo file(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral("readings.txt")));
+    const QString stamp = file.isFile() ? QStringLiteral("%1|%2|%3")
+                                              .arg(file.absoluteFilePath())
+                                              .arg(file.size())
+                                              .arg(file.lastModified().toMSecsSinceEpoch())
+                                        : QString();
+    if (stamp == routeTable_) return;
+    routeTable_ = stamp;
+    readings_ = ReadingTable();
+    for (const QString& f : readingTableFiles(stamp.isEmpty() ? QString() : file.absoluteFilePath())) readings_.load(f);
 }
 
 void SpeechBackend::stop() {

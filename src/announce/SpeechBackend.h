@@ -36,8 +36,9 @@ public:
     // "K72/speech.ini" in the user's configuration folder.
     static QString defaultSettingsFile();
     // The reading tables read at creation: "readings.txt" of each data folder,
-    // then the operator's own "K72/readings.txt" in the configuration folder.
-    static QStringList readingTableFiles();
+    // then the route's table routeTable when given, then the operator's own
+    // "K72/readings.txt" in the configuration folder, whose readings win.
+    static QStringList readingTableFiles(const QString& routeTable = {});
 
     // Null when no engine can speak or the output has no device.
     static std::unique_ptr<SpeechBackend> create(SpeechOutput& output,
@@ -52,6 +53,9 @@ public:
     void speak(const QString& text) override;
     int32_t status() const override { return status_; }
     void showAdjustmentDialog(QWidget* owner, const QString& title) override;
+    // Reads the tables again with the folder's "readings.txt" when it is another file,
+    // or the same file changed, since the tables were read.
+    void setRouteFolder(const QString& folder) override;
 
     // Speaks with the given settings in place of the kept ones (the dialog's sample).
     void speakWith(const QString& text, const SpeechSettings& settings);
@@ -89,6 +93,7 @@ private:
     QString settingsFile_;
     SpeechSettings settings_;
     ReadingTable readings_;
+    QString routeTable_;  // the route's table in readings_ with its size and time, "" for none
     QThreadPool pool_;
     QTimer pump_;
     int32_t status_ = kStatusNothing;

@@ -37,6 +37,9 @@ public:
     virtual int32_t status() const = 0;
     // The voice adjustment dialog, modal, owned by owner.
     virtual void showAdjustmentDialog(QWidget* owner, const QString& title) = 0;
+    // The folder the route's announcements were read from: a reading table of the route
+    // there ("readings.txt") is used as well.
+    virtual void setRouteFolder(const QString& folder) { (void)folder; }
 };
 
 }  // namespace announce

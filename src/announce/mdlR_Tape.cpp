@@ -14,6 +14,7 @@ namespace {
 
 struct State {
     TapeTable table;
+    QString folder;
     int32_t position = 0;
     bool speechAvailable = false;
     std::function<void(bool)> groupEnabled;
@@ -164,6 +165,8 @@ TapeEntry GetTapeEntry(int32_t i) {
     return state().table.at(i - 1);
 }
 
+QString GetTapeFolder() { return state().folder; }
+
 int32_t GetTapeCount() { return static_cast<int32_t>(state().table.size()); }
 int32_t GetTapePosition() { return state().position; }
 void setTapePosition(int32_t position) { state().position = position; }
@@ -265,6 +268,7 @@ void LoadTapeData(const QString& folder, const QString& routeText) {
         return;
     }
     state().table = std::move(table);
+    state().folder = folder;
     state().position = 0;
     if (state().speechAvailable) {
         reportGroup(true);

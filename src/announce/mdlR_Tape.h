@@ -22,6 +22,9 @@ const TapeTable& GetTapeTable();
 // Entry i (1..TapeCount); an empty entry outside the table.
 TapeEntry GetTapeEntry(int32_t i);
 
+// The folder the table was read from ("" before the first load).
+QString GetTapeFolder();
+
 int32_t GetTapeCount();
 int32_t GetTapePosition();
 void setTapePosition(int32_t position);

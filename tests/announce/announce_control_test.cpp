@@ -25,7 +25,10 @@ public:
     void showAdjustmentDialog(QWidget* owner, const QString& title) override {
         log_.calls << "dialog:" + title + (owner ? ":owned" : ":none");
     }
+    // Not logged: the folder of the table each announcement is spoken from.
+    void setRouteFolder(const QString& folder) override { routeFolder = folder; }
     int32_t nextStatus = 0;
+    QString routeFolder;
 
 private:
     Log& log_;
@@ -85,6 +88,16 @@ TEST_F(AnnounceButtons, SpeechAvailableEnablesTheGroup) {
     EXPECT_TRUE(mdlR_Tape::SpeechAvailable());
     EXPECT_TRUE(groupEnabled);
     EXPECT_EQ(groupCaption, QString("音合使用可"));
+}
+
+// The speech is told the folder of the table in use, for the route's reading table there;
+// a failed load keeps the table, and so its folder.
+TEST_F(AnnounceButtons, AnAnnouncementIsSpokenWithTheFolderItsTableCameFrom) {
+    start();
+    mdlR_Tape::LoadTapeData(dir.path() + "/missing", "1");
+    control->cmdTapeNext_Click();
+    EXPECT_EQ(speech->routeFolder, dir.path());
+    EXPECT_EQ(log.calls.mid(1, 2), (QStringList{"stop", "speak:一番目"}));
 }
 
 TEST_F(AnnounceButtons, SpeechUnavailableDisablesTheGroupSilently) {

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QThread>
 #include <mutex>
 
@@ -193,6 +196,47 @@ TEST_F(SpeechBackendTest, TheReadingTableAndDigitsApplyBeforeTheEngine) {
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
     std::lock_guard lock(engine->m);
     EXPECT_TRUE(engine->made.contains(u"オオリノカタはサン番へ"_qs)) << engine->made.join(" | ").toStdString();
+}
+
+// The route folder's table (as hy3 gtfs writes it) comes after the program's own table
+// and before the operator's: it wins over the first, the operator's wins over it.
+TEST_F(SpeechBackendTest, TheRouteFoldersReadingsComeBetweenTheProgramsAndTheOperators) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.path().toLocal8Bit());  // the operator's table of this test alone
+    const auto restore = qScopeGuard([&] { qputenv("HOME", home); });
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/K72";
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("route"));
+    dir.write("route/readings.txt", "# readings of route R10\n東雲車庫\tしののめしゃこ\n柚木台\tゆのきだい\n"
+                                    "整理券\tせいりきっぷ\n");
+    {
+        QFile op(config + "/readings.txt");
+        ASSERT_TRUE(op.open(QIODevice::WriteOnly));
+        op.write("柚木台,ゆぎだい\n");
+    }
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    const auto spoken = [&](const QString& text) {
+        {
+            std::lock_guard lock(engine->m);
+            engine->made.clear();
+        }
+        out.played.clear();
+        speech->speak(text);
+        EXPECT_TRUE(waitFor([&] { return out.played.size() == 1; }));
+        out.isPlaying = false;
+        EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
+        std::lock_guard lock(engine->m);
+        return engine->made.join(QString());
+    };
+    EXPECT_EQ(spoken(u"東雲車庫"_qs), u"東雲車庫"_qs) << "no route folder yet";
+    speech->setRouteFolder(dir.path() + "/route");
+    EXPECT_EQ(spoken(u"東雲車庫"_qs), u"シノノメシャコ"_qs);
+    EXPECT_EQ(spoken(u"柚木台"_qs), u"ユギダイ"_qs) << "the operator's reading wins";
+    EXPECT_EQ(spoken(u"整理券"_qs), u"セイリキップ"_qs) << "the route's reading wins over the program's";
+    speech->setRouteFolder(dir.path() + "/elsewhere");
+    EXPECT_EQ(spoken(u"東雲車庫"_qs), u"東雲車庫"_qs) << "another folder without a table";
+    EXPECT_EQ(spoken(u"整理券"_qs), u"セイリケン"_qs);
 }
 
 TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) {

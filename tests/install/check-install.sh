@@ -24,7 +24,7 @@ elif missing=$(ldd "$module" | grep 'not found'); then
   problem "the sound module's libraries are not found: $missing"
 fi
 for f in samples/1.hy3 samples/1.csv samples/1tp.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
-         samples/sounds/chime.wav samples/sounds/melody.mid; do
+         samples/sounds/chime.wav samples/sounds/melody.mid samples/gtfs/stop_times.txt; do
   [ -s "$root/usr/share/k72/$f" ] || problem "usr/share/k72/$f missing"
 done
 for f in README.md copyright docs/guide.md docs/guide.ja.md docs/route-data.md docs/hy3.md docs/plugin-format.md; do

@@ -7,6 +7,7 @@
 //                             one line per finding; exit 0 clean, 1 warnings, 2 errors
 //   hy3 tp ...                the announcement file (tape.h)
 //   hy3 plugin check FILE...  ticket plug-ins (plugin.h)
+//   hy3 gtfs FEED ...         a route from a GTFS-JP feed (gtfs_command.h)
 // Messages are in Japanese when the locale is Japanese, in English otherwise.
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "convert.h"
 #include "encoding.h"
 #include "glyphs.h"
+#include "gtfs_command.h"
 #include "output.h"
 #include "plugin.h"
 #include "tape.h"
@@ -29,7 +31,7 @@ void usage(FILE* to) {
                          text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
-    commands << tape::usageLines() << plugin::usageLines();
+    commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines();
     print(to, output::usage(commands));
     print(to, text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
                    "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && args[0] == "check") return runCheck(args.mid(1));
     if (!args.isEmpty() && args[0] == "tp") return tape::run(args.mid(1));
     if (!args.isEmpty() && args[0] == "plugin") return plugin::run(args.mid(1));
+    if (!args.isEmpty() && args[0] == "gtfs") return gtfs::run(args.mid(1));
     usage(stderr);
     return 2;
 }

@@ -1,0 +1,175 @@
+// hy3 gtfs on a large feed made here: 5,000 stops, 3,000 trips and 200,000 stop times on
+// 100 routes, as a folder and as a zip archive. Lists the routes, and makes the largest
+// route; each run is the hy3 program itself, timed from its start to its end, with the
+// peak resident memory of its process.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+
+#include "bench_support.h"
+
+namespace {
+
+constexpr int kStops = 5000, kRoutes = 100, kTripsPerRoute = 30, kRouteStops = 67;
+constexpr int kStopsPerZone = 3;
+constexpr const char* kMeasure = "--measure";
+
+// The feed's tables. Route r runs over kRouteStops stops of its own stretch of the 5,000,
+// every third a new fare zone; two in three of its trips run the whole route, the others
+// one stop short: 2,000 × 67 + 1,000 × 66 = 200,000 stop times.
+QMap<QString, QByteArray> bigFeed() {
+    QMap<QString, QByteArray> t;
+    QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
+    QByteArray translations = "table_name,field_name,language,translation,record_id,record_sub_id,field_value\n";
+    for (int s = 0; s < kStops; ++s) {
+        const QByteArray id = QByteArray::number(s);
+        stops += "S" + id + ",停留所" + id + "番,35.0,139.0,Z" + QByteArray::number(s / kStopsPerZone) + "\n";
+        translations += "stops,stop_name,ja-Hrkt,ていりゅうじょ" + id + "ばん,S" + id + ",,\n";
+    }
+    QByteArray routes = "route_id,agency_id,route_short_name,route_long_name,route_type\n";
+    QByteArray trips = "route_id,service_id,trip_id,trip_headsign,direction_id\n";
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type\n";
+    QByteArray rules = "fare_id,route_id,origin_id,destination_id,contains_id\n";
+    QByteArray fares = "fare_id,price,currency_type,payment_method,transfers\n";
+    for (int z = 0; z <= kRouteStops / kStopsPerZone + 1; ++z)
+        fares += "F" + QByteArray::number(z) + "," + QByteArray::number(150 + 40 * z) + ",JPY,0,0\n";
+    for (int r = 0; r < kRoutes; ++r) {
+        const QByteArray rid = QByteArray::number(r + 1);
+        routes += "R" + rid + ",A," + rid + ",路線" + rid + ",3\n";
+        const int first = (r * 49) % (kStops - kRouteStops);
+        const int firstZone = first / kStopsPerZone, lastZone = (first + kRouteStops - 1) / kStopsPerZone;
+        for (int a = firstZone; a <= lastZone; ++a)
+            for (int b = firstZone; b <= lastZone; ++b)
+                rules += "F" + QByteArray::number(std::abs(a - b)) + ",R" + rid + ",Z" + QByteArray::number(a) + ",Z" +
+                         QByteArray::number(b) + ",\n";
+        for (int k = 0; k < kTripsPerRoute; ++k) {
+            const QByteArray tid = "T" + rid + "_" + QByteArray::number(k);
+            const int direction = k % 2;
+            trips += "R" + rid + ",W," + tid + ",," + QByteArray::number(direction) + "\n";
+            const int count = k % 3 == 2 ? kRouteStops - 1 : kRouteStops;
+            for (int i = 0; i < count; ++i) {
+                const int stop = direction == 0 ? first + i : first + kRouteStops - 1 - i;
+                const int minutes = 6 * 60 + k * 20 + i * 2;
+                const QByteArray time = QByteArray::number(minutes / 60).rightJustified(2, '0') + ":" +
+                                        QByteArray::number(minutes % 60).rightJustified(2, '0') + ":00";
+                times += tid + "," + time + "," + time + ",S" + QByteArray::number(stop) + "," +
+                         QByteArray::number(i + 1) + ",0,0\n";
+            }
+        }
+    }
+    t["stops.txt"] = stops;
+    t["routes.txt"] = routes;
+    t["trips.txt"] = trips;
+    t["stop_times.txt"] = times;
+    t["fare_attributes.txt"] = fares;
+    t["fare_rules.txt"] = rules;
+    t["translations.txt"] = translations;
+    t["agency.txt"] =
+        "agency_id,agency_name,agency_url,agency_timezone\nA,試験交通,https://example.invalid/,Asia/Tokyo\n";
+    return t;
+}
+
+struct Feeds {
+    QTemporaryDir dir;
+    QString folder, zip;
+    Feeds() {
+        const QMap<QString, QByteArray> tables = bigFeed();
+        folder = dir.filePath("feed");
+        zip = dir.filePath("feed.zip");
+        QDir().mkpath(folder);
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (auto it = tables.begin(); it != tables.end(); ++it) {
+            QFile f(QDir(folder).filePath(it.key()));
+            if (f.open(QIODevice::WriteOnly)) f.write(it.value());
+            if (z)
+                zip_file_add(z, it.key().toUtf8().constData(),
+                             zip_source_buffer(z, it.value().constData(), zip_uint64_t(it.value().size()), 0), 0);
+        }
+        if (z) zip_close(z);
+    }
+};
+
+const Feeds& feeds() {
+    static const Feeds f;
+    return f;
+}
+
+// Runs hy3 gtfs through this program's measuring child; false when it did not end with
+// status 0.
+bool measure(const QStringList& args, double* ms, double* peakMb) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            QStringList{kMeasure, QStringLiteral(K72_BINARY_DIR "/hy3"), QStringLiteral("gtfs")} + args);
+    if (!p.waitForFinished(120000)) return false;
+    int status = -1;
+    long kb = 0;
+    if (sscanf(p.readAllStandardOutput().constData(), "status=%d ms=%lf kb=%ld", &status, ms, &kb) != 3) return false;
+    *peakMb = double(kb) / 1024.0;
+    return status == 0;
+}
+
+void run(benchmark::State& state, const QStringList& args) {
+    double peak = 0;
+    for (auto _ : state) {
+        double ms = 0, mb = 0;
+        if (!measure(args, &ms, &mb)) {
+            state.SkipWithError("hy3 gtfs failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        peak = std::max(peak, mb);
+    }
+    state.counters["peak_mb"] = peak;
+}
+
+void BM_GtfsListFolder(benchmark::State& state) { run(state, {feeds().folder, "--list"}); }
+void BM_GtfsListZip(benchmark::State& state) { run(state, {feeds().zip, "--list"}); }
+// Every route is as long as the largest: route 1 stands for it.
+void BM_GtfsImportFolder(benchmark::State& state) {
+    run(state, {feeds().folder, "--route", "1", "--out", feeds().dir.path()});
+}
+void BM_GtfsImportZip(benchmark::State& state) {
+    run(state, {feeds().zip, "--route", "1", "--out", feeds().dir.path()});
+}
+
+BENCHMARK(BM_GtfsListFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GtfsListZip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GtfsImportFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GtfsImportZip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The measuring child, started before the QApplication while this process is still small:
+// it forks and runs the program named, its output discarded, and prints the program's wall
+// time and peak resident memory. A fork of a small process keeps the figure the program's own.
+bool k72BenchChildMain(int argc, char** argv) {
+    if (argc < 3 || strcmp(argv[1], kMeasure) != 0) return false;
+    const double start = bench::clockMs(CLOCK_MONOTONIC);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return true;
+    printf("status=%d ms=%.3f kb=%ld\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+           bench::clockMs(CLOCK_MONOTONIC) - start, usage.ru_maxrss);
+    fflush(stdout);
+    return true;
+}
+
+K72_BENCHMARK_MAIN();

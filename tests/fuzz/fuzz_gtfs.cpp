@@ -1,0 +1,80 @@
+// hy3 gtfs's readers on any bytes: the first byte chooses a zip archive of the rest, or a
+// folder of tables cut from the rest at each 0x1E (stops, routes, trips, stop times, fares,
+// fare rules, translations). Every pattern of what reads is made into a route: its records
+// follow the pattern's stops with ticket numbers 1..50 in order and no fare after the stop's
+// own ticket number, or the route is refused with a reason.
+#include <QDir>
+
+#include "fuzzsupport.h"
+#include "gtfs_fares.h"
+#include "gtfs_feed.h"
+#include "gtfs_patterns.h"
+#include "gtfs_source.h"
+#include "gtfs_writers.h"
+
+namespace {
+
+const char* const kTables[] = {"stops.txt",           "routes.txt",     "trips.txt",       "stop_times.txt",
+                               "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
+
+void checkRoute(const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
+    gtfs::RouteData route;
+    gtfs::Report report;
+    if (!gtfs::buildRoute(feed, pattern, &route, &report)) {
+        FUZZ_CHECK(report.failed());
+        return;
+    }
+    FUZZ_CHECK(route.records.size() == pattern.stops.size() && route.names.size() == route.records.size());
+    qint16 last = 0;
+    for (const hy3::Record& r : route.records) {
+        FUZZ_CHECK(r.ticketNo >= 1 && r.ticketNo <= gtfs::kFareCells && (r.ticketNo == last || r.ticketNo == last + 1));
+        last = r.ticketNo;
+        for (int k = r.ticketNo; k < gtfs::kFareCells; ++k) FUZZ_CHECK(r.cols[size_t(k)] == 0);
+    }
+    const QByteArray tape = gtfs::tapeFile(route.names);
+    FUZZ_CHECK(tape.count("\r\n") >= route.names.size());
+    gtfs::readingsFile(route.readings, QStringLiteral("fuzz"), tape);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Input in(data, size);
+    const bool zip = in.take<uint8_t>() & 1;
+    const QByteArray rest = in.rest();
+    static const QString folder = fuzz::scratchPath("feed");
+    static const QString archive = fuzz::scratchPath("feed.zip");
+    QString path = archive;
+    if (zip) {
+        fuzz::writeFile(archive, rest);
+    } else {
+        QDir().mkpath(folder);
+        const QList<QByteArray> parts = rest.split('\x1e');
+        for (qsizetype i = 0; i < qsizetype(std::size(kTables)); ++i) {
+            const QString table = QDir(folder).filePath(QString::fromLatin1(kTables[i]));
+            if (i < parts.size())
+                fuzz::writeFile(table, parts[i]);
+            else
+                QFile::remove(table);
+        }
+        path = folder;
+    }
+    QString error;
+    const std::unique_ptr<gtfs::Source> source = gtfs::Source::open(path, gtfs::Limits(), &error);
+    if (!source) {
+        FUZZ_CHECK(!error.isEmpty());
+        return 0;
+    }
+    gtfs::Feed feed;
+    gtfs::Report report;
+    if (!gtfs::readFeed(*source, &feed, &report)) {
+        FUZZ_CHECK(report.failed());
+        return 0;
+    }
+    const QList<gtfs::Pattern> patterns = gtfs::buildPatterns(feed, &report);
+    for (const gtfs::Pattern& p : patterns) {
+        FUZZ_CHECK(p.trips >= 1 && p.number >= 1 && !p.stops.isEmpty() && p.stops.size() == p.noPickup.size());
+        checkRoute(feed, p);
+    }
+    return 0;
+}

@@ -1,0 +1,157 @@
+// hy3 gtfs on a small feed made here, its three files read back by K72's own readers: the
+// fare file by DataIo, the announcements by mdlR_Tape, the readings by the reading table.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "announce/SpeechText.h"
+#include "announce/mdlR_Tape.h"
+#include "gtfsfeeds.h"
+#include "operation/DataIo.h"
+#include "platform/cp932.h"
+#include "testsupport.h"
+
+using namespace gtfstest;
+
+namespace {
+
+struct Fares {
+    QString name;
+    qint16 ticket;
+    QList<qint16> cells;  // Col(1).. up to the stop's own ticket number
+};
+
+QList<Fares> readRoute(const QString& folder, const QString& number) {
+    const DataIo::ReadResult read = DataIo::ReadFareFile(folder, number, 1);
+    EXPECT_EQ(read.status, DataIo::ReadResult::Status::Ok) << read.description.toStdString();
+    QList<Fares> rows;
+    for (const hy3::Record& r : read.records) {
+        Fares f{platform::fromCp932(r.name), r.ticketNo, {}};
+        int last = 50;
+        while (last > 0 && r.cols[size_t(last - 1)] == 0) --last;
+        for (int c = 0; c < last; ++c) f.cells << r.cols[size_t(c)];
+        rows << f;
+    }
+    return rows;
+}
+
+QStringList names(const QList<Fares>& rows) {
+    QStringList n;
+    for (const Fares& f : rows) n << f.name;
+    return n;
+}
+
+}  // namespace
+
+// Route R1 direction 0 as K72 steps through it, from a zip holding the feed in a folder
+// and from a plain folder, with either layout of the translations.
+TEST(GtfsImport, MakesTheRoutesFareDataAnnouncementsAndReadings) {
+    const struct {
+        const char* what;
+        bool zip, secondEdition;
+    } cases[] = {{"zip with a folder, GTFS translations", true, false},
+                 {"folder, GTFS-JP second edition translations", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const Tables feed = smallFeed(c.secondEdition);
+        QString path = dir.path() + "/feed";
+        if (c.zip) {
+            path += ".zip";
+            writeZip(path, feed, "feed/");
+        } else {
+            writeFolder(path, feed);
+        }
+        const QString out = dir.path() + "/out";
+        ASSERT_TRUE(QDir().mkpath(out));
+        const ToolRun run = runGtfs({path, "--route", "R1", "--out", out});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_EQ(entries(out), (QStringList{"7.hy3", "7Tp.csv", "readings.txt"}));
+
+        const QList<Fares> rows = readRoute(out, "7");
+        ASSERT_EQ(rows.size(), 5);
+        // Cell k: the fare from ticket k's zone to this stop's; -1 for the alighting-only
+        // 病院; 240 from Z1 to Z3 is route R1's own rule, over the generic 250.
+        const QList<Fares> expected = {{"駅前", 1, {150}},
+                                       {"本町, 一丁目", 2, {150, 150}},
+                                       {"市役所", 3, {200, 200, 150}},
+                                       {"病院", 4, {200, 200, 150, -1}},
+                                       {"車庫", 5, {240, 240, 200, -1, 150}}};
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, expected[i].name);
+            EXPECT_EQ(rows[i].ticket, expected[i].ticket);
+            EXPECT_EQ(rows[i].cells, expected[i].cells) << rows[i].name.toStdString();
+        }
+        const DataIo::ReadResult read = DataIo::ReadFareFile(out, "7", 1);
+        ASSERT_EQ(read.records.size(), 5);
+        EXPECT_EQ(read.records[0].cols[50], 1) << "step sound of a stop";
+        EXPECT_EQ(read.records[4].cols[50], 3) << "step sound of the terminal";
+
+        // "送り" from the first stop: one step-marked "次は" per later stop, in order.
+        mdlR_Tape::LoadTapeData(out, "7");
+        QStringList stepped;
+        for (const mdlR_Tape::TapeEntry& e : mdlR_Tape::GetTapeTable())
+            if (e.StepMark == 1) stepped << e.Text;
+        EXPECT_EQ(stepped, (QStringList{"次は、本町, 一丁目です。", "次は、市役所です。", "次は、病院です。",
+                                        "次は、終点、車庫です。"}));
+        ASSERT_GT(mdlR_Tape::GetTapeCount(), 0);
+        EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).Text,
+                  QString("毎度ご乗車ありがとうございます。このバスは、車庫行きです。"));
+        EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).StepMark, 0);
+
+        announce::ReadingTable table;
+        ASSERT_TRUE(table.load(out + "/readings.txt"));
+        EXPECT_EQ(table.size(), 4) << "病院 has no reading";
+        EXPECT_EQ(table.apply("次は、本町, 一丁目です。市役所、車庫、病院"),
+                  QString("次は、ほんまち いっちょうめです。しやくしょ、しゃこ、病院"));
+    }
+}
+
+// The other patterns and directions, a route named by its short name, the route number.
+TEST(GtfsImport, ListsPatternsAndMakesTheOneAsked) {
+    testsupport::TempDir dir;
+    const QString feed = dir.path() + "/feed.zip";
+    writeZip(feed, smallFeed());
+    const ToolRun list = runGtfs({feed, "--list"});
+    ASSERT_EQ(list.status, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out.split('\n').mid(1),
+              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2", "2\tR1\t7\t0\t駅前\t市役所\t3\t1",
+                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1", ""}));
+    const struct {
+        QStringList args;
+        QString number;
+        QStringList stops;
+    } cases[] = {
+        {{"--route", "7", "--pattern", "2"}, "7", {"駅前", "本町, 一丁目", "市役所"}},
+        {{"--route", "R1", "--direction", "1"}, "7", {"車庫", "病院", "市役所", "本町, 一丁目", "駅前"}},
+        {{"--route", "急行", "--number", "00012"}, "12", {"駅前", "市役所"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString out = dir.path() + "/" + c.args.join('_');
+        ASSERT_TRUE(QDir().mkpath(out));
+        const ToolRun run = runGtfs(QStringList{feed, "--out", out} + c.args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(names(readRoute(out, c.number)), c.stops);
+        EXPECT_TRUE(QFile::exists(out + "/" + c.number + "Tp.csv"));
+    }
+    // Direction 1 has no alighting-only stop: every ticket is a fare.
+    const QList<Fares> back = readRoute(dir.path() + "/--route_R1_--direction_1", "7");
+    ASSERT_EQ(back.size(), 5);
+    EXPECT_EQ(back[4].cells, (QList<qint16>{250, 200, 200, 150, 150})) << "R1's own fare is from Z1 to Z3 only";
+}
+
+// Readings of earlier routes in the folder stay; those of this route's names are replaced.
+TEST(GtfsImport, KeepsTheFoldersOtherReadings) {
+    testsupport::TempDir dir;
+    writeFolder(dir.path() + "/feed", smallFeed());
+    dir.write("readings.txt", "# mine\n港\tみなと\n駅前\tえき\n");
+    const ToolRun run = runGtfs({dir.path() + "/feed", "--route", "R1", "--out", dir.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    announce::ReadingTable table;
+    ASSERT_TRUE(table.load(dir.path() + "/readings.txt"));
+    EXPECT_EQ(table.apply("港、駅前"), QString("みなと、えきまえ"));
+    EXPECT_EQ(table.size(), 5);
+}

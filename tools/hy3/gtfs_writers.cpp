@@ -1,0 +1,76 @@
+#include "gtfs_writers.h"
+
+#include <QSet>
+
+#include "platform/cp932.h"
+
+namespace gtfs {
+namespace {
+
+// One line of the announcement file; a text with a comma or a quote goes in quotes.
+QByteArray tapeLine(const QString& text, int stepMark, int soundFlag) {
+    QString field = text;
+    if (field.contains(u',') || field.contains(u'"'))
+        field = u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    return platform::toCp932(QStringLiteral("%1,%2,%3").arg(field).arg(stepMark).arg(soundFlag)) + "\r\n";
+}
+
+bool hasControl(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+    return false;
+}
+
+}  // namespace
+
+QByteArray tapeFile(const QStringList& stops) {
+    QByteArray out;
+    if (stops.isEmpty()) return out;
+    const qsizetype last = stops.size() - 1;
+    out += tapeLine(QStringLiteral("毎度ご乗車ありがとうございます。このバスは、%1行きです。").arg(stops[last]), 0, 1);
+    for (qsizetype i = 1; i <= last; ++i) {
+        if (i == last && last > 1)
+            out += tapeLine(QStringLiteral("バスが完全に止まってから、席をお立ちください。"), 0, 0);
+        out += tapeLine(i == last ? QStringLiteral("次は、終点、%1です。").arg(stops[i])
+                                  : QStringLiteral("次は、%1です。").arg(stops[i]),
+                        1, 2);
+        if (i == 1 && last > 1)
+            out += tapeLine(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。"), 0, 0);
+        if (i == 2 && last > 2)
+            out += tapeLine(
+                QStringLiteral("運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。"), 0, 3);
+    }
+    return out;
+}
+
+QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
+                        const QByteArray& existing) {
+    const QString comment = QStringLiteral("# ") + QString(from).replace(u'\n', u' ').replace(u'\r', u' ');
+    QStringList entries;
+    QSet<QString> names;
+    for (const auto& [name, reading] : readings) {
+        // The reader splits at the first tab (or comma), trims blanks and skips '#' lines.
+        if (name.isEmpty() || name.startsWith(u'#') || name.contains(u'\t') || hasControl(name) ||
+            hasControl(reading) || name.trimmed() != name)
+            continue;
+        entries << name + u'\t' + reading.trimmed();
+        names.insert(name);
+    }
+    QString out;
+    for (QString line : QString::fromUtf8(existing).split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t == comment) continue;
+        if (!t.startsWith(u'#')) {
+            qsizetype sep = t.indexOf(u'\t');
+            if (sep < 0) sep = t.indexOf(u',');
+            if (sep > 0 && names.contains(t.left(sep).trimmed())) continue;
+        }
+        out += line + u'\n';
+    }
+    out += comment + u'\n';
+    for (const QString& e : entries) out += e + u'\n';
+    return out.toUtf8();
+}
+
+}  // namespace gtfs
