@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <csignal>
 
 #include "announce/AnnounceControl.h"
 #include "announce/SpeechAudioOutput.h"
@@ -23,7 +24,9 @@
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
+#include "platform/devlog.h"
 #include "platform/drawingthread.h"
+#include "platform/endsignals.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -194,6 +197,8 @@ void Program::connectOperation() {
 }
 
 void Program::runShutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     run(shutdown.ClearStopName);
     run(shutdown.CloseAllSounds);
     run(shutdown.ReleaseSpeech);
@@ -201,12 +206,26 @@ void Program::runShutdown() {
     run(endProgram);
 }
 
+std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program) {
+    auto watcher = std::make_unique<platform::EndSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
+    QObject::connect(watcher.get(), &platform::EndSignals::received, [&program](int signalNumber) {
+        qCDebug(platform::logSettings) << "signal" << signalNumber << "ends the program, settings written";
+        program.runShutdown();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, watcher.get(), [&program] {
+        qCDebug(platform::logSettings) << "the desktop session ends: settings written";
+        program.runShutdown();
+    });
+    return watcher;
+}
+
 }  // namespace k72
 
 int runK72(QApplication& app) {
-    // Only the panel's close question ends the program.
+    // Only the panel's close question ends the program, or the session's end.
     app.setQuitOnLastWindowClosed(false);
     k72::Program program;
     program.start();
+    const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     return app.exec();
 }

@@ -1,0 +1,122 @@
+// The real K72 ended from outside (a logout's SIGTERM, a hang-up) keeps what
+// was changed since it started: it writes the settings file as the confirmed
+// close does. Runs under a window manager (run-under-wm.sh): the panel is moved
+// and its late-night switch pressed with real input.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <memory>
+
+#include "settings/SettingsRecord.h"
+#include "testsupport.h"
+
+namespace {
+
+// Runs a tool to its end; false when it could not run or failed.
+bool runTool(const QString& program, const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+k72::SettingsRecord readRecord(const QString& path, bool* ok) {
+    QFile f(path);
+    k72::SettingsRecord r;
+    *ok = f.open(QIODevice::ReadOnly) && k72::decodeSettings(f.readAll(), &r).ok();
+    return r;
+}
+
+// A copy of the program in a folder of its own keeps its settings file beside it.
+struct ProgramCopy {
+    testsupport::TempDir dir;
+    QString bin = QDir(dir.path()).filePath("bin");
+    QString settings = QDir(bin).filePath("K72.in4");
+    ProgramCopy() {
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("lib/k72");
+        QDir(dir.path()).mkpath("home");
+        QFile::copy(QStringLiteral(K72_PROGRAM), QDir(bin).filePath("K72"));
+        QFile::copy(QStringLiteral(K72_SOUND_MODULE), QDir(dir.path()).filePath("lib/k72/libk72_sound.so"));
+    }
+    void start(QProcess& k72) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QDir(dir.path()).filePath("home"));
+        env.insert("XDG_CONFIG_HOME", QDir(dir.path()).filePath("home/config"));
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        k72.setProcessEnvironment(env);
+        k72.setProcessChannelMode(QProcess::ForwardedChannels);
+        k72.start(QDir(bin).filePath("K72"), {});
+    }
+};
+
+// The X window of the panel, once it is shown.
+QString panelWindow() {
+    for (int i = 0; i < 100; ++i) {
+        QString found;
+        if (runTool("xdotool", {"search", "--onlyvisible", "--name", "集中操作盤"}, &found) && !found.isEmpty())
+            return found.section('\n', 0, 0);
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+class SessionEnd : public testing::TestWithParam<int> {};
+
+TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
+    const int signalNumber = GetParam();
+    ProgramCopy copy;
+    // A file from an earlier run: the late-night switch off, the options this run does not touch.
+    k72::SettingsRecord before;
+    before.option.FareFolder = QStringLiteral("/srv/運賃");
+    before.option.FixedDate = QStringLiteral("2026/01/02");
+    before.ctrlData.ScrollSpeed = 120;
+    before.ctrlData.LateNight = 0;
+    before.ctrlData.PanelLeft = 15 * 900;
+    before.ctrlData.PanelTop = 15 * 800;
+    {
+        QFile f(copy.settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(k72::encodeSettings(before));
+    }
+
+    QProcess k72;
+    copy.start(k72);
+    // A failed check leaves no program running.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> stop(&k72, [](QProcess* p) {
+        p->kill();
+        p->waitForFinished();
+    });
+    ASSERT_TRUE(k72.waitForStarted());
+    const QString panel = panelWindow();
+    ASSERT_FALSE(panel.isEmpty()) << "the panel did not show";
+    // The operator moves the panel and switches the late-night fares on ("N").
+    ASSERT_TRUE(runTool("xdotool", {"windowmove", "--sync", panel, "300", "200"}));
+    ASSERT_TRUE(runTool("xdotool", {"windowactivate", "--sync", panel, "key", "n"}));
+    QThread::msleep(500);
+
+    ::kill(static_cast<pid_t>(k72.processId()), signalNumber);
+    ASSERT_TRUE(k72.waitForFinished(20000)) << "K72 did not end";
+    EXPECT_EQ(k72.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(k72.exitCode(), 0);
+
+    bool ok = false;
+    const k72::SettingsRecord after = readRecord(copy.settings, &ok);
+    ASSERT_TRUE(ok) << "no whole settings file";
+    EXPECT_EQ(after.ctrlData.LateNight, 1);
+    EXPECT_NEAR(after.ctrlData.PanelLeft / 15, 300, 40);
+    EXPECT_NEAR(after.ctrlData.PanelTop / 15, 200, 40);
+    EXPECT_EQ(after.option.FareFolder, before.option.FareFolder);
+    EXPECT_EQ(after.option.FixedDate, before.option.FixedDate);
+    EXPECT_EQ(after.ctrlData.ScrollSpeed, before.ctrlData.ScrollSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+
+}  // namespace
