@@ -27,6 +27,7 @@
 #include "platform/devlog.h"
 #include "platform/drawingthread.h"
 #include "platform/endsignals.h"
+#include "platform/qtplatform.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -67,12 +68,15 @@ Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     speechFactory = [] { return announce::createDefaultSpeech(); };
     startup.ReadSettingsFile = [this] {
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+        startPlaces_ = windowPlaces(*form1_, *ctl_);
     };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
     shutdown.WriteSettingsFile = [this] {
-        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+        mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), option_.get());
+        if (platform::compositorPlacesWindows(QGuiApplication::platformName())) keepWindowPlaces(host, startPlaces_);
+        mdlIniIoEx::SaveSettings(host, settingsFile);
     };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

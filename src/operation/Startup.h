@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+#include "operation/SettingsWiring.h"
+
 class QApplication;
 class FareOperation;
 class Form1;
@@ -96,6 +98,9 @@ private:
     std::future<void> cellsAhead_;
     std::future<void> ticketNumbersAhead_;
     bool shutDown_ = false;
+    // Where start-up placed the windows: saved in place of where they are
+    // when the windowing system places them itself.
+    WindowPlaces startPlaces_;
 };
 
 // Ends the program as the confirmed close does, settings written, when the
