@@ -1,6 +1,6 @@
-// The real K72 ended from outside (a logout's SIGTERM, a hang-up) keeps what
-// was changed since it started: it writes the settings file as the confirmed
-// close does. Runs under a window manager (run-under-wm.sh): the panel is moved
+// The real K72 ended from outside (a logout: the session manager's request to
+// save or SIGTERM; a hang-up) keeps what was changed since it started: it
+// writes the settings file as the confirmed close does. Runs under a window manager (run-under-wm.sh): the panel is moved
 // and its late-night switch pressed with real input.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include "settings/SettingsRecord.h"
@@ -44,8 +45,10 @@ struct ProgramCopy {
         QFile::copy(QStringLiteral(K72_PROGRAM), QDir(bin).filePath("K72"));
         QFile::copy(QStringLiteral(K72_SOUND_MODULE), QDir(dir.path()).filePath("lib/k72/libk72_sound.so"));
     }
-    void start(QProcess& k72) const {
+    void start(QProcess& k72, const QStringList& extra) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("SESSION_MANAGER");
+        for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
         env.insert("HOME", QDir(dir.path()).filePath("home"));
         env.insert("XDG_CONFIG_HOME", QDir(dir.path()).filePath("home/config"));
         env.insert("SDL_AUDIODRIVER", "dummy");
@@ -66,12 +69,11 @@ QString panelWindow() {
     return {};
 }
 
-class SessionEnd : public testing::TestWithParam<int> {};
-
-TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
-    const int signalNumber = GetParam();
+// Starts the copy on a settings file of an earlier run, makes the changes an
+// operator would (moves the panel, switches the late-night fares on with "N"),
+// ends it with end, and checks that the file holds them and the rest.
+void changeThenEnd(const std::function<void(QProcess& k72)>& end, const QStringList& env = {}) {
     ProgramCopy copy;
-    // A file from an earlier run: the late-night switch off, the options this run does not touch.
     k72::SettingsRecord before;
     before.option.FareFolder = QStringLiteral("/srv/運賃");
     before.option.FixedDate = QStringLiteral("2026/01/02");
@@ -86,7 +88,7 @@ TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
     }
 
     QProcess k72;
-    copy.start(k72);
+    copy.start(k72, env);
     // A failed check leaves no program running.
     const std::unique_ptr<QProcess, void (*)(QProcess*)> stop(&k72, [](QProcess* p) {
         p->kill();
@@ -95,12 +97,11 @@ TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
     ASSERT_TRUE(k72.waitForStarted());
     const QString panel = panelWindow();
     ASSERT_FALSE(panel.isEmpty()) << "the panel did not show";
-    // The operator moves the panel and switches the late-night fares on ("N").
     ASSERT_TRUE(runTool("xdotool", {"windowmove", "--sync", panel, "300", "200"}));
     ASSERT_TRUE(runTool("xdotool", {"windowactivate", "--sync", panel, "key", "n"}));
     QThread::msleep(500);
 
-    ::kill(static_cast<pid_t>(k72.processId()), signalNumber);
+    end(k72);
     ASSERT_TRUE(k72.waitForFinished(20000)) << "K72 did not end";
     EXPECT_EQ(k72.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(k72.exitCode(), 0);
@@ -116,7 +117,43 @@ TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
     EXPECT_EQ(after.ctrlData.ScrollSpeed, before.ctrlData.ScrollSpeed);
 }
 
+class SessionEnd : public testing::TestWithParam<int> {};
+
+TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
+    changeThenEnd([](QProcess& k72) { ::kill(static_cast<pid_t>(k72.processId()), GetParam()); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+
+// The desktop's session manager ends the session (a logout): it asks K72 to
+// save first, and K72 writes its settings and ends.
+TEST(Logout, SessionManagersSaveRequestWritesWhatChangedAndEnds) {
+    QProcess manager;
+    manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    manager.start(QStringLiteral(K72_SESSION_MANAGER), {});
+    ASSERT_TRUE(manager.waitForStarted());
+    ASSERT_TRUE(manager.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(manager.readLine()).trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    auto waitForLine = [&manager](const QByteArray& line) {
+        for (int i = 0; i < 100; ++i) {
+            while (manager.canReadLine())
+                if (manager.readLine().trimmed() == line) return true;
+            manager.waitForReadyRead(100);
+        }
+        return false;
+    };
+    changeThenEnd(
+        [&](QProcess&) {
+            ASSERT_TRUE(waitForLine("registered")) << "K72 did not join the session";
+            manager.write("logout\n");
+            manager.waitForBytesWritten();
+        },
+        {QStringLiteral("SESSION_MANAGER=") + address});
+    EXPECT_TRUE(waitForLine("done 1")) << "K72 did not report its save as done";
+    manager.closeWriteChannel();
+    EXPECT_TRUE(manager.waitForFinished(10000));
+}
 
 }  // namespace
