@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <csignal>
 #include <functional>
@@ -125,6 +126,53 @@ TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+
+// Whether the process has its own handler for the signal (/proc's SigCgt).
+bool catches(qint64 pid, int signalNumber) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    return false;
+}
+
+// SIGKILL right after SIGTERM, while the settings may be being written:
+// the file is always the old or the new one, whole.
+TEST(KilledWhileEnding, SettingsFileIsTheOldOrTheNewOneWhole) {
+    ProgramCopy copy;
+    k72::SettingsRecord old;
+    old.option.FareFolder = QString(20000, u'a');  // a long save
+    // Off every screen: the new file holds the place K72 brought the panel back to.
+    old.ctrlData.PanelLeft = old.ctrlData.PanelTop = 15 * 9000;
+    const QByteArray oldImage = k72::encodeSettings(old);
+    QRandomGenerator rng(20261231);
+    int sawNew = 0, sawOld = 0;
+    for (int run = 0; run < 12; ++run) {
+        {
+            QFile f(copy.settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(oldImage);
+        }
+        QProcess k72;
+        copy.start(k72, {});
+        ASSERT_TRUE(k72.waitForStarted());
+        for (int i = 0; i < 200 && !catches(k72.processId(), SIGTERM); ++i) QThread::msleep(25);
+        ASSERT_TRUE(catches(k72.processId(), SIGTERM)) << "K72 does not catch SIGTERM";
+        ::kill(static_cast<pid_t>(k72.processId()), SIGTERM);
+        QThread::usleep(rng.bounded(30000u));  // the save comes after the other shutdown steps
+        ::kill(static_cast<pid_t>(k72.processId()), SIGKILL);
+        ASSERT_TRUE(k72.waitForFinished(20000));
+
+        QFile f(copy.settings);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "run " << run << ": the settings file is gone";
+        const QByteArray bytes = f.readAll();
+        k72::SettingsRecord r;
+        ASSERT_TRUE(k72::decodeSettings(bytes, &r).ok()) << "run " << run << ": a damaged file";
+        ++(bytes == oldImage ? sawOld : sawNew);
+        EXPECT_EQ(r.option.FareFolder, old.option.FareFolder);  // the new one holds it too
+    }
+    std::printf("old/new files found: %d/%d\n", sawOld, sawNew);
+}
 
 // The desktop's session manager ends the session (a logout): it asks K72 to
 // save first, and K72 writes its settings and ends.
