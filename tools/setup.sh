@@ -22,6 +22,8 @@ packages=(
   weston qt6-wayland
   # the logout test's session manager (tests/kill/session_manager.cpp)
   libsm-dev
+  # the accessibility events test: a session bus and the AT-SPI bus it starts
+  dbus-daemon at-spi2-core
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig qt6-translations-l10n
   open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data
