@@ -114,7 +114,10 @@ int main() {
         if (fds[0].revents) {
             char buffer[64];
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n <= 0) return 0;  // the test is gone
+            if (n <= 0) {  // the test is gone
+                IceFreeListenObjs(count, listeners);
+                return 0;
+            }
             input.append(buffer, size_t(n));
             if (input.find("logout\n") != std::string::npos) {
                 input.clear();
