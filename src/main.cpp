@@ -8,12 +8,14 @@
 #include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
+#include "platform/qtplatform.h"
 #include "platform/sessionbus.h"
 
 int main(int argc, char** argv) {
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
-    QApplication app(argc, argv);
+    platform::QtPlatformArguments arguments(argc, argv);  // X, also on a Wayland desktop
+    QApplication app(arguments.argc, arguments.argv);
     const platform::SessionBusOpener sessionBus;
     const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
     // The pictures drawn ahead at start-up are drawn on a thread per window.

@@ -19,6 +19,13 @@ packages=(
   valgrind
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
   xvfb openbox xdotool x11-utils
+  # the Wayland session test (tests/wm/check-wayland-session.sh): a headless compositor and Qt's
+  # Wayland plugin, which K72 must not pick while an X display is there (about 30 MB to fetch)
+  weston qt6-wayland
+  # the logout test's session manager (tests/kill/session_manager.cpp)
+  libsm-dev
+  # the accessibility events test: a session bus and the AT-SPI bus it starts
+  dbus-daemon at-spi2-core
   # run
   fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig qt6-translations-l10n
   open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data

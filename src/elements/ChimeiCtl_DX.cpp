@@ -270,7 +270,10 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
 
     clearStrip();
     frame_->update();
-    if (name.isEmpty()) return;  // a running scroll goes on moving the empty strip
+    if (name.isEmpty()) {
+        setAccessibleName(QString());
+        return;  // a running scroll goes on moving the empty strip
+    }
 
     // This name ends any scroll: stop it before drawing so that no step moves the new strip.
     StopScroll_ = true;
@@ -278,6 +281,8 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
     frameTimer_.stop();
 
     const chimei::Layout layout = chimei::measureName(name, tsugiwaMode_);
+    // Read as shown: with the prefix when it is drawn.
+    setAccessibleName(layout.prefix ? QStringLiteral("次は ") + name : name);
     if (strip_->width() != layout.stripWidth) strip_->resize(layout.stripWidth, kHeight);
     placeStrip(layout.stripX, true);
     if (layout.prefix) DrawTsugiwa();

@@ -1,5 +1,6 @@
 #include "elements/R_Degit.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QCache>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 
+#include "elements/DegitAccessible.h"
 #include "platform/QRB4Res.h"
 #include "platform/color.h"
 #include "platform/dlg100.h"
@@ -253,6 +255,7 @@ QString R_Degit::faceName(int16_t degitStyle) {
 void R_Degit::installDialogSample() { QRB4Res::setDlg100SampleMaker(makeDlg100Sample); }
 
 R_Degit::R_Degit(QWidget* parent) : QWidget(parent) {
+    DegitAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The first drawing knows no positions yet: it only clears to the background.
     applySize();
@@ -271,6 +274,7 @@ void R_Degit::setValue(const DegitValue& value) {
     value_ = value;
     changed();
     redraw();
+    announceValue();
 }
 
 void R_Degit::setKeta(int16_t keta) {
@@ -423,6 +427,15 @@ void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, cons
     pending_ = Drawing{{}, backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
                        degitBold_, charExtra_, degit::shownText(value, format())};
     update();
+}
+
+void R_Degit::announceValue() {
+    if (!QAccessible::isActive()) return;
+    const QString read = DegitAccessible::valueText(*this);
+    if (read == readValue_) return;
+    readValue_ = read;
+    QAccessibleValueChangeEvent event(this, DegitAccessible::value(*this));
+    QAccessible::updateAccessibility(&event);
 }
 
 void R_Degit::drawPending() const {

@@ -50,6 +50,10 @@ public:
     bool UserSet() const { return userSet_; }
     void setUserSet(bool userSet);
 
+    // The unit assistive technology reads after the digits shown ("円").
+    const QString& valueUnit() const { return valueUnit_; }
+    void setValueUnit(const QString& unit) { valueUnit_ = unit; }
+
     // The formatting properties as they stand.
     DegitFormat format() const { return {keta_, shift_, fillZero_, zeroMode_}; }
 
@@ -116,6 +120,8 @@ private:
     // Draws the redraw asked for last, if it is not drawn yet.
     void drawPending() const;
     void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
+    // Tells assistive technology of a changed value, when one listens.
+    void announceValue();
     void applySize();
     // Keeps the retained image at the element's size: new area in BackColor.
     void matchImageToSize();
@@ -138,6 +144,10 @@ private:
     uint32_t backColor_ = 0x808080;
     bool userSet_ = true;
     bool propertiesChanged_ = false;
+
+    QString valueUnit_;
+    // The value assistive technology was last told, to announce only changes.
+    QString readValue_;
 
     mutable QImage image_;
     mutable std::optional<Drawing> pending_;

@@ -79,7 +79,10 @@ void Form1::createElements() {
             QString caption;
             for (QChar c : QString::number(column + 1)) caption += QChar(0xFF10 + c.digitValue());
             label->setText(caption);
+            label->setAccessibleName(QString::number(column + 1));
             label->setFont(labelFont);
+            cell->setAccessibleName(QStringLiteral("運賃 %1番").arg(i));
+            cell->setValueUnit(QStringLiteral("円"));
             connect(cell, &R_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
         }
         Degit[i] = cell;

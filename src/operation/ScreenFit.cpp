@@ -18,6 +18,12 @@ int clampInto(int pos, int size, int areaStart, int areaSize) {
     return std::max(areaStart, std::min(pos, last));
 }
 
+// The place nearest to the frame's own where it lies whole on the screen.
+QPoint wholeOn(const QRect& frame, const QRect& screen) {
+    return {clampInto(frame.x(), frame.width(), screen.x(), screen.width()),
+            clampInto(frame.y(), frame.height(), screen.y(), screen.height())};
+}
+
 }  // namespace
 
 QPoint fitOnScreens(const QRect& frame, const QList<QRect>& screens) {
@@ -34,8 +40,13 @@ QPoint fitOnScreens(const QRect& frame, const QList<QRect>& screens) {
         if (d < best) best = d, nearest = &s;
     }
     if (!nearest) return frame.topLeft();
-    return {clampInto(frame.x(), frame.width(), nearest->x(), nearest->width()),
-            clampInto(frame.y(), frame.height(), nearest->y(), nearest->height())};
+    return wholeOn(frame, *nearest);
+}
+
+QPoint placeFramed(const QRect& framed, const QRect& unframed, const QList<QRect>& screens) {
+    for (const QRect& s : screens)
+        if (s.contains(unframed)) return wholeOn(framed, s);
+    return framed.topLeft();
 }
 
 }  // namespace k72

@@ -19,4 +19,12 @@ constexpr int kMinVisibleHeight = 20;
 // the screen). Without screens the place is kept.
 QPoint fitOnScreens(const QRect& frame, const QList<QRect>& screens);
 
+// Where a window should be once the window manager has framed it, given its
+// outer rectangle framed now (the frame's top-left where the window was
+// placed) and the rectangle it had before the frame came. A frame must not
+// push a window off: one that lay whole on a screen unframed is moved as
+// little as possible to lie whole on that screen framed (top-left first when
+// larger). Any other keeps its place.
+QPoint placeFramed(const QRect& framed, const QRect& unframed, const QList<QRect>& screens);
+
 }  // namespace k72

@@ -52,6 +52,27 @@ QPoint placeOnScreens(const QWidget* window) {
     return fitOnScreens(window->frameGeometry(), areas);
 }
 
+WindowPlaces windowPlaces(const Form1& display, const frmCtl& panel) {
+    FormInfo form;
+    display.GetFormInfo(form);
+    CtrlDataInfo ctrl;
+    panel.GetCtrlDataInfo(ctrl);
+    return {form.DisplayLeft, form.DisplayTop, ctrl.PanelLeft, ctrl.PanelTop};
+}
+
+void keepWindowPlaces(mdlIniIoEx::SettingsHost& host, const WindowPlaces& places) {
+    host.GetFormInfo = [get = std::move(host.GetFormInfo), places](FormInfo& f) {
+        if (get) get(f);
+        f.DisplayLeft = places.displayLeft;
+        f.DisplayTop = places.displayTop;
+    };
+    host.GetCtrlDataInfo = [get = std::move(host.GetCtrlDataInfo), places](CtrlDataInfo& c) {
+        if (get) get(c);
+        c.PanelLeft = places.panelLeft;
+        c.PanelTop = places.panelTop;
+    };
+}
+
 mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options) {
     mdlIniIoEx::SettingsHost host;
     host.owner = display;

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file wired to the program's windows.
 #include <QPoint>
+#include <cstdint>
 
 #include "settings/mdlIniIoEx.h"
 
@@ -16,6 +17,17 @@ namespace k72 {
 // A restored window that lies off every screen now is brought back onto the
 // nearest one.
 mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options);
+
+// The places of the two windows, in the settings file's unit.
+struct WindowPlaces {
+    int32_t displayLeft = 0, displayTop = 0;
+    int32_t panelLeft = 0, panelTop = 0;
+};
+WindowPlaces windowPlaces(const Form1& display, const frmCtl& panel);
+// Makes the host save these places in place of the windows' own: where the
+// windowing system places the windows itself and tells the program places
+// of its own making (native Wayland), the places asked for are kept.
+void keepWindowPlaces(mdlIniIoEx::SettingsHost& host, const WindowPlaces& places);
 
 // Where a top-level window should be on the screens there are now (see
 // fitOnScreens): its own place, or one on the nearest screen.

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <csignal>
 
 #include "announce/AnnounceControl.h"
 #include "announce/SpeechAudioOutput.h"
@@ -23,7 +24,10 @@
 #include "operation/SettingsWiring.h"
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
+#include "platform/devlog.h"
 #include "platform/drawingthread.h"
+#include "platform/endsignals.h"
+#include "platform/qtplatform.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -64,12 +68,15 @@ Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
     speechFactory = [] { return announce::createDefaultSpeech(); };
     startup.ReadSettingsFile = [this] {
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+        startPlaces_ = windowPlaces(*form1_, *ctl_);
     };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
     shutdown.WriteSettingsFile = [this] {
-        mdlIniIoEx::SaveSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+        mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), option_.get());
+        if (platform::compositorPlacesWindows(QGuiApplication::platformName())) keepWindowPlaces(host, startPlaces_);
+        mdlIniIoEx::SaveSettings(host, settingsFile);
     };
     endProgram = [] {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
@@ -194,6 +201,8 @@ void Program::connectOperation() {
 }
 
 void Program::runShutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
     run(shutdown.ClearStopName);
     run(shutdown.CloseAllSounds);
     run(shutdown.ReleaseSpeech);
@@ -201,12 +210,26 @@ void Program::runShutdown() {
     run(endProgram);
 }
 
+std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program) {
+    auto watcher = std::make_unique<platform::EndSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
+    QObject::connect(watcher.get(), &platform::EndSignals::received, [&program](int signalNumber) {
+        qCDebug(platform::logSettings) << "signal" << signalNumber << "ends the program, settings written";
+        program.runShutdown();
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, watcher.get(), [&program] {
+        qCDebug(platform::logSettings) << "the desktop session ends: settings written";
+        program.runShutdown();
+    });
+    return watcher;
+}
+
 }  // namespace k72
 
 int runK72(QApplication& app) {
-    // Only the panel's close question ends the program.
+    // Only the panel's close question ends the program, or the session's end.
     app.setQuitOnLastWindowClosed(false);
     k72::Program program;
     program.start();
+    const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     return app.exec();
 }

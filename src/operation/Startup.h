@@ -8,6 +8,8 @@
 #include <future>
 #include <memory>
 
+#include "operation/SettingsWiring.h"
+
 class QApplication;
 class FareOperation;
 class Form1;
@@ -64,8 +66,12 @@ public:
     // (the panel's buttons and captions, the ticket numbers), for its thread
     // to load beforehand.
     static QList<QFont> facesDrawnAhead(int lane);
-    // The shutdown steps after the close question was answered Yes.
+    // The shutdown steps after the close question was answered Yes, also run
+    // without the question when the desktop session ends. They run once: a
+    // later call does nothing.
     void runShutdown();
+    // Whether the shutdown steps have run.
+    bool shutDown() const { return shutDown_; }
 
     Form1* display() const { return form1_.get(); }
     frmCtl* panel() const { return ctl_.get(); }
@@ -91,7 +97,16 @@ private:
     std::future<void> panelLabelsAhead_;
     std::future<void> cellsAhead_;
     std::future<void> ticketNumbersAhead_;
+    bool shutDown_ = false;
+    // Where start-up placed the windows: saved in place of where they are
+    // when the windowing system places them itself.
+    WindowPlaces startPlaces_;
 };
+
+// Ends the program as the confirmed close does, settings written, when the
+// desktop session ends (the session manager asks to save) or SIGTERM or SIGHUP
+// arrives, as long as the returned object lives.
+std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program);
 
 }  // namespace k72
 

@@ -156,6 +156,7 @@ void frmCtl::buildListFrame() {
     // Each route list overlaps the next; the later one lies on top.
     for (int i = 0; i < 5; ++i) {
         List2[i] = makeDigitList(f, QStringLiteral("List2_%1").arg(i), {6 + 13 * i, 61, 31, 21});
+        List2[i]->setAccessibleName(QStringLiteral("系統 %1桁目").arg(i + 1));
         connect(List2[i], &DigitList::Click, this, [this] { requestSound(kResetSound, kChannelS1); });
     }
     Picture1 = new QWidget(f);
@@ -164,6 +165,7 @@ void frmCtl::buildListFrame() {
     setColors(Picture1, kBlack, kBlack);
     for (int i = 0; i < 3; ++i) {
         List3[i] = makeDigitList(f, QStringLiteral("List3_%1").arg(i), {82 + 16 * i, 61, 15, 21});
+        List3[i]->setAccessibleName(QStringLiteral("区間 %1桁目").arg(i + 1));
         connect(List3[i], &DigitList::Click, this, [this] { requestSound(kRouteSetSound, kChannelS1); });
     }
     Command1[0] = makeButton(f, QStringLiteral("Command1_0"), QStringLiteral("リセット"), {7, 97, 123, 21});
@@ -260,6 +262,7 @@ void frmCtl::buildCommands() {
         Label1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* bar = HScroll1[i] = new QScrollBar(Qt::Horizontal, Frame6);
         bar->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
+        bar->setAccessibleName(scrollNames[i]);
         bar->setGeometry(barGeo[i]);
         bar->setRange(rightEnd[i], leftEnd[i]);
         // Right-to-left puts the maximum at the left end, with the arrows and
@@ -293,6 +296,7 @@ void frmCtl::buildCommands() {
     cmdTapeNext =
         makeButton(grpR_Tape, QStringLiteral("cmdTapeNext"), QStringLiteral("送り"), {44, 15, 38, 46}, kTapeGreen);
     cmdTapeStop = makeButton(grpR_Tape, QStringLiteral("cmdTapeStop"), QStringLiteral("■"), {5, 62, 39, 20});
+    cmdTapeStop->setAccessibleName(QStringLiteral("停止"));  // not "black square"
     cmdTapeSet = makeButton(grpR_Tape, QStringLiteral("cmdTapeSet"), QStringLiteral("調整"), {44, 62, 38, 20});
     grpR_Tape->setEnabled(false);
     // The buttons themselves wait for the first announcement load.
@@ -326,6 +330,7 @@ void frmCtl::buildCommands() {
     companies->setFont(panelFont());
     Combo1 = new QComboBox(companies);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("会社"));
     Combo1->setGeometry(0, 0, 200, 21);
     // Black on white: the panel's white text would be unreadable on the list's light face.
     setColors(Combo1, 0x000000, 0xFFFFFF, false);

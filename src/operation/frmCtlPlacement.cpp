@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "operation/ScreenFit.h"
 #include "operation/frmCtl.h"
 
 int frmCtl::frameExtraWidth() const {
@@ -58,7 +59,11 @@ void frmCtl::followFrame() {
     if (anchored_) {
         placeBottomRight();
     } else if (unframedPlace_ && extra > 0) {
-        move(*unframedPlace_);
+        // The frame goes where the window was placed, and a frame that would
+        // push a window placed whole on a screen off it moves it back on.
+        QList<QRect> areas;
+        for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
+        move(k72::placeFramed(QRect(*unframedPlace_, frameGeometry().size()), QRect(*unframedPlace_, size()), areas));
         unframedPlace_.reset();
     }
 }

@@ -10,6 +10,12 @@ QString seiriNumberText(int n, bool zeroPad) {
     return digits;
 }
 
+QString seiriSpokenText(const QString& text) {
+    QString spoken = text.normalized(QString::NormalizationForm_KC);
+    spoken.remove(u' ');
+    return spoken;
+}
+
 QString seiriFirstWord(int16_t style) {
     switch (style) {
         case 2:

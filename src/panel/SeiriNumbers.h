@@ -12,6 +12,10 @@ namespace mdlK72_000 {
 // digits: 7 -> "７" or "０７", 42 -> "４２".
 QString seiriNumberText(int n, bool zeroPad);
 
+// A label's text as assistive technology reads it: the digits plain, the gap
+// of the words closed ("１２" -> "12", "な し" -> "なし").
+QString seiriSpokenText(const QString& text);
+
 // The word label 1 shows in styles 2 to 11 ("な し", "無 券", "券なし",
 // "券無し", nothing); empty for any other style.
 QString seiriFirstWord(int16_t style);

@@ -39,7 +39,10 @@ void SeirikenNumSet(const SeiriLabels& labels, int16_t style, int16_t zeroPad, Q
             f.setFamily(platform::servingFamily(platform::kMsPGothic));
             label->setFont(f);
         }
-        if (texts[k]) label->setText(*texts[k]);
+        if (texts[k]) {
+            label->setText(*texts[k]);
+            label->setAccessibleName(seiriSpokenText(*texts[k]));
+        }
     }
 }
 

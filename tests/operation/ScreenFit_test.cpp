@@ -32,3 +32,34 @@ TEST(ScreenFit, KeepsAPlaceOnScreenAndBringsBackOneOffEveryScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window manager's frame arrives after a restored window was placed: a
+// title bar 20 px high and 1 px borders around the panel's 357 x 173.
+TEST(ScreenFit, AFrameDoesNotPushAWindowThatLayWholeOffTheScreen) {
+    const QRect screen(0, 0, 640, 512);  // 1280 x 1024 at scale 2
+    const QRect right(640, 0, 640, 512);
+    const QSize client(357, 173), framed(359, 194);
+    struct Case {
+        const char* name;
+        QPoint placed;
+        QList<QRect> screens;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"fitted to the bottom-right corner", {640 - 357, 512 - 173}, {screen}, {640 - 359, 512 - 194}},
+        {"fitted to the bottom edge", {100, 512 - 173}, {screen}, {100, 512 - 194}},
+        {"inside, the frame still fits", {100, 100}, {screen}, {100, 100}},
+        {"at the top-left", {0, 0}, {screen}, {0, 0}},
+        {"whole on the second screen", {1280 - 357, 512 - 173}, {screen, right}, {1280 - 359, 512 - 194}},
+        {"across two screens keeps its place", {500, 512 - 173}, {screen, right}, {500, 512 - 173}},
+        {"partly off before the frame keeps its place", {600, 400}, {screen}, {600, 400}},
+        {"no screens", {600, 400}, {}, {600, 400}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(k72::placeFramed(QRect(c.placed, framed), QRect(c.placed, client), c.screens), c.expected)
+            << c.name;
+}
+
+}  // namespace

@@ -12,7 +12,9 @@
 #include "operation/PanelButton.h"
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
+#include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 #include "wmsupport.h"
 
@@ -87,6 +89,37 @@ TEST_F(StartedUnderWm, PanelIsFramedAtTheBottomRightCorner) {
                r.width() > panel.width();
     })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
         << area.width() << "x" << area.height();
+}
+
+}  // namespace
+
+namespace {
+
+// A panel saved where no screen is now (a larger screen, another scale
+// factor) comes back at the nearest corner with its whole frame on the
+// screen, though the window manager frames it only after it was placed.
+TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
+    testsupport::TempDir dir;
+    testsupport::ScopedMessageBoxes boxes;
+    mdlIniIoEx::Record() = {};
+    k72::SettingsRecord saved;
+    saved.ctrlData.PanelLeft = 15 * 5000;
+    saved.ctrlData.PanelTop = 15 * 5000;
+    k72::Program program;
+    program.settingsFile = dir.write(QStringLiteral("K72.in4"), k72::encodeSettings(saved));
+    program.endProgram = [] {};
+    program.start();
+    frmCtl& panel = *program.panel();
+    ASSERT_TRUE(wm::showManaged(&panel));
+    const QRect area = panel.screen()->availableGeometry();
+    auto outer = [&] { return panel.frameGeometry(); };
+    EXPECT_TRUE(wm::waitFor([&] {
+        const QRect r = outer();
+        return r.width() > panel.width() && r.height() > panel.height() && r.right() == area.right() &&
+               r.bottom() == area.bottom();
+    })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
+        << area.width() << "x" << area.height();
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#include "elements/DegitAccessible.h"
+
+#include "elements/R_Degit.h"
+
+namespace {
+
+QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
+    if (className == QLatin1String("R_Degit"))
+        if (auto* element = qobject_cast<R_Degit*>(object)) return new DegitAccessible(element);
+    return nullptr;
+}
+
+QString shownDigits(const R_Degit& element) { return degit::shownText(element.Value(), element.format()).trimmed(); }
+
+}  // namespace
+
+DegitAccessible::DegitAccessible(R_Degit* element) : QAccessibleWidget(element, QAccessible::StaticText) {}
+
+void DegitAccessible::install() {
+    static const bool installed = (QAccessible::installFactory(makeInterface), true);
+    Q_UNUSED(installed);
+}
+
+QString DegitAccessible::valueText(const R_Degit& element) {
+    const QString shown = shownDigits(element);
+    return shown.isEmpty() ? shown : shown + element.valueUnit();
+}
+
+QVariant DegitAccessible::value(const R_Degit& element) {
+    bool ok = false;
+    const double number = shownDigits(element).toDouble(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
+const R_Degit& DegitAccessible::element() const { return *static_cast<const R_Degit*>(widget()); }
+
+QString DegitAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value) return valueText(element());
+    return QAccessibleWidget::text(t);
+}
+
+void* DegitAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QVariant DegitAccessible::currentValue() const { return value(element()); }

@@ -1,0 +1,32 @@
+#pragma once
+// What assistive technology reads of a digit element: its name (set by the
+// window that places it, "運賃 3番") and the digits it shows as its value, with
+// the element's unit ("190円"); nothing when it shows no digits.
+#include <QAccessibleWidget>
+
+class R_Degit;
+
+class DegitAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit DegitAccessible(R_Degit* element);
+
+    // Makes Qt ask this class for every digit element; once.
+    static void install();
+    // The value as read: the digits shown, trimmed, with the unit; empty
+    // when the element shows none.
+    static QString valueText(const R_Degit& element);
+    // The number shown, or no value when the element shows none or a text.
+    static QVariant value(const R_Degit& element);
+
+    QString text(QAccessible::Text t) const override;
+    void* interface_cast(QAccessible::InterfaceType t) override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override {}  // shown, not entered
+    QVariant maximumValue() const override { return {}; }
+    QVariant minimumValue() const override { return {}; }
+    QVariant minimumStepSize() const override { return {}; }
+
+private:
+    const R_Degit& element() const;
+};

@@ -1,0 +1,207 @@
+// The real K72 ended from outside (a logout: the session manager's request to
+// save or SIGTERM; a hang-up) keeps what was changed since it started: it
+// writes the settings file as the confirmed close does. Runs under a window manager (run-under-wm.sh): the panel is moved
+// and its late-night switch pressed with real input.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "settings/SettingsRecord.h"
+#include "testsupport.h"
+
+namespace {
+
+// Runs a tool to its end; false when it could not run or failed.
+bool runTool(const QString& program, const QStringList& args, QString* out = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+k72::SettingsRecord readRecord(const QString& path, bool* ok) {
+    QFile f(path);
+    k72::SettingsRecord r;
+    *ok = f.open(QIODevice::ReadOnly) && k72::decodeSettings(f.readAll(), &r).ok();
+    return r;
+}
+
+// A copy of the program in a folder of its own keeps its settings file beside it.
+struct ProgramCopy {
+    testsupport::TempDir dir;
+    QString bin = QDir(dir.path()).filePath("bin");
+    QString settings = QDir(bin).filePath("K72.in4");
+    ProgramCopy() {
+        QDir(dir.path()).mkpath("bin");
+        QDir(dir.path()).mkpath("lib/k72");
+        QDir(dir.path()).mkpath("home");
+        QFile::copy(QStringLiteral(K72_PROGRAM), QDir(bin).filePath("K72"));
+        QFile::copy(QStringLiteral(K72_SOUND_MODULE), QDir(dir.path()).filePath("lib/k72/libk72_sound.so"));
+    }
+    void start(QProcess& k72, const QStringList& extra) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("SESSION_MANAGER");
+        for (const QString& e : extra) env.insert(e.section('=', 0, 0), e.section('=', 1));
+        env.insert("HOME", QDir(dir.path()).filePath("home"));
+        env.insert("XDG_CONFIG_HOME", QDir(dir.path()).filePath("home/config"));
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        k72.setProcessEnvironment(env);
+        k72.setProcessChannelMode(QProcess::ForwardedChannels);
+        k72.start(QDir(bin).filePath("K72"), {});
+    }
+};
+
+// The X window of the panel, once it is shown.
+QString panelWindow() {
+    for (int i = 0; i < 100; ++i) {
+        QString found;
+        if (runTool("xdotool", {"search", "--onlyvisible", "--name", "集中操作盤"}, &found) && !found.isEmpty())
+            return found.section('\n', 0, 0);
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+// Starts the copy on a settings file of an earlier run, makes the changes an
+// operator would (moves the panel, switches the late-night fares on with "N"),
+// ends it with end, and checks that the file holds them and the rest.
+void changeThenEnd(const std::function<void(QProcess& k72)>& end, const QStringList& env = {}) {
+    ProgramCopy copy;
+    k72::SettingsRecord before;
+    before.option.FareFolder = QStringLiteral("/srv/運賃");
+    before.option.FixedDate = QStringLiteral("2026/01/02");
+    before.ctrlData.ScrollSpeed = 120;
+    before.ctrlData.LateNight = 0;
+    before.ctrlData.PanelLeft = 15 * 900;
+    before.ctrlData.PanelTop = 15 * 800;
+    {
+        QFile f(copy.settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(k72::encodeSettings(before));
+    }
+
+    QProcess k72;
+    copy.start(k72, env);
+    // A failed check leaves no program running.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> stop(&k72, [](QProcess* p) {
+        p->kill();
+        p->waitForFinished();
+    });
+    ASSERT_TRUE(k72.waitForStarted());
+    const QString panel = panelWindow();
+    ASSERT_FALSE(panel.isEmpty()) << "the panel did not show";
+    ASSERT_TRUE(runTool("xdotool", {"windowmove", "--sync", panel, "300", "200"}));
+    ASSERT_TRUE(runTool("xdotool", {"windowactivate", "--sync", panel, "key", "n"}));
+    QThread::msleep(500);
+
+    end(k72);
+    ASSERT_TRUE(k72.waitForFinished(20000)) << "K72 did not end";
+    EXPECT_EQ(k72.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(k72.exitCode(), 0);
+
+    bool ok = false;
+    const k72::SettingsRecord after = readRecord(copy.settings, &ok);
+    ASSERT_TRUE(ok) << "no whole settings file";
+    EXPECT_EQ(after.ctrlData.LateNight, 1);
+    EXPECT_NEAR(after.ctrlData.PanelLeft / 15, 300, 40);
+    EXPECT_NEAR(after.ctrlData.PanelTop / 15, 200, 40);
+    EXPECT_EQ(after.option.FareFolder, before.option.FareFolder);
+    EXPECT_EQ(after.option.FixedDate, before.option.FixedDate);
+    EXPECT_EQ(after.ctrlData.ScrollSpeed, before.ctrlData.ScrollSpeed);
+}
+
+class SessionEnd : public testing::TestWithParam<int> {};
+
+TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
+    changeThenEnd([](QProcess& k72) { ::kill(static_cast<pid_t>(k72.processId()), GetParam()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+
+// Whether the process has its own handler for the signal (/proc's SigCgt).
+bool catches(qint64 pid, int signalNumber) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+    return false;
+}
+
+// SIGKILL right after SIGTERM, while the settings may be being written:
+// the file is always the old or the new one, whole.
+TEST(KilledWhileEnding, SettingsFileIsTheOldOrTheNewOneWhole) {
+    ProgramCopy copy;
+    k72::SettingsRecord old;
+    old.option.FareFolder = QString(20000, u'a');  // a long save
+    // Off every screen: the new file holds the place K72 brought the panel back to.
+    old.ctrlData.PanelLeft = old.ctrlData.PanelTop = 15 * 9000;
+    const QByteArray oldImage = k72::encodeSettings(old);
+    QRandomGenerator rng(20261231);
+    int sawNew = 0, sawOld = 0;
+    for (int run = 0; run < 12; ++run) {
+        {
+            QFile f(copy.settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(oldImage);
+        }
+        QProcess k72;
+        copy.start(k72, {});
+        ASSERT_TRUE(k72.waitForStarted());
+        for (int i = 0; i < 200 && !catches(k72.processId(), SIGTERM); ++i) QThread::msleep(25);
+        ASSERT_TRUE(catches(k72.processId(), SIGTERM)) << "K72 does not catch SIGTERM";
+        ::kill(static_cast<pid_t>(k72.processId()), SIGTERM);
+        QThread::usleep(rng.bounded(30000u));  // the save comes after the other shutdown steps
+        ::kill(static_cast<pid_t>(k72.processId()), SIGKILL);
+        ASSERT_TRUE(k72.waitForFinished(20000));
+
+        QFile f(copy.settings);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "run " << run << ": the settings file is gone";
+        const QByteArray bytes = f.readAll();
+        k72::SettingsRecord r;
+        ASSERT_TRUE(k72::decodeSettings(bytes, &r).ok()) << "run " << run << ": a damaged file";
+        ++(bytes == oldImage ? sawOld : sawNew);
+        EXPECT_EQ(r.option.FareFolder, old.option.FareFolder);  // the new one holds it too
+    }
+    std::printf("old/new files found: %d/%d\n", sawOld, sawNew);
+}
+
+// The desktop's session manager ends the session (a logout): it asks K72 to
+// save first, and K72 writes its settings and ends.
+TEST(Logout, SessionManagersSaveRequestWritesWhatChangedAndEnds) {
+    QProcess manager;
+    manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    manager.start(QStringLiteral(K72_SESSION_MANAGER), {});
+    ASSERT_TRUE(manager.waitForStarted());
+    ASSERT_TRUE(manager.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(manager.readLine()).trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    auto waitForLine = [&manager](const QByteArray& line) {
+        for (int i = 0; i < 100; ++i) {
+            while (manager.canReadLine())
+                if (manager.readLine().trimmed() == line) return true;
+            manager.waitForReadyRead(100);
+        }
+        return false;
+    };
+    changeThenEnd(
+        [&](QProcess&) {
+            ASSERT_TRUE(waitForLine("registered")) << "K72 did not join the session";
+            manager.write("logout\n");
+            manager.waitForBytesWritten();
+        },
+        {QStringLiteral("SESSION_MANAGER=") + address});
+    EXPECT_TRUE(waitForLine("done 1")) << "K72 did not report its save as done";
+    manager.closeWriteChannel();
+    EXPECT_TRUE(manager.waitForFinished(10000));
+}
+
+}  // namespace
