@@ -10,6 +10,7 @@
 #include "check.h"
 #include "convert.h"
 #include "glyphs.h"
+#include "operation/CommandLine.h"
 #include "output.h"
 
 namespace {
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         usage(stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        print(stdout, k72::versionText(QStringLiteral("hy3 (K72)")));
         return 0;
     }
     if (args.size() == 3 && args[0] == "pack") return convert::pack(args[1], args[2]);
