@@ -1,7 +1,7 @@
 # Where `cmake --install` puts K72: the Debian layout under the prefix (CPack's
 # package uses /usr; a plain install the usual /usr/local unless --prefix says).
 #   bin/K72, bin/hy3
-#   lib/k72/libk72_sound.so     the sound module, which K72 loads at its first sound
+#   lib/ARCH/k72/libk72_sound.so  the sound module, which K72 loads at its first sound
 #   share/k72/samples/          the sample route, its sounds and ticket plug-ins
 #   share/k72/                  the speech data (data/ of the source tree), when present
 #   share/applications/k72.desktop
@@ -14,8 +14,22 @@ include(GNUInstallDirs)
 set(K72_DATA_DIR ${CMAKE_INSTALL_DATADIR}/k72)
 
 install(TARGETS K72 hy3 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# A private folder, not the system's library path: K72 looks for it at ../lib/k72 beside its own folder.
-install(TARGETS k72_sound LIBRARY DESTINATION lib/k72)
+# A private folder, not the system's library path (so the package runs no
+# ldconfig for it), in the multiarch folder where there is one: K72 finds it
+# through its run path, relative to its own folder.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(K72_MODULE_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/k72)
+else()
+  set(K72_MODULE_DIR lib/k72)
+endif()
+file(RELATIVE_PATH k72_bin_to_module /${CMAKE_INSTALL_BINDIR} /${K72_MODULE_DIR})
+# One run path for both trees: the private folder when installed, K72's own
+# folder in the build tree, where the module lies beside it. (A run path that
+# the install rewrites gets an empty entry in the build tree, which the dynamic
+# linker takes for the current folder.)
+set_target_properties(K72 PROPERTIES BUILD_WITH_INSTALL_RPATH ON
+  INSTALL_RPATH "$ORIGIN/${k72_bin_to_module};$ORIGIN")
+install(TARGETS k72_sound LIBRARY DESTINATION ${K72_MODULE_DIR})
 
 install(FILES samples/1.csv samples/1.hy3 samples/1tp.csv samples/README.md DESTINATION ${K72_DATA_DIR}/samples)
 install(DIRECTORY samples/plugins samples/sounds DESTINATION ${K72_DATA_DIR}/samples

@@ -16,12 +16,23 @@ problem() { echo "FAIL: $*" >&2; fail=1; }
 for f in usr/bin/K72 usr/bin/hy3; do
   [ -x "$root/$f" ] || problem "$f missing or not executable"
 done
-# The sound module where the installed program looks for it, with every library it needs found.
-module="$root/usr/lib/k72/libk72_sound.so"
-if [ ! -f "$module" ]; then
-  problem "usr/lib/k72/libk72_sound.so missing"
-elif missing=$(ldd "$module" | grep 'not found'); then
-  problem "the sound module's libraries are not found: $missing"
+# The sound module in a private folder under usr/lib, where K72's run path leads, with every
+# library it needs found.
+module=$(cd "$root" && find usr/lib -name libk72_sound.so)
+if ! grep -Eq '^usr/lib/([^/]+/)?k72/libk72_sound\.so$' <<<"$module"; then
+  problem "the sound module is not in a private folder under usr/lib: ${module:-missing}"
+else
+  if missing=$(ldd "$root/$module" | grep 'not found'); then
+    problem "the sound module's libraries are not found: $missing"
+  fi
+  runpath=$(readelf -d "$root/usr/bin/K72" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+  [ -z "$runpath" ] || [[ ":$runpath:" != *::* ]] || problem "K72's run path has an empty entry (the current folder): $runpath"
+  found=
+  IFS=: read -ra dirs <<<"$runpath"
+  for d in "${dirs[@]}"; do
+    [ -f "${d/\$ORIGIN/$root/usr/bin}/libk72_sound.so" ] && found=1
+  done
+  [ -n "$found" ] || problem "K72's run path '$runpath' does not lead to $module"
 fi
 for f in samples/1.hy3 samples/1.csv samples/1tp.csv samples/README.md samples/plugins/plain.4SP samples/plugins/full.4SP \
          samples/sounds/chime.wav samples/sounds/melody.mid; do
@@ -58,7 +69,7 @@ fi
 
 # Nothing outside the program's own places.
 stray=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -Ev \
-  '^usr/bin/(K72|hy3)$|^usr/lib/k72/libk72_sound\.so$|^usr/share/k72/|^usr/share/applications/k72\.desktop$|^usr/share/icons/hicolor/[^/]+/apps/k72\.(png|svg)$|^usr/share/doc/k72/' || true)
+  '^usr/bin/(K72|hy3)$|^usr/lib/([^/]+/)?k72/libk72_sound\.so$|^usr/share/k72/|^usr/share/applications/k72\.desktop$|^usr/share/icons/hicolor/[^/]+/apps/k72\.(png|svg)$|^usr/share/doc/k72/' || true)
 [ -z "$stray" ] || problem "installed elsewhere: $stray"
 
 exit $fail
