@@ -60,6 +60,12 @@ for n in 16 22 24 32 48 64 128 256; do
   size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$sig" = 89504e470d0a1a0a ] && [ "$size" = "${n}x${n}" ] || problem "${n}x${n} icon is $sig $size"
 done
+# The small sizes are drawn on the pixel grid, not scaled down: a few flat colours and
+# no partly transparent edge, where a scaled picture blurs into a hundred shades.
+for n in 16 22 32; do
+  read -r colours alpha < <(python3 "$(dirname "$0")/png_colours.py" "$icons/${n}x${n}/apps/k72.png")
+  [ "$colours" -le 10 ] && [ "$alpha" = opaque ] || problem "${n}x${n} icon: $colours colours, $alpha"
+done
 
 desktops=("$root"/usr/share/applications/*.desktop)
 desktop=${desktops[0]}
