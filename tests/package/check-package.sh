@@ -3,8 +3,8 @@
 # or benchmarks) in a folder of its own, and checks it: lintian reports no error
 # and no warning (the CP932 sample file is overridden, and the override must
 # still be needed), the maintainer scripts are none (no ldconfig for the private
-# sound module), the programs and the module are hardened, and the AppStream
-# entry validates.
+# sound module), the programs and the module are hardened, the AppStream
+# entry validates, and the changelog and the AppStream entry name this version.
 #   check-package.sh SOURCE_FOLDER WORK_FOLDER
 set -euo pipefail
 src=$1
@@ -52,5 +52,12 @@ fortified=$(grep '"command"' "$work/compile_commands.json" | grep -e '-D_FORTIFY
 
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 out=$(appstreamcli validate --no-net "${metainfo[@]}" 2>&1) || problem "appstreamcli validate: $out"
+
+# The changelog's and the software centres' latest release are the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(zcat "$root/usr/share/doc/k72/changelog.gz" | sed -n '1s/^k72 (\([^)]*\)).*/\1/p')
+[ "$logged" = "$version" ] || problem "the changelog's latest entry is ${logged:-none}, the package $version"
+released=$(grep -o '<release version="[^"]*"' "${metainfo[@]}" | head -n1 | cut -d'"' -f2)
+[ "$released" = "$version" ] || problem "the metainfo's latest release is ${released:-none}, the package $version"
 
 exit $fail
