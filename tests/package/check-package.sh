@@ -13,8 +13,9 @@ work=$2
 fail=0
 problem() { echo "FAIL: $*" >&2; fail=1; }
 
+# Without the tests and benchmarks, and (K72_SOURCE_DATA) reading no data of the source tree.
 cmake -S "$src" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_DEBIAN_BUILDFLAGS=ON \
-  -DK72_BUILD_TESTS=OFF -DK72_BUILD_BENCH=OFF >/dev/null
+  -DK72_BUILD_TESTS=OFF -DK72_BUILD_BENCH=OFF -DK72_SOURCE_DATA=OFF --no-warn-unused-cli >/dev/null
 cmake --build "$work" --parallel 4 >/dev/null
 rm -f "$work"/k72_*.deb
 (cd "$work" && cpack -G DEB >/dev/null)
