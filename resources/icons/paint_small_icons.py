@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws K72's icon for the small sizes, 16, 22 and 32 px, where the full
+"""Draws K72's icon for the small sizes, 16, 22, 24 and 32 px, where the full
 picture (k72.svg, paint_icon.cpp) blurs: the same fare display, simplified and
 laid on the pixel grid. Each size is an SVG of whole-pixel squares
 (k72-16.svg, ...), rendered to hicolor/NxN/k72.png with rsvg-convert
@@ -115,6 +115,14 @@ def icon22():
     return g
 
 
+def icon24():
+    # The 22 px drawing with a pixel of room around it, as 24 px icons are made.
+    g = Grid(24)
+    for (x, y), color in icon22().cells.items():
+        g.put(x + 1, y + 1, color)
+    return g
+
+
 def icon32():
     # The full picture's layout: the stop name on its dot matrix's band, two fare
     # cells, each a ticket strip over a grey face with two digits over their
@@ -134,7 +142,7 @@ def icon32():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    for grid in (icon16(), icon22(), icon32()):
+    for grid in (icon16(), icon22(), icon24(), icon32()):
         n = grid.size
         svg = os.path.join(here, f"k72-{n}.svg")
         with open(svg, "w", encoding="utf-8") as f:

@@ -62,7 +62,7 @@ for n in 16 22 24 32 48 64 128 256; do
 done
 # The small sizes are drawn on the pixel grid, not scaled down: a few flat colours and
 # no partly transparent edge, where a scaled picture blurs into a hundred shades.
-for n in 16 22 32; do
+for n in 16 22 24 32; do
   read -r colours alpha < <(python3 "$(dirname "$0")/png_colours.py" "$icons/${n}x${n}/apps/k72.png")
   [ "$colours" -le 10 ] && [ "$alpha" = opaque ] || problem "${n}x${n} icon: $colours colours, $alpha"
 done
