@@ -6,7 +6,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME k72)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "K72 developers")
-set(K72_PACKAGE_CONTACT "K72 developers <k72@example.org>" CACHE STRING "The package's maintainer field")
+set(K72_PACKAGE_CONTACT "K72 developers <k72-maintainers@users.noreply.github.com>"
+  CACHE STRING "The package's maintainer field")
 set(CPACK_PACKAGE_CONTACT ${K72_PACKAGE_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator of a Japanese route bus fare display")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -17,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "data makers and trainers use it to try route data before it goes onto a bus.\n"
   "The hy3 tool packs, dumps and checks the route fare files.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

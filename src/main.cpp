@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "announce/SpeechAudioOutput.h"
+#include "operation/CommandLine.h"
 #include "operation/DrawingLanes.h"
 #include "operation/Startup.h"
 #include "platform/drawingthread.h"
@@ -12,6 +13,8 @@
 #include "platform/sessionbus.h"
 
 int main(int argc, char** argv) {
+    // --help and --version are answered before anything needs a display.
+    if (const std::optional<int> status = k72::answerCommandLine(argc, argv)) return *status;
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     platform::QtPlatformArguments arguments(argc, argv);  // X, also on a Wayland desktop

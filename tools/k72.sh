@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # K72 developer entry point.
-#   tools/k72.sh run   install what is needed, build, start K72 with the sample route
-#   tools/k72.sh test  install what is needed, build, run the whole test suite headless,
+#   tools/k72.sh run   install what is needed, build what running needs (K72, its sound
+#                      module, hy3), start K72 with the sample route
+#   tools/k72.sh test  install what is needed, build everything, run the whole test suite headless,
 #                      then again built with the address and undefined-behaviour sanitizers,
 #                      then each fuzz target for a few seconds (clang, libFuzzer)
 set -euo pipefail
@@ -20,13 +21,16 @@ bash "$top/tools/setup.sh"
 werror=OFF
 [ "$mode" = test ] && werror=ON
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_WERROR=$werror >/dev/null
-cmake --build "$build" --parallel
 
 if [ "$mode" = run ]; then
+  # Only what running needs: the tests and benchmarks wait for the test command.
+  cmake --build "$build" --parallel --target K72 k72_sound hy3
   # An empty fare folder means the current folder: start where the sample lives.
   cd "$top/samples"
   exec "$build/K72"
 fi
+
+cmake --build "$build" --parallel
 
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)

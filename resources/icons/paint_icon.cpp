@@ -1,5 +1,6 @@
-// Paints K72's icon: the scalable k72.svg and the hicolor PNG sizes, all from
-// the one list of shapes below, so the picture and its renderings agree.
+// Paints K72's icon: the scalable k72.svg and the hicolor PNG sizes from 48 px
+// up, all from the one list of shapes below, so the picture and its renderings
+// agree. The small sizes are a simpler drawing (paint_small_icons.py).
 //
 // The results are committed beside this program, so the build never runs it.
 // To repaint them after a change here:
@@ -186,7 +187,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
         return 1;
     }
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    // 16, 22, 24 and 32 px are drawn on the pixel grid by paint_small_icons.py.
+    for (int size : {48, 64, 128, 256}) {
         const QString folder = QStringLiteral("hicolor/%1x%1").arg(size);
         const QString path = out.filePath(folder + QStringLiteral("/k72.png"));
         if (!out.mkpath(folder) || !render(shapes, size).save(path, "PNG")) {

@@ -2,11 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 namespace announce {
 namespace {
@@ -24,10 +25,22 @@ SoundModule* entryOf(void* handle) {
 }  // namespace
 
 QStringList soundModuleFiles() {
-    if (!QCoreApplication::instance()) return {};
-    const QString exe = QCoreApplication::applicationDirPath();
-    const QString name = QString::fromLatin1(kSoundModuleFile);
-    return {exe + u'/' + name, QFileInfo(exe + QStringLiteral("/../lib/k72/") + name).absoluteFilePath()};
+    // The dynamic linker's own list for the program, in its order, $ORIGIN expanded: run
+    // paths that name no existing folder are left out of it.
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    if (!program) return {};
+    QStringList files;
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::vector<std::max_align_t> room(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(room.data());
+        if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) == 0 && dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+            for (unsigned i = 0; i < info->dls_cnt; ++i)
+                files << QFile::decodeName(info->dls_serpath[i].dls_name) + u'/' + QLatin1String(kSoundModuleFile);
+        }
+    }
+    dlclose(program);
+    return files;
 }
 
 SoundModule* openSoundModule(const QStringList& files) {

@@ -51,9 +51,9 @@ protected:
 inline constexpr char kSoundModuleFile[] = "libk72_sound.so";
 inline constexpr char kSoundModuleEntry[] = "k72_sound_module";
 
-// Where the module is looked for, first found first: beside the executable
-// (the build tree), then in the program's private library folder of the
-// installed tree (PREFIX/lib/k72 beside PREFIX/bin).
+// Where the module is looked for, first found first: where the dynamic linker
+// looks for the program's libraries, its run path among them, which names the
+// build folder or, installed, the private PREFIX/lib/<arch>/k72.
 QStringList soundModuleFiles();
 
 // The module of the first of files that loads and has the entry point; null

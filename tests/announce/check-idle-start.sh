@@ -3,8 +3,8 @@
 # links none of the sound and speech libraries, and once its windows are up
 # and it idles it has loaded none of them (nor the sound module), mapped no
 # MeCab dictionary, started no audio thread and runs no child process. It is
-# started once with the module in the installed place (../lib/k72) and once
-# without any: both times it must start and keep running.
+# started installed, with the module where its run path leads, and once
+# without the module: both times it must start and keep running.
 #   check-idle-start.sh BUILD_FOLDER
 set -euo pipefail
 build=$1
@@ -33,12 +33,12 @@ sound_findings() {
   for c in $(cat /proc/"$p"/task/*/children 2>/dev/null); do echo "child $(cat /proc/"$c"/comm 2>/dev/null)"; done
 }
 
-# Starts the copy in $tmp/bin and watches it through its start-up and the first seconds of idling.
+# Starts the installed copy and watches it through its start-up and the first seconds of idling.
 check_idle() {
   local what=$1 findings=
   mkdir -p "$tmp/home"
   (cd "$tmp" && exec env HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_RUNTIME_DIR="$tmp/home" \
-    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$tmp/bin/K72" >"$tmp/k72.log" 2>&1) &
+    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy "$tmp/usr/bin/K72" >"$tmp/k72.log" 2>&1) &
   pid=$!
   for _ in $(seq 60); do
     findings+=$(sound_findings "$pid")$'\n'
@@ -54,11 +54,11 @@ check_idle() {
   pid=
 }
 
-mkdir -p "$tmp/bin" "$tmp/lib/k72"
-cp "$build/K72" "$tmp/bin/"
-cp "$build/libk72_sound.so" "$tmp/lib/k72/"
+DESTDIR="$tmp" cmake --install "$build" --prefix /usr >/dev/null
+module=$(find "$tmp/usr/lib" -name libk72_sound.so)
+[ -f "$module" ] || problem "the sound module is not installed"
 check_idle "with the module installed"
-rm "$tmp/lib/k72/libk72_sound.so"
+rm -f "$module"
 check_idle "without the module"
 
 exit $fail

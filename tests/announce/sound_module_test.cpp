@@ -60,14 +60,21 @@ TEST(SoundModuleLoader, FindsTheBuiltModuleAndItsBackEndIsTheOneThisProcessHas) 
     EXPECT_TRUE(soundModuleFound());
 }
 
-TEST(SoundModuleLoader, LooksBesideTheProgramThenInTheInstalledLibraryFolder) {
-    const QString exe = QCoreApplication::applicationDirPath();
+TEST(SoundModuleLoader, LooksWhereTheDynamicLinkerLooksForTheProgramsLibraries) {
     const QStringList files = soundModuleFiles();
-    ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(files[0], exe + "/libk72_sound.so");
-    // PREFIX/bin/K72 and PREFIX/lib/k72/libk72_sound.so, as cmake --install lays them out.
-    EXPECT_EQ(QFileInfo(files[1]).absoluteFilePath(),
-              QFileInfo(exe + "/../lib/k72/libk72_sound.so").absoluteFilePath());
+    const auto index = [&files](const QString& file) {
+        for (qsizetype i = 0; i < files.size(); ++i)
+            if (QFileInfo(files[i]).absoluteFilePath() == QFileInfo(file).absoluteFilePath()) return i;
+        return qsizetype(-1);
+    };
+    // This test's run path names the build folder, where it found the module it links.
+    const qsizetype runPath = index(QStringLiteral(K72_BINARY_DIR "/libk72_sound.so"));
+    ASSERT_GE(runPath, 0) << files.join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(files[runPath]).canonicalFilePath(),
+              QFileInfo(libraryOf(reinterpret_cast<const void*>(&AudioBackend::instance))).canonicalFilePath());
+    // The system's folders come after it.
+    const qsizetype system = index(QStringLiteral("/lib/libk72_sound.so"));
+    EXPECT_GT(system, runPath) << files.join(' ').toStdString();
 }
 
 // Availability from the files alone; the engine is made at the first reading or phrase.

@@ -16,6 +16,7 @@
 #include "encoding.h"
 #include "glyphs.h"
 #include "gtfs_command.h"
+#include "operation/CommandLine.h"
 #include "output.h"
 #include "plugin.h"
 #include "tape.h"
@@ -110,6 +111,10 @@ int runCheck(const QStringList& args) {
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.size() == 1 && args[0] == "--version") {
+        print(stdout, k72::versionText(QStringLiteral("hy3 (K72)")));
+        return 0;
+    }
     if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
         usage(stdout);
         return 0;
