@@ -4,11 +4,34 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace announce {
+namespace {
+
+// The voice's frame period in samples, from the GLOBAL section at the head of
+// its file; 0 when it does not say.
+int framePeriodOf(const QString& voicePath) {
+    QFile f(voicePath);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // The section is a few hundred bytes of text before the model data.
+    const QByteArray head = f.read(4096);
+    const QByteArray key = "\nFRAME_PERIOD:";
+    const qsizetype at = head.indexOf(key);
+    if (at < 0) return 0;
+    const qsizetype from = at + key.size();
+    qsizetype to = from;
+    while (to < head.size() && to - from < 6 && head[to] >= '0' && head[to] <= '9') ++to;
+    bool ok = false;
+    const int period = head.mid(from, to - from).toInt(&ok);
+    return ok && period > 0 ? period : 0;
+}
+
+}  // namespace
 
 QStringList speechDataFolders() {
     QStringList candidates;
@@ -102,11 +125,17 @@ QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings
     const SpeechSettings s = settings.clamped();
     const QString voice = voicePath(s.voice.isEmpty() || voicePath(s.voice).isEmpty() ? voiceNames_.value(0) : s.voice);
     if (voice.isEmpty() || text.trimmed().isEmpty()) return {};
-    const QStringList args = {QStringLiteral("-x"),  dictionary_,
-                              QStringLiteral("-m"),  voice,
-                              QStringLiteral("-r"),  QString::number(s.speed / 100.0, 'f', 2),
-                              QStringLiteral("-fm"), QString::number(s.pitch),
-                              QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
+    QStringList args = {QStringLiteral("-x"),  dictionary_,
+                        QStringLiteral("-m"),  voice,
+                        QStringLiteral("-fm"), QString::number(s.pitch),
+                        QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
+    // The speed as a shorter or longer frame period: every sound and pause
+    // scales alike and the pitch stays. The speed rate (-r) would lengthen or
+    // shorten mostly the silence around the phrase, which is trimmed away.
+    if (const int period = framePeriodOf(voice); period > 0)
+        args << QStringLiteral("-p") << QString::number(std::max(1, (period * 100 + s.speed / 2) / s.speed));
+    else
+        args << QStringLiteral("-r") << QString::number(s.speed / 100.0, 'f', 2);
     QByteArray wav;
     if (!run(args, text, &wav, nullptr, cancelled)) return {};
     WavData check;

@@ -81,14 +81,21 @@ TEST_P(Engines, ACancelledPhraseIsGivenUp) {
     EXPECT_FALSE(engine->synthesize(u"次は、市役所前です。"_qs, SpeechSettings(), [] { return false; }).isEmpty());
 }
 
-TEST_P(Engines, SpeedChangesTheLength) {
+// Seconds from the first sound to the last: what is heard once the silence
+// at either end is trimmed, as the back end trims it.
+double voicedSeconds(const QByteArray& wav) { return measure(trimSilence(wav, 0, 0)).seconds; }
+
+TEST_P(Engines, HalfAndDoubleSpeedHalveAndDoubleTheVoicedDuration) {
     const QString text = u"次は、市役所前です。"_qs;
-    SpeechSettings slow, fast;
-    slow.speed = 60;
-    fast.speed = 180;
-    const double a = measure(engine->synthesize(text, slow)).seconds;
-    const double b = measure(engine->synthesize(text, fast)).seconds;
-    EXPECT_GT(a, b * 1.5);
+    SpeechSettings slow, normal, fast;
+    slow.speed = 50;
+    fast.speed = 200;
+    const double a = voicedSeconds(engine->synthesize(text, slow));
+    const double b = voicedSeconds(engine->synthesize(text, normal));
+    const double c = voicedSeconds(engine->synthesize(text, fast));
+    ASSERT_GT(c, 0.1);
+    EXPECT_NEAR(a / b, 2.0, 0.35) << a << " s at 50, " << b << " s at 100";
+    EXPECT_NEAR(b / c, 2.0, 0.35) << b << " s at 100, " << c << " s at 200";
 }
 
 TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
