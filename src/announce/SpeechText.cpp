@@ -3,8 +3,8 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
-#include <vector>
 
+#include "announce/NumberCounters.h"
 #include "announce/SpeechEngine.h"
 
 namespace announce {
@@ -45,70 +45,6 @@ QString readDigitByDigit(QStringView digits) {
     QString s;
     for (QChar c : digits) s += kDigit[digitValue(c)];
     return s;
-}
-
-// A counter whose sound changes after certain endings of the number before it.
-struct Counter {
-    QString written;
-    QString reading;
-    // ending of the number's reading -> the ending and counter read together
-    std::vector<std::pair<const char16_t*, const char16_t*>> changes;
-    int maxNumber = 0;  // 0: any number
-};
-
-const std::vector<Counter> kCounters = {
-    {u"丁目"_qs,
-     u"ちょうめ"_qs,
-     {{u"いち", u"いっちょうめ"}, {u"はち", u"はっちょうめ"}, {u"じゅう", u"じゅっちょうめ"}}},
-    {u"分"_qs,
-     u"ふん"_qs,
-     {{u"いち", u"いっぷん"},
-      {u"さん", u"さんぷん"},
-      {u"よん", u"よんぷん"},
-      {u"ろく", u"ろっぷん"},
-      {u"はち", u"はっぷん"},
-      {u"じゅう", u"じゅっぷん"},
-      {u"ひゃく", u"ひゃっぷん"}}},
-    {u"本"_qs,
-     u"ほん"_qs,
-     {{u"いち", u"いっぽん"},
-      {u"さん", u"さんぼん"},
-      {u"ろく", u"ろっぽん"},
-      {u"はち", u"はっぽん"},
-      {u"じゅう", u"じゅっぽん"},
-      {u"ひゃく", u"ひゃっぽん"}}},
-    {u"回"_qs,
-     u"かい"_qs,
-     {{u"いち", u"いっかい"},
-      {u"ろく", u"ろっかい"},
-      {u"はち", u"はっかい"},
-      {u"じゅう", u"じゅっかい"},
-      {u"ひゃく", u"ひゃっかい"}}},
-    {u"個"_qs,
-     u"こ"_qs,
-     {{u"いち", u"いっこ"},
-      {u"ろく", u"ろっこ"},
-      {u"はち", u"はっこ"},
-      {u"じゅう", u"じゅっこ"},
-      {u"ひゃく", u"ひゃっこ"}}},
-    {u"時"_qs, u"じ"_qs, {{u"よん", u"よじ"}, {u"なな", u"しちじ"}, {u"きゅう", u"くじ"}}, 24},
-    {u"月"_qs, u"がつ"_qs, {{u"よん", u"しがつ"}, {u"なな", u"しちがつ"}, {u"きゅう", u"くがつ"}}, 12},
-};
-
-// Joins the reading of a whole number with the counter that follows it at
-// text[pos], if it is one of kCounters; pos moves past the counter.
-QString withCounter(const QString& reading, qint64 number, const QString& text, qsizetype& pos) {
-    for (const Counter& c : kCounters) {
-        if (!QStringView(text).mid(pos).startsWith(c.written)) continue;
-        if (c.maxNumber > 0 && (number < 1 || number > c.maxNumber)) return reading;
-        pos += c.written.size();
-        for (const auto& [ending, joined] : c.changes) {
-            const QString e = QString::fromUtf16(ending);
-            if (reading.endsWith(e)) return reading.chopped(e.size()) + QString::fromUtf16(joined);
-        }
-        return reading + c.reading;
-    }
-    return reading;
 }
 
 }  // namespace
@@ -172,11 +108,16 @@ QString readDigits(const QString& text, bool katakana) {
             i = k;
             continue;
         }
-        const QString reading = readNumber(digits);
+        QString r = readNumber(digits);
         const bool whole = digits.size() <= 16 && (digits.size() == 1 || digitValue(digits.front()) != 0);
-        qint64 number = 0;
-        for (QChar c : digits) number = number * 10 + digitValue(c);
-        const QString r = whole ? withCounter(reading, number, text, j) : reading;
+        if (whole) {
+            qint64 number = 0;
+            for (QChar c : digits) number = number * 10 + digitValue(c);
+            const bool afterMonth = i > 0 && text[i - 1] == u'月';
+            const CountedReading counted = readWithCounter(r, number, QStringView(text).mid(j), afterMonth);
+            r = counted.reading;
+            j += counted.consumed;
+        }
         out += katakana ? toKatakana(r) : r;
         i = j;
     }

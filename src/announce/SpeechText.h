@@ -16,8 +16,9 @@ namespace announce {
 QString readNumber(QStringView digits);
 
 // Every run of digits (ASCII or full width, "1,000" with its separators, "2.5"
-// with its point) replaced by its reading; the sound changes before a few
-// counters follow ("1分" いっぷん, "3本" さんぼん, "8丁目" はっちょうめ).
+// with its point) replaced by its reading, read together with the counter
+// after it where that changes the reading (see NumberCounters.h: "1分"
+// いっぷん, "1人" ひとり, "20日" はつか, "9時" くじ).
 // The readings are in hiragana, or in katakana when asked.
 QString readDigits(const QString& text, bool katakana = false);
 

@@ -110,15 +110,26 @@ TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
         {u"お降りの方はお知らせください。", u"オオリノカタワオシラセクダサイ"},
         {u"運賃は230円です。", u"ウンチンワニヒャクサンジュウエンデス"},
         {u"このバスは駅へ参ります。", u"コノバスワエキエマイリマス"},
+        // Numbers before counters, as the reading pre-pass hands them on.
+        {u"大人3人で1,200円です。", u"オトナサンニンデセンニヒャクエンデス"},
+        {u"1日乗車券は4月9日まで。", u"イチニチジョウシャケンワシガツココノカマデ"},
+        {u"1番のりばから1号車が出ます。", u"イチバンノリバカライチゴウシャガデマス"},
+        {u"10系統は3丁目に止まります。", u"ジュッケイトウワサンチョウメニトマリマス"},
     };
     for (const auto& c : cases) {
         QString got = engine->reading(prepareForSpeech(QString::fromUtf16(c.text), table));
         got.remove(u'、').remove(u'。');
         QString want = QString::fromUtf16(c.reading);
+        // A long o or u written with ー or ウ, and おお as オウ or オオ, read alike.
         const auto longVowels = [](QString s) {
-            return s.replace(u"ジュー"_qs, u"ジュウ"_qs).replace(u"オー"_qs, u"オオ"_qs);
+            static const QString oOrU = u"ウクスツヌフムユルグズヅブプュオコソトノホモヨロゴゾドボポョ"_qs;
+            for (qsizetype i = 1; i < s.size(); ++i) {
+                if (s[i] == u'ー' && oOrU.contains(s[i - 1])) s[i] = u'ウ';
+            }
+            return s.replace(u"オウ"_qs, u"オオ"_qs);
         };
-        EXPECT_EQ(longVowels(got), longVowels(want)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(longVowels(got).toStdString(), longVowels(want).toStdString())
+            << QString::fromUtf16(c.text).toStdString();
     }
 }
 

@@ -46,8 +46,8 @@ TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
 
 TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
     const Reading cases[] = {
-        {u"運賃は230円です。", u"運賃はにひゃくさんじゅう円です。"},
-        {u"1,000円", u"せん円"},
+        {u"運賃は230円です。", u"運賃はにひゃくさんじゅうえんです。"},
+        {u"1,000円", u"せんえん"},
         {u"1,2番", u"いち,に番"},  // not a thousands group
         {u"2.5km", u"にてんごkm"},
         {u"10時30分発", u"じゅうじさんじゅっぷん発"},
@@ -66,6 +66,58 @@ TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
     };
     for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written()), c.read()) << c.written().toStdString();
     EXPECT_EQ(readDigits(u"3丁目"_qs, true), QString::fromUtf16(u"サンチョウメ"));
+}
+
+// Phrases of bus announcements with a number before a counter or in a date or
+// time, and how a native speaker reads them. A counter the reading does not
+// change is left to the dictionary, in place.
+TEST(SpeechText, CountersDatesTimesAndPricesReadAsSpoken) {
+    const Reading cases[] = {
+        {u"大人1人230円です", u"大人ヒトリニヒャクサンジュウエンです"},
+        {u"2人掛けの席", u"フタリ掛けの席"},
+        {u"3人まで", u"サンニンまで"},
+        {u"4人", u"ヨニン"},
+        {u"14人", u"ジュウヨニン"},
+        {u"1日乗車券", u"イチニチ乗車券"},
+        {u"4月1日から", u"シガツツイタチから"},
+        {u"4月9日", u"シガツココノカ"},
+        {u"5月20日", u"ゴガツハツカ"},
+        {u"1月2日", u"イチガツフツカ"},
+        {u"7月7日", u"シチガツナノカ"},
+        {u"9月8日", u"クガツヨウカ"},
+        {u"10月10日", u"ジュウガツトオカ"},
+        {u"11月19日", u"ジュウイチガツジュウクニチ"},
+        {u"12月24日", u"ジュウニガツニジュウヨッカ"},
+        {u"6月17日", u"ロクガツジュウシチニチ"},
+        {u"3日間", u"ミッカカン"},
+        {u"運賃は1,200円です", u"運賃はセンニヒャクエンです"},
+        {u"10,000円札", u"イチマンエン札"},
+        {u"140円", u"ヒャクヨンジュウエン"},
+        {u"4円", u"ヨエン"},
+        {u"1番のりば", u"イチ番のりば"},
+        {u"国道4号", u"国道ヨン号"},
+        {u"1分", u"イップン"},
+        {u"6分遅れ", u"ロップン遅れ"},
+        {u"10分間隔", u"ジュップン間隔"},
+        {u"午前7時15分発", u"午前シチジジュウゴフン発"},
+        {u"9時30分", u"クジサンジュップン"},
+        {u"午後4時10分", u"午後ヨジジュップン"},
+        {u"12時", u"ジュウニジ"},
+        {u"0時", u"レイジ"},
+        {u"4時間", u"ヨジカン"},
+        {u"3丁目", u"サンチョウメ"},
+        {u"1丁目", u"イッチョウメ"},
+        {u"1系統", u"イッケイトウ"},
+        {u"10系統", u"ジュッケイトウ"},
+        {u"6系統", u"ロッケイトウ"},
+        {u"回数券は11枚つづり", u"回数券はジュウイチ枚つづり"},
+        {u"6ヶ月定期", u"ロッカゲツ定期"},
+        {u"3つ目の停留所", u"ミッツ目の停留所"},
+        {u"3階", u"サンガイ"},
+        {u"8本", u"ハッポン"},
+        {u"13月", u"ジュウサン月"},  // no month: left to the dictionary
+    };
+    for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written(), true), c.read()) << c.written().toStdString();
 }
 
 TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
