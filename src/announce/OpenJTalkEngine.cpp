@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include "platform/devlog.h"
+
 namespace announce {
 namespace {
 
@@ -55,8 +57,17 @@ QStringList speechDataFolders() {
 OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringList voiceFolders)
     : program_(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("open_jtalk")) : std::move(program)),
       dictionary_(std::move(dictionary)) {
-    if (program_.isEmpty() || !QFileInfo(program_).isExecutable()) return;
-    if (!QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile()) return;
+    if (program_.isEmpty() || !QFileInfo(program_).isExecutable()) {
+        qCDebug(platform::logSpeech).noquote()
+            << "Open JTalk:"
+            << (program_.isEmpty() ? QStringLiteral("open_jtalk not found on the path")
+                                   : program_ + QStringLiteral(" is no program"));
+        return;
+    }
+    if (!QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile()) {
+        qCDebug(platform::logSpeech).noquote() << "Open JTalk: no dictionary in" << dictionary_;
+        return;
+    }
     if (voiceFolders.isEmpty()) {
         for (const QString& d : speechDataFolders()) voiceFolders << d + QStringLiteral("/voices");
         voiceFolders << QStringLiteral("/usr/share/hts-voice");
@@ -77,6 +88,7 @@ OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringLis
             voicePaths_ << f;
         }
     }
+    if (voiceNames_.isEmpty()) qCDebug(platform::logSpeech) << "Open JTalk: no .htsvoice file in" << voiceFolders;
     // The NIT ATR503 M001 voice first: it is the default.
     const qsizetype m001 = voiceNames_.indexOf(QStringLiteral("nitech_jp_atr503_m001"));
     if (m001 > 0) {

@@ -8,6 +8,7 @@
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechDialog.h"
+#include "platform/devlog.h"
 
 namespace announce {
 namespace {
@@ -75,8 +76,16 @@ std::vector<std::unique_ptr<SpeechEngine>> SpeechBackend::defaultEngines() {
 std::unique_ptr<SpeechBackend> SpeechBackend::create(SpeechOutput& output,
                                                      std::vector<std::unique_ptr<SpeechEngine>> engines,
                                                      const QString& settingsFile) {
+    QStringList tried;
+    for (const auto& e : engines) {
+        if (e) tried << e->id();
+    }
     std::erase_if(engines, [](const auto& e) { return !e || !e->available(); });
-    if (engines.empty() || !output.ready()) return nullptr;
+    if (engines.empty()) {
+        qCDebug(platform::logSpeech) << "no speech engine can speak; tried" << tried;
+        return nullptr;
+    }
+    if (!output.ready()) return nullptr;
     return std::unique_ptr<SpeechBackend>(new SpeechBackend(output, std::move(engines), settingsFile));
 }
 

@@ -13,6 +13,7 @@
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/SoundModule.h"
 #include "announce/SpeechAudioOutput.h"
+#include "logcapture.h"
 #include "soundfixtures.h"
 #include "testsupport.h"
 
@@ -45,8 +46,14 @@ TEST(SoundModuleLoader, RefusesWhatIsNotTheModule) {
         {qtCore},      // a shared library without the entry point
         {dir.path()},  // a folder
     };
+    testsupport::LogCapture log;
     for (const QStringList& files : notModules)
         EXPECT_EQ(openSoundModule(files), nullptr) << files.join(' ').toStdString();
+    // Why, in the developer log: the dynamic linker's own words for the file that is no library.
+    const QString junk = dir.path() + "/libk72_sound.so";
+    EXPECT_TRUE(log.has("k72.sound", {"not loaded:", junk + ":"}))
+        << log.messages("k72.sound").join('\n').toStdString();
+    EXPECT_TRUE(log.has("k72.sound", {"not loaded:", qtCore + ":", kSoundModuleEntry}));
 }
 
 TEST(SoundModuleLoader, FindsTheBuiltModuleAndItsBackEndIsTheOneThisProcessHas) {

@@ -12,6 +12,7 @@
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
+#include "logcapture.h"
 #include "soundfixtures.h"
 #include "speechfakes.h"
 #include "testsupport.h"
@@ -44,7 +45,9 @@ TEST_F(SpeechBackendTest, CreationFailsWithoutAnEngineThatSpeaksOrWithoutADevice
     auto e = std::make_unique<ToneEngine>("mute");
     e->canSpeak = false;
     mute.push_back(std::move(e));
+    testsupport::LogCapture log;
     EXPECT_EQ(SpeechBackend::create(out, std::move(mute), dir.path() + "/s.ini"), nullptr);
+    EXPECT_TRUE(log.has("k72.speech", {"no speech engine", "mute"}));
     out.hasDevice = false;
     EXPECT_EQ(make(), nullptr);
     out.hasDevice = true;
@@ -236,6 +239,22 @@ TEST(DefaultSpeech, EnginesFoundInTheBackgroundServeTheNextBackEnd) {
     findDefaultSpeechEnginesInBackground();
     EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
     EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
+}
+
+// The default back end is not made when no audio output would be heard:
+// SDL asked for a driver that is not there (the tests run with the dummy
+// driver asked for, which counts as an output).
+TEST(DefaultSpeech, NotMadeWithoutAnAudioOutput) {
+    SpeechAudioOutput output;
+    if (!SpeechBackend::create(output, SpeechBackend::defaultEngines()))
+        GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "nosuch");
+    EXPECT_FALSE(output.ready());
+    EXPECT_EQ(createDefaultSpeech(), nullptr);
+    qputenv("SDL_AUDIODRIVER", driver);
+    EXPECT_TRUE(output.ready());
+    EXPECT_NE(createDefaultSpeech(), nullptr);
 }
 
 // On the real speech channel, with the tone engine and with the installed

@@ -10,6 +10,7 @@
 #include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechText.h"
+#include "logcapture.h"
 
 using namespace announce;
 
@@ -158,8 +159,13 @@ TEST(SpeechWave, SilenceAtEitherEndIsCutToItsMargins) {
 }
 
 TEST(OpenJTalk, MissingProgramOrDictionaryGivesNoVoice) {
+    testsupport::LogCapture log;
     EXPECT_TRUE(OpenJTalkEngine("/nonexistent/open_jtalk").voices().isEmpty());
     EXPECT_TRUE(OpenJTalkEngine({}, "/nonexistent/dic").voices().isEmpty());
+    if (!QStandardPaths::findExecutable("open_jtalk").isEmpty()) {
+        EXPECT_TRUE(log.has("k72.speech", {"/nonexistent/dic"})) << "what was looked for is in the developer log";
+    }
+    EXPECT_TRUE(log.has("k72.speech", {"/nonexistent/open_jtalk"}));
     EXPECT_TRUE(MecabEspeakEngine("/nonexistent/dic").voices().isEmpty());
     EXPECT_TRUE(MecabEspeakEngine("/nonexistent/dic").synthesize(u"次は"_qs, {}).isEmpty());
 }
