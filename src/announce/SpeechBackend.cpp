@@ -7,6 +7,7 @@
 
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
+#include "announce/SoundModule.h"
 #include "announce/SpeechDialog.h"
 #include "platform/devlog.h"
 
@@ -22,6 +23,12 @@ constexpr size_t kAhead = 4;
 // Silence kept before a phrase and after it: the pause between phrases.
 constexpr int kLeadMs = 10;
 constexpr int kTailMs = 120;
+
+// The words of a long first phrase by MeCab in the sound module, which the first phrase loads anyway.
+QList<qsizetype> moduleWordEnds(const QString& text) {
+    SoundModule* module = soundModule();
+    return module ? module->wordEnds(text) : QList<qsizetype>();
+}
 
 QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
@@ -136,7 +143,7 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
         status_ = kStatusFailed;
         return;
     }
-    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_));
+    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_), 12, moduleWordEnds);
     if (phrases.isEmpty()) {
         status_ = kStatusNothing;
         return;

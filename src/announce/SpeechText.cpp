@@ -178,20 +178,52 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table) {
     return readDigits(table.apply(text, true), true);
 }
 
-QStringList splitPhrases(const QString& text, int firstMax) {
+namespace {
+
+// Whether a phrase may end before text[at]: not inside a surrogate pair, not before a combining mark.
+bool cutsCleanly(const QString& text, qsizetype at) {
+    if (at <= 0 || at >= text.size()) return false;
+    if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) return false;
+    return !text[at].isMark();
+}
+
+// Where a first phrase longer than kFirstPhraseMax is cut: the last word end within that
+// length, else the last clean place.
+qsizetype firstCut(const QString& phrase, const WordEnds& wordEnds) {
+    if (wordEnds) {
+        // The analyser sees a little beyond the limit, so that the last word within it is whole;
+        // not the whole text, which may be thousands of characters.
+        qsizetype look = std::min<qsizetype>(phrase.size(), 2 * kFirstPhraseMax);
+        if (look < phrase.size() && phrase[look].isLowSurrogate()) ++look;
+        qsizetype best = 0;
+        for (qsizetype end : wordEnds(phrase.left(look))) {
+            if (end <= kFirstPhraseMax && end > best && cutsCleanly(phrase, end)) best = end;
+        }
+        if (best > 0) return best;
+    }
+    qsizetype at = kFirstPhraseMax;
+    while (at > 1 && !cutsCleanly(phrase, at)) --at;
+    return at;
+}
+
+}  // namespace
+
+QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
     auto flush = [&] {
         const QString t = current.trimmed();
-        bool speakable = false;
-        for (QChar c : t) {
-            if (c.isLetterOrNumber()) {
-                speakable = true;
-                break;
-            }
+        // By code point: a kanji outside the basic plane is a letter too.
+        const QList<uint> points = t.toUcs4();
+        const bool speakable =
+            std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
+        for (qsizetype at = 0; speakable && at < t.size();) {
+            qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
+            while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
+            phrases.append(t.mid(at, length));
+            at += length;
         }
-        for (qsizetype at = 0; speakable && at < t.size(); at += kMaxPhrase) phrases.append(t.mid(at, kMaxPhrase));
         current.clear();
     };
     for (QChar c : text) {
@@ -214,6 +246,12 @@ QStringList splitPhrases(const QString& text, int firstMax) {
                 break;
             }
         }
+    }
+    if (!phrases.isEmpty() && phrases.front().size() > kFirstPhraseMax) {
+        const QString first = phrases.front();
+        const qsizetype at = firstCut(first, wordEnds);
+        phrases.front() = first.left(at);
+        phrases.insert(1, first.mid(at));
     }
     return phrases;
 }

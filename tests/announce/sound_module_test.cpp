@@ -11,6 +11,7 @@
 
 #include "announce/AudioBackend.h"
 #include "announce/LazyMecabEspeakEngine.h"
+#include "announce/MecabEspeakEngine.h"
 #include "announce/SoundModule.h"
 #include "announce/SpeechAudioOutput.h"
 #include "logcapture.h"
@@ -75,6 +76,18 @@ TEST(SoundModuleLoader, LooksBesideTheProgramThenInTheInstalledLibraryFolder) {
     // PREFIX/bin/K72 and PREFIX/lib/k72/libk72_sound.so, as cmake --install lays them out.
     EXPECT_EQ(QFileInfo(files[1]).absoluteFilePath(),
               QFileInfo(exe + "/../lib/k72/libk72_sound.so").absoluteFilePath());
+}
+
+// The module's MeCab tells where words end, in characters of the text.
+TEST(SoundModuleWords, WordEndsByMeCab) {
+    if (!QFileInfo::exists(QString(MecabEspeakEngine::kDefaultDictionary) + "/sys.dic"))
+        GTEST_SKIP() << "mecab-ipadic-utf8 is not installed";
+    SoundModule* module = soundModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->wordEnds(u"次は市役所前です"_s), (QList<qsizetype>{1, 2, 5, 6, 8}));
+    // A character outside the basic plane counts as the two it takes.
+    EXPECT_EQ(module->wordEnds(u"\U00020BB7野家へ"_s).back(), 5);
+    EXPECT_TRUE(module->wordEnds(QString()).isEmpty());
 }
 
 // Availability from the files alone; the engine is made at the first reading or phrase.

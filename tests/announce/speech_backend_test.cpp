@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <mutex>
 
 #include "announce/AudioBackend.h"
+#include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
@@ -173,6 +175,25 @@ TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
     QCoreApplication::processEvents();
     EXPECT_EQ(out.played.size(), 3);
     EXPECT_FALSE(speech->speaking());
+}
+
+// A long text without a pause: the first phrase made is cut where a word ends
+// (MeCab in the sound module), within kFirstPhraseMax characters.
+TEST_F(SpeechBackendTest, ALongTextWithoutPausesStartsWithAPhraseCutBetweenWords) {
+    if (!QFileInfo::exists(QString(MecabEspeakEngine::kDefaultDictionary) + "/sys.dic"))
+        GTEST_SKIP() << "mecab-ipadic-utf8 is not installed";
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    // MeCab: こんど|つぎ|は|し|やくしょ|まえ|です|お|おり|の|かた|は|お|ちかく|のぼ|た|んで|おしらせ|ください|つぎ|...
+    // With a limit of 20 the 20th character lies inside かた: the cut falls after の, the 19th.
+    static_assert(kFirstPhraseMax == 20);
+    const QString text =
+        u"こんど"_qs + u"つぎはしやくしょまえですおおりのかたはおちかくのぼたんでおしらせください"_qs.repeated(40);
+    speech->speak(text);
+    ASSERT_TRUE(waitFor([&] { return !out.played.isEmpty(); }));
+    std::lock_guard lock(engine->m);
+    const QString first = engine->made.value(0);
+    EXPECT_EQ(first, u"こんどつぎはしやくしょまえですおおりの"_qs) << first.toStdString();
 }
 
 TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {

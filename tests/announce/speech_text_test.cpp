@@ -160,8 +160,69 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
         << "no particle after a word in kanji or katakana: not cut";
     EXPECT_TRUE(splitPhrases(QString()).isEmpty());
     const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
-    ASSERT_EQ(longOne.size(), 3) << "an overlong piece is cut to lengths an engine takes whole";
+    ASSERT_EQ(longOne.size(), 4) << "an overlong piece is cut to lengths an engine takes whole";
+    EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
+    EXPECT_EQ(longOne[1].size(), kMaxPhrase - kFirstPhraseMax) << "the rest of the first piece";
     EXPECT_EQ(longOne.join(QString()).size(), 300);
+}
+
+// A first phrase of any length without a pause is cut at the last word end
+// within kFirstPhraseMax characters, so that its sound comes soon; the rest
+// follows whole.
+TEST(SpeechText, LongFirstPhraseCutAtTheLastWordEndWithinTheLimit) {
+    const QString word = u"ノリアイバス"_qs;  // six characters a word, no particle to cut after
+    QString text;
+    for (int i = 0; i < 350; ++i) text += word;  // 2100 characters
+    QList<qsizetype> asked;
+    const WordEnds everyWord = [&](const QString& t) {
+        asked << t.size();
+        QList<qsizetype> ends;
+        for (qsizetype e = word.size(); e <= t.size(); e += word.size()) ends << e;
+        return ends;
+    };
+    const QStringList phrases = splitPhrases(text, 12, everyWord);
+    ASSERT_GE(phrases.size(), 2);
+    EXPECT_EQ(phrases[0].size(), kFirstPhraseMax / word.size() * word.size()) << "the last word end within the limit";
+    EXPECT_EQ(phrases.join(QString()), text);
+    for (const QString& p : phrases) EXPECT_LE(p.size(), kMaxPhrase);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_LE(asked[0], 2 * kFirstPhraseMax + 1) << "the analyser is not given the whole text";
+
+    // Without an analyser, or without a word end within the limit, at the limit itself.
+    const QString digits = readDigits(QString(40, u'7'), true);
+    EXPECT_EQ(splitPhrases(digits, 12).value(0).size(), kFirstPhraseMax);
+    EXPECT_EQ(
+        splitPhrases(digits, 12, [](const QString&) { return QList<qsizetype>{kFirstPhraseMax + 1}; }).value(0).size(),
+        kFirstPhraseMax);
+    // A short first phrase is not asked about.
+    asked.clear();
+    EXPECT_EQ(splitPhrases(u"次は、市役所前です。"_qs, 12, everyWord).size(), 2);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(SpeechText, NoCutFallsInsideASurrogatePairOrBeforeACombiningMark) {
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");  // 𠮷, outside the basic plane
+    const QString ga = u"カ\u3099"_qs;                       // カ and a combining voiced mark
+    const QString texts[] = {QString(yoshi).repeated(301), QString(u'ア') + yoshi.repeated(300), ga.repeated(301),
+                             QString(u'ア') + ga.repeated(300)};
+    // An analyser that (wrongly) names every position a word end.
+    const WordEnds everywhere = [](const QString& t) {
+        QList<qsizetype> ends;
+        for (qsizetype e = 1; e <= t.size(); ++e) ends << e;
+        return ends;
+    };
+    for (const QString& text : texts) {
+        for (const WordEnds& words : {WordEnds(), everywhere}) {
+            const QStringList phrases = splitPhrases(text, 12, words);
+            ASSERT_GE(phrases.size(), 3);
+            EXPECT_EQ(phrases.join(QString()), text);
+            for (const QString& p : phrases) {
+                EXPECT_FALSE(p.front().isLowSurrogate() || p.back().isHighSurrogate() || p.front().isMark());
+                EXPECT_LE(p.size(), kMaxPhrase);
+            }
+            EXPECT_LE(phrases[0].size(), kFirstPhraseMax);
+        }
+    }
 }
 
 }  // namespace
