@@ -3,11 +3,13 @@
 // dictionaries misread replaced from a user table, numbers written in digits
 // replaced by their Japanese reading, and the text cut into short phrases so
 // that the first one can be heard while the rest is still being made.
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 namespace announce {
 
