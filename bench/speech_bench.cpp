@@ -1,6 +1,8 @@
 // Time from a press of "送り" to the first sound of its speech in the final
 // mix, for a twenty-character announcement, with each engine: on a back end
-// that has spoken before, and on the first press after the back end was made.
+// that has spoken before, and on the first press after the back end was made;
+// and with Open JTalk for texts without a pause (a sentence of twenty-one
+// characters, two thousand characters, forty digits).
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +43,9 @@ void installTap() {
 // Twenty characters, with a first phrase of three; and twenty-one without a pause.
 const QString kAnnouncement = QStringLiteral("次は、中央病院前です。お降りの方はどうぞ。");
 const QString kUnbroken = QStringLiteral("お降りの方はお近くのボタンでお知らせ下さい");
+// Two thousand characters without a comma, a stop or a particle to cut after, and forty digits.
+const QString kLong = QStringLiteral("中央病院前経由市役所前行き").repeated(160).left(2000);
+const QString kDigits = QStringLiteral("1234567890").repeated(4);
 
 void loadTape(const QString& text) {
     static QTemporaryDir dir;
@@ -107,11 +112,15 @@ void speechStart(benchmark::State& state, bool openJTalk, bool fresh, const QStr
 void BM_SpeechStartOpenJTalk(benchmark::State& s) { speechStart(s, true, false); }
 void BM_SpeechStartOpenJTalkFirstPress(benchmark::State& s) { speechStart(s, true, true); }
 void BM_SpeechStartOpenJTalkUnbroken(benchmark::State& s) { speechStart(s, true, false, kUnbroken); }
+void BM_SpeechStartOpenJTalkLong(benchmark::State& s) { speechStart(s, true, false, kLong); }
+void BM_SpeechStartOpenJTalkDigits(benchmark::State& s) { speechStart(s, true, false, kDigits); }
 void BM_SpeechStartMecabEspeak(benchmark::State& s) { speechStart(s, false, false); }
 void BM_SpeechStartMecabEspeakFirstPress(benchmark::State& s) { speechStart(s, false, true); }
 BENCHMARK(BM_SpeechStartOpenJTalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SpeechStartOpenJTalkFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpeechStartOpenJTalkUnbroken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpeechStartOpenJTalkLong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpeechStartOpenJTalkDigits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpeechStartMecabEspeak)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SpeechStartMecabEspeakFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

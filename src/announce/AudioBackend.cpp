@@ -20,6 +20,7 @@
 
 #include "announce/MidiRenderer.h"
 #include "announce/OffThread.h"
+#include "platform/devlog.h"
 
 namespace announce {
 namespace {
@@ -190,15 +191,25 @@ bool AudioBackend::ensureDevice() {
         // SDL would otherwise catch SIGINT and SIGTERM for an event loop we never
         // read, and K72 could no longer be ended by a signal.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        const char* name = driver ? driver : "of SDL's choice";
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            qCDebug(platform::logSound) << "audio driver" << name << "did not start:" << SDL_GetError();
+            return false;
+        }
         if (!openMixer(d)) {
+            qCDebug(platform::logSound) << "audio device of driver" << SDL_GetCurrentAudioDriver()
+                                        << "did not open:" << Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         return true;
     };
     // No usable device (no sound card, no server): the dummy driver keeps real timing.
-    const bool ok = attempt(preferredDriver_.isEmpty() ? nullptr : preferredDriver_.constData()) || attempt("dummy");
+    bool ok = attempt(preferredDriver_.isEmpty() ? nullptr : preferredDriver_.constData());
+    if (!ok) {
+        ok = attempt("dummy");
+        if (ok) qCDebug(platform::logSound) << "playing on SDL's dummy driver: nothing is heard";
+    }
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!ok) {
         d->deviceFailed = true;

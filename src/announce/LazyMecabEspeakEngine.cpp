@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "announce/SoundModule.h"
+#include "platform/devlog.h"
 
 namespace announce {
 namespace {
@@ -27,7 +28,13 @@ LazyMecabEspeakEngine::LazyMecabEspeakEngine(QString dictionary, QStringList esp
     const bool japanese = std::any_of(espeakData.begin(), espeakData.end(), [](const QString& folder) {
         return QFileInfo(folder + QStringLiteral("/ja_dict")).isFile();
     });
-    filesFound_ = japanese && QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile() && soundModuleFound();
+    const bool hasDictionary = QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile();
+    const bool module = soundModuleFound();
+    filesFound_ = japanese && hasDictionary && module;
+    if (!japanese) qCDebug(platform::logSpeech) << "MeCab + eSpeak NG: no Japanese voice (ja_dict) in" << espeakData;
+    if (!hasDictionary)
+        qCDebug(platform::logSpeech).noquote() << "MeCab + eSpeak NG: no MeCab dictionary in" << dictionary_;
+    if (!module) qCDebug(platform::logSpeech) << "MeCab + eSpeak NG: the sound module is not there";
 }
 
 LazyMecabEspeakEngine::~LazyMecabEspeakEngine() = default;

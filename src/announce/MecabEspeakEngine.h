@@ -2,6 +2,7 @@
 // The in-process fallback: MeCab gives each word's pronunciation in katakana
 // (は as ワ, long vowels as ー), and espeak-ng's "ja" voice, which reads kana
 // only, speaks it.
+#include <QList>
 #include <memory>
 
 #include "announce/SpeechEngine.h"
@@ -25,6 +26,9 @@ public:
                           const Cancelled& cancelled) const override;
     // The pronunciation MeCab gives, in katakana; punctuation kept.
     QString reading(const QString& text) const override;
+    // Where MeCab ends each word of text (character positions, ascending); empty
+    // without a dictionary.
+    QList<qsizetype> wordEnds(const QString& text) const;
 
 private:
     struct Impl;

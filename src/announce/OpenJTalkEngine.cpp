@@ -4,13 +4,38 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+
+#include "platform/devlog.h"
 
 #include "platform/appinfo.h"
 
 namespace announce {
+namespace {
+
+// The voice's frame period in samples, from the GLOBAL section at the head of
+// its file; 0 when it does not say.
+int framePeriodOf(const QString& voicePath) {
+    QFile f(voicePath);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    // The section is a few hundred bytes of text before the model data.
+    const QByteArray head = f.read(4096);
+    const QByteArray key = "\nFRAME_PERIOD:";
+    const qsizetype at = head.indexOf(key);
+    if (at < 0) return 0;
+    const qsizetype from = at + key.size();
+    qsizetype to = from;
+    while (to < head.size() && to - from < 6 && head[to] >= '0' && head[to] <= '9') ++to;
+    bool ok = false;
+    const int period = head.mid(from, to - from).toInt(&ok);
+    return ok && period > 0 ? period : 0;
+}
+
+}  // namespace
 
 QStringList speechDataFolders(const QString& exeFolder) {
     if (exeFolder.isEmpty()) return {};
@@ -40,8 +65,17 @@ QStringList speechDataFolders() {
 OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringList voiceFolders)
     : program_(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("open_jtalk")) : std::move(program)),
       dictionary_(std::move(dictionary)) {
-    if (program_.isEmpty() || !QFileInfo(program_).isExecutable()) return;
-    if (!QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile()) return;
+    if (program_.isEmpty() || !QFileInfo(program_).isExecutable()) {
+        qCDebug(platform::logSpeech).noquote()
+            << "Open JTalk:"
+            << (program_.isEmpty() ? QStringLiteral("open_jtalk not found on the path")
+                                   : program_ + QStringLiteral(" is no program"));
+        return;
+    }
+    if (!QFileInfo(dictionary_ + QStringLiteral("/sys.dic")).isFile()) {
+        qCDebug(platform::logSpeech).noquote() << "Open JTalk: no dictionary in" << dictionary_;
+        return;
+    }
     if (voiceFolders.isEmpty()) {
         for (const QString& d : speechDataFolders()) voiceFolders << d + QStringLiteral("/voices");
         voiceFolders << QStringLiteral("/usr/share/hts-voice");
@@ -62,6 +96,7 @@ OpenJTalkEngine::OpenJTalkEngine(QString program, QString dictionary, QStringLis
             voicePaths_ << f;
         }
     }
+    if (voiceNames_.isEmpty()) qCDebug(platform::logSpeech) << "Open JTalk: no .htsvoice file in" << voiceFolders;
     // The NIT ATR503 M001 voice first: it is the default.
     const qsizetype m001 = voiceNames_.indexOf(QStringLiteral("nitech_jp_atr503_m001"));
     if (m001 > 0) {
@@ -110,11 +145,17 @@ QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings
     const SpeechSettings s = settings.clamped();
     const QString voice = voicePath(s.voice.isEmpty() || voicePath(s.voice).isEmpty() ? voiceNames_.value(0) : s.voice);
     if (voice.isEmpty() || text.trimmed().isEmpty()) return {};
-    const QStringList args = {QStringLiteral("-x"),  dictionary_,
-                              QStringLiteral("-m"),  voice,
-                              QStringLiteral("-r"),  QString::number(s.speed / 100.0, 'f', 2),
-                              QStringLiteral("-fm"), QString::number(s.pitch),
-                              QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
+    QStringList args = {QStringLiteral("-x"),  dictionary_,
+                        QStringLiteral("-m"),  voice,
+                        QStringLiteral("-fm"), QString::number(s.pitch),
+                        QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
+    // The speed as a shorter or longer frame period: every sound and pause
+    // scales alike and the pitch stays. The speed rate (-r) would lengthen or
+    // shorten mostly the silence around the phrase, which is trimmed away.
+    if (const int period = framePeriodOf(voice); period > 0)
+        args << QStringLiteral("-p") << QString::number(std::max(1, (period * 100 + s.speed / 2) / s.speed));
+    else
+        args << QStringLiteral("-r") << QString::number(s.speed / 100.0, 'f', 2);
     QByteArray wav;
     if (!run(args, text, &wav, nullptr, cancelled)) return {};
     WavData check;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/devlog.h"
+
 namespace announce {
 namespace {
 
@@ -20,6 +22,12 @@ SoundModule* entryOf(void* handle) {
     if (!handle) return nullptr;
     const auto entry = reinterpret_cast<Entry>(dlsym(handle, kSoundModuleEntry));
     return entry ? entry() : nullptr;
+}
+
+// Why the last dlopen or dlsym failed, as the dynamic linker tells it.
+QString linkerError() {
+    const char* e = dlerror();
+    return e ? QString::fromLocal8Bit(e) : QStringLiteral("no reason given");
 }
 
 }  // namespace
@@ -48,9 +56,16 @@ SoundModule* openSoundModule(const QStringList& files) {
         if (!QFileInfo(file).isFile()) continue;
         // Local: the module's symbols stay its own and cannot stand in for the program's.
         void* handle = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+        // The linker's reason names the file.
+        if (!handle) {
+            qCDebug(platform::logSound).noquote() << "sound module not loaded:" << linkerError();
+            continue;
+        }
         if (SoundModule* module = entryOf(handle)) return module;
-        if (handle) dlclose(handle);
+        qCDebug(platform::logSound).noquote() << "sound module not loaded:" << linkerError();
+        dlclose(handle);
     }
+    qCDebug(platform::logSound) << "no sound module loaded; looked for" << files;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 // entry point k72_sound_module. When the module cannot be loaded no sound
 // plays, as when no device works, and speech is unavailable.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -43,6 +44,8 @@ public:
     virtual SoundChannels& channels() = 0;
     // The in-process speech engine on MeCab and espeak-ng.
     virtual std::unique_ptr<SpeechEngine> createMecabEspeakEngine(const QString& dictionary) = 0;
+    // Where the words of text end, by MeCab with its default dictionary; empty without it.
+    virtual QList<qsizetype> wordEnds(const QString& text) = 0;
 
 protected:
     ~SoundModule() = default;

@@ -12,6 +12,8 @@ public:
     std::unique_ptr<announce::SpeechEngine> createMecabEspeakEngine(const QString& dictionary) override {
         return std::make_unique<announce::MecabEspeakEngine>(dictionary);
     }
+    // MeCab maps its dictionary in well under a millisecond: made for each text, kept for none.
+    QList<qsizetype> wordEnds(const QString& text) override { return announce::MecabEspeakEngine().wordEnds(text); }
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <future>
 
+#include "announce/AudioOutputProbe.h"
 #include "announce/SoundModule.h"
+#include "platform/devlog.h"
 
 namespace announce {
 namespace {
@@ -16,7 +18,15 @@ std::future<Engines>& foundEngines() {
 
 }  // namespace
 
-bool SpeechAudioOutput::ready() { return soundModuleFound(); }
+bool SpeechAudioOutput::ready() {
+    if (!soundModuleFound()) {
+        qCDebug(platform::logSound) << "sound module not found; looked for" << soundModuleFiles();
+        return false;
+    }
+    const AudioOutputProbe output = probeAudioOutput();
+    if (!output.found) qCDebug(platform::logSound).noquote() << output.why << "- speech is unavailable";
+    return output.found;
+}
 
 bool SpeechAudioOutput::play(const QByteArray& wav) {
     SoundModule* module = soundModule();

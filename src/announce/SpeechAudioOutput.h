@@ -11,7 +11,9 @@ namespace announce {
 
 class SpeechAudioOutput : public SpeechOutput {
 public:
-    // The module is there to be loaded; whether the device works is known at the first phrase.
+    // The module is there to be loaded and an audio output to play on (see
+    // AudioOutputProbe.h); neither is loaded or opened here. The device is
+    // opened at the first phrase.
     bool ready() override;
     bool play(const QByteArray& wav) override;
     void stop() override;

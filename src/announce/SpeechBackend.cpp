@@ -8,7 +8,9 @@
 
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
+#include "announce/SoundModule.h"
 #include "announce/SpeechDialog.h"
+#include "platform/devlog.h"
 
 namespace announce {
 namespace {
@@ -22,6 +24,12 @@ constexpr size_t kAhead = 4;
 // Silence kept before a phrase and after it: the pause between phrases.
 constexpr int kLeadMs = 10;
 constexpr int kTailMs = 120;
+
+// The words of a long first phrase by MeCab in the sound module, which the first phrase loads anyway.
+QList<qsizetype> moduleWordEnds(const QString& text) {
+    SoundModule* module = soundModule();
+    return module ? module->wordEnds(text) : QList<qsizetype>();
+}
 
 QString configFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
@@ -77,8 +85,16 @@ std::vector<std::unique_ptr<SpeechEngine>> SpeechBackend::defaultEngines() {
 std::unique_ptr<SpeechBackend> SpeechBackend::create(SpeechOutput& output,
                                                      std::vector<std::unique_ptr<SpeechEngine>> engines,
                                                      const QString& settingsFile) {
+    QStringList tried;
+    for (const auto& e : engines) {
+        if (e) tried << e->id();
+    }
     std::erase_if(engines, [](const auto& e) { return !e || !e->available(); });
-    if (engines.empty() || !output.ready()) return nullptr;
+    if (engines.empty()) {
+        qCDebug(platform::logSpeech) << "no speech engine can speak; tried" << tried;
+        return nullptr;
+    }
+    if (!output.ready()) return nullptr;
     return std::unique_ptr<SpeechBackend>(new SpeechBackend(output, std::move(engines), settingsFile));
 }
 
@@ -143,7 +159,7 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
         status_ = kStatusFailed;
         return;
     }
-    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_));
+    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_), 12, moduleWordEnds);
     if (phrases.isEmpty()) {
         status_ = kStatusNothing;
         return;

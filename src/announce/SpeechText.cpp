@@ -4,8 +4,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <vector>
 
+#include "announce/NumberCounters.h"
 #include "announce/SpeechEngine.h"
 #include "platform/devlog.h"
 #include "platform/safeopen.h"
@@ -48,70 +48,6 @@ QString readDigitByDigit(QStringView digits) {
     QString s;
     for (QChar c : digits) s += kDigit[digitValue(c)];
     return s;
-}
-
-// A counter whose sound changes after certain endings of the number before it.
-struct Counter {
-    QString written;
-    QString reading;
-    // ending of the number's reading -> the ending and counter read together
-    std::vector<std::pair<const char16_t*, const char16_t*>> changes;
-    int maxNumber = 0;  // 0: any number
-};
-
-const std::vector<Counter> kCounters = {
-    {u"丁目"_qs,
-     u"ちょうめ"_qs,
-     {{u"いち", u"いっちょうめ"}, {u"はち", u"はっちょうめ"}, {u"じゅう", u"じゅっちょうめ"}}},
-    {u"分"_qs,
-     u"ふん"_qs,
-     {{u"いち", u"いっぷん"},
-      {u"さん", u"さんぷん"},
-      {u"よん", u"よんぷん"},
-      {u"ろく", u"ろっぷん"},
-      {u"はち", u"はっぷん"},
-      {u"じゅう", u"じゅっぷん"},
-      {u"ひゃく", u"ひゃっぷん"}}},
-    {u"本"_qs,
-     u"ほん"_qs,
-     {{u"いち", u"いっぽん"},
-      {u"さん", u"さんぼん"},
-      {u"ろく", u"ろっぽん"},
-      {u"はち", u"はっぽん"},
-      {u"じゅう", u"じゅっぽん"},
-      {u"ひゃく", u"ひゃっぽん"}}},
-    {u"回"_qs,
-     u"かい"_qs,
-     {{u"いち", u"いっかい"},
-      {u"ろく", u"ろっかい"},
-      {u"はち", u"はっかい"},
-      {u"じゅう", u"じゅっかい"},
-      {u"ひゃく", u"ひゃっかい"}}},
-    {u"個"_qs,
-     u"こ"_qs,
-     {{u"いち", u"いっこ"},
-      {u"ろく", u"ろっこ"},
-      {u"はち", u"はっこ"},
-      {u"じゅう", u"じゅっこ"},
-      {u"ひゃく", u"ひゃっこ"}}},
-    {u"時"_qs, u"じ"_qs, {{u"よん", u"よじ"}, {u"なな", u"しちじ"}, {u"きゅう", u"くじ"}}, 24},
-    {u"月"_qs, u"がつ"_qs, {{u"よん", u"しがつ"}, {u"なな", u"しちがつ"}, {u"きゅう", u"くがつ"}}, 12},
-};
-
-// Joins the reading of a whole number with the counter that follows it at
-// text[pos], if it is one of kCounters; pos moves past the counter.
-QString withCounter(const QString& reading, qint64 number, const QString& text, qsizetype& pos) {
-    for (const Counter& c : kCounters) {
-        if (!QStringView(text).mid(pos).startsWith(c.written)) continue;
-        if (c.maxNumber > 0 && (number < 1 || number > c.maxNumber)) return reading;
-        pos += c.written.size();
-        for (const auto& [ending, joined] : c.changes) {
-            const QString e = QString::fromUtf16(ending);
-            if (reading.endsWith(e)) return reading.chopped(e.size()) + QString::fromUtf16(joined);
-        }
-        return reading + c.reading;
-    }
-    return reading;
 }
 
 }  // namespace
@@ -175,11 +111,16 @@ QString readDigits(const QString& text, bool katakana) {
             i = k;
             continue;
         }
-        const QString reading = readNumber(digits);
+        QString r = readNumber(digits);
         const bool whole = digits.size() <= 16 && (digits.size() == 1 || digitValue(digits.front()) != 0);
-        qint64 number = 0;
-        for (QChar c : digits) number = number * 10 + digitValue(c);
-        const QString r = whole ? withCounter(reading, number, text, j) : reading;
+        if (whole) {
+            qint64 number = 0;
+            for (QChar c : digits) number = number * 10 + digitValue(c);
+            const bool afterMonth = i > 0 && text[i - 1] == u'月';
+            const CountedReading counted = readWithCounter(r, number, QStringView(text).mid(j), afterMonth);
+            r = counted.reading;
+            j += counted.consumed;
+        }
         out += katakana ? toKatakana(r) : r;
         i = j;
     }
@@ -257,20 +198,52 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table) {
     return readDigits(table.apply(text, true), true);
 }
 
-QStringList splitPhrases(const QString& text, int firstMax) {
+namespace {
+
+// Whether a phrase may end before text[at]: not inside a surrogate pair, not before a combining mark.
+bool cutsCleanly(const QString& text, qsizetype at) {
+    if (at <= 0 || at >= text.size()) return false;
+    if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) return false;
+    return !text[at].isMark();
+}
+
+// Where a first phrase longer than kFirstPhraseMax is cut: the last word end within that
+// length, else the last clean place.
+qsizetype firstCut(const QString& phrase, const WordEnds& wordEnds) {
+    if (wordEnds) {
+        // The analyser sees a little beyond the limit, so that the last word within it is whole;
+        // not the whole text, which may be thousands of characters.
+        qsizetype look = std::min<qsizetype>(phrase.size(), 2 * kFirstPhraseMax);
+        if (look < phrase.size() && phrase[look].isLowSurrogate()) ++look;
+        qsizetype best = 0;
+        for (qsizetype end : wordEnds(phrase.left(look))) {
+            if (end <= kFirstPhraseMax && end > best && cutsCleanly(phrase, end)) best = end;
+        }
+        if (best > 0) return best;
+    }
+    qsizetype at = kFirstPhraseMax;
+    while (at > 1 && !cutsCleanly(phrase, at)) --at;
+    return at;
+}
+
+}  // namespace
+
+QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
     auto flush = [&] {
         const QString t = current.trimmed();
-        bool speakable = false;
-        for (QChar c : t) {
-            if (c.isLetterOrNumber()) {
-                speakable = true;
-                break;
-            }
+        // By code point: a kanji outside the basic plane is a letter too.
+        const QList<uint> points = t.toUcs4();
+        const bool speakable =
+            std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
+        for (qsizetype at = 0; speakable && at < t.size();) {
+            qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
+            while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
+            phrases.append(t.mid(at, length));
+            at += length;
         }
-        for (qsizetype at = 0; speakable && at < t.size(); at += kMaxPhrase) phrases.append(t.mid(at, kMaxPhrase));
         current.clear();
     };
     for (QChar c : text) {
@@ -293,6 +266,12 @@ QStringList splitPhrases(const QString& text, int firstMax) {
                 break;
             }
         }
+    }
+    if (!phrases.isEmpty() && phrases.front().size() > kFirstPhraseMax) {
+        const QString first = phrases.front();
+        const qsizetype at = firstCut(first, wordEnds);
+        phrases.front() = first.left(at);
+        phrases.insert(1, first.mid(at));
     }
     return phrases;
 }

@@ -19,8 +19,9 @@ namespace announce {
 QString readNumber(QStringView digits);
 
 // Every run of digits (ASCII or full width, "1,000" with its separators, "2.5"
-// with its point) replaced by its reading; the sound changes before a few
-// counters follow ("1分" いっぷん, "3本" さんぼん, "8丁目" はっちょうめ).
+// with its point) replaced by its reading, read together with the counter
+// after it where that changes the reading (see NumberCounters.h: "1分"
+// いっぷん, "1人" ひとり, "20日" はつか, "9時" くじ).
 // The readings are in hiragana, or in katakana when asked.
 QString readDigits(const QString& text, bool katakana = false);
 
@@ -57,14 +58,25 @@ private:
 // after it into the word ("かたは" would read は as ハ).
 QString prepareForSpeech(const QString& text, const ReadingTable& table);
 
+// Where the words of a text end (character positions, ascending), as a
+// morphological analyser tells them; empty when it cannot.
+using WordEnds = std::function<QList<qsizetype>(const QString& text)>;
+
 // The text cut after each "、", "。", "！", "？" and line end; pieces without
 // anything to speak are dropped, blanks at either end trimmed. A first piece
 // longer than firstMax characters is cut once more after its first particle
 // (は, が, を, で, に, へ following a kanji or katakana word), so that the
-// first sound comes soon also for a long sentence without a comma. Pieces
-// longer than kMaxPhrase characters are cut into pieces of that length (an
-// engine reads one line of a bounded length at a time).
+// first sound comes soon also for a long sentence without a comma. A first
+// piece still longer than kFirstPhraseMax is cut at the last end of a word
+// within that length (by wordEnds; without one, or without a word end there,
+// at that length). Pieces longer than kMaxPhrase characters are cut into
+// pieces of that length (an engine reads one line of a bounded length at a
+// time). No cut falls inside a surrogate pair or before a combining mark.
+// Open JTalk makes the wave of a phrase whole before it is heard: twenty
+// characters of kanji take it about 0.2 s, so that the first sound comes
+// within 0.3 s of the press whatever the text (bench/speech_bench).
 constexpr int kMaxPhrase = 120;
-QStringList splitPhrases(const QString& text, int firstMax = 12);
+constexpr int kFirstPhraseMax = 20;
+QStringList splitPhrases(const QString& text, int firstMax = 12, const WordEnds& wordEnds = {});
 
 }  // namespace announce

@@ -11,8 +11,10 @@
 
 #include "announce/AudioBackend.h"
 #include "announce/LazyMecabEspeakEngine.h"
+#include "announce/MecabEspeakEngine.h"
 #include "announce/SoundModule.h"
 #include "announce/SpeechAudioOutput.h"
+#include "logcapture.h"
 #include "soundfixtures.h"
 #include "testsupport.h"
 
@@ -45,8 +47,14 @@ TEST(SoundModuleLoader, RefusesWhatIsNotTheModule) {
         {qtCore},      // a shared library without the entry point
         {dir.path()},  // a folder
     };
+    testsupport::LogCapture log;
     for (const QStringList& files : notModules)
         EXPECT_EQ(openSoundModule(files), nullptr) << files.join(' ').toStdString();
+    // Why, in the developer log: the dynamic linker's own words for the file that is no library.
+    const QString junk = dir.path() + "/libk72_sound.so";
+    EXPECT_TRUE(log.has("k72.sound", {"not loaded:", junk + ":"}))
+        << log.messages("k72.sound").join('\n').toStdString();
+    EXPECT_TRUE(log.has("k72.sound", {"not loaded:", qtCore + ":", kSoundModuleEntry}));
 }
 
 TEST(SoundModuleLoader, FindsTheBuiltModuleAndItsBackEndIsTheOneThisProcessHas) {
@@ -75,6 +83,18 @@ TEST(SoundModuleLoader, LooksWhereTheDynamicLinkerLooksForTheProgramsLibraries) 
     // The system's folders come after it.
     const qsizetype system = index(QStringLiteral("/lib/libk72_sound.so"));
     EXPECT_GT(system, runPath) << files.join(' ').toStdString();
+}
+
+// The module's MeCab tells where words end, in characters of the text.
+TEST(SoundModuleWords, WordEndsByMeCab) {
+    if (!QFileInfo::exists(QString(MecabEspeakEngine::kDefaultDictionary) + "/sys.dic"))
+        GTEST_SKIP() << "mecab-ipadic-utf8 is not installed";
+    SoundModule* module = soundModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->wordEnds(u"次は市役所前です"_s), (QList<qsizetype>{1, 2, 5, 6, 8}));
+    // A character outside the basic plane counts as the two it takes.
+    EXPECT_EQ(module->wordEnds(u"\U00020BB7野家へ"_s).back(), 5);
+    EXPECT_TRUE(module->wordEnds(QString()).isEmpty());
 }
 
 // Availability from the files alone; the engine is made at the first reading or phrase.

@@ -19,6 +19,7 @@
 
 #include "announce/AudioBackend.h"
 #include "announce/mdlSndAPI.h"
+#include "logcapture.h"
 #include "soundfixtures.h"
 #include "testsupport.h"
 
@@ -363,9 +364,13 @@ TEST_F(SoundDevice, FallsBackToTheDummyDriverKeepingTime) {
     const QString tone = dir.write("t.wav", soundtest::toneWav(kA, 300));
     QElapsedTimer clock;
     clock.start();
+    testsupport::LogCapture log;
     mdlSndAPI::PlaySoundFile(tone, "S1", 1, 0);
     EXPECT_GE(clock.elapsed(), minWaitMs(300));
     EXPECT_EQ(backend.driverName(), QByteArray("dummy"));
+    EXPECT_TRUE(log.has("k72.sound", {"no-such-driver", "did not start"}))
+        << log.messages("k72.sound").join('\n').toStdString();
+    EXPECT_TRUE(log.has("k72.sound", {"dummy driver", "nothing is heard"}));
 }
 
 TEST_F(SoundDevice, DiskDriverOutputHoldsTheOverlappingSounds) {

@@ -6,15 +6,18 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <mutex>
 
 #include "announce/AudioBackend.h"
+#include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
+#include "logcapture.h"
 #include "soundfixtures.h"
 #include "speechfakes.h"
 #include "testsupport.h"
@@ -47,7 +50,9 @@ TEST_F(SpeechBackendTest, CreationFailsWithoutAnEngineThatSpeaksOrWithoutADevice
     auto e = std::make_unique<ToneEngine>("mute");
     e->canSpeak = false;
     mute.push_back(std::move(e));
+    testsupport::LogCapture log;
     EXPECT_EQ(SpeechBackend::create(out, std::move(mute), dir.path() + "/s.ini"), nullptr);
+    EXPECT_TRUE(log.has("k72.speech", {"no speech engine", "mute"}));
     out.hasDevice = false;
     EXPECT_EQ(make(), nullptr);
     out.hasDevice = true;
@@ -175,6 +180,25 @@ TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
     EXPECT_FALSE(speech->speaking());
 }
 
+// A long text without a pause: the first phrase made is cut where a word ends
+// (MeCab in the sound module), within kFirstPhraseMax characters.
+TEST_F(SpeechBackendTest, ALongTextWithoutPausesStartsWithAPhraseCutBetweenWords) {
+    if (!QFileInfo::exists(QString(MecabEspeakEngine::kDefaultDictionary) + "/sys.dic"))
+        GTEST_SKIP() << "mecab-ipadic-utf8 is not installed";
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    // MeCab: こんど|つぎ|は|し|やくしょ|まえ|です|お|おり|の|かた|は|お|ちかく|のぼ|た|んで|おしらせ|ください|つぎ|...
+    // With a limit of 20 the 20th character lies inside かた: the cut falls after の, the 19th.
+    static_assert(kFirstPhraseMax == 20);
+    const QString text =
+        u"こんど"_qs + u"つぎはしやくしょまえですおおりのかたはおちかくのぼたんでおしらせください"_qs.repeated(40);
+    speech->speak(text);
+    ASSERT_TRUE(waitFor([&] { return !out.played.isEmpty(); }));
+    std::lock_guard lock(engine->m);
+    const QString first = engine->made.value(0);
+    EXPECT_EQ(first, u"こんどつぎはしやくしょまえですおおりの"_qs) << first.toStdString();
+}
+
 TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {
     auto speech = make();
     ASSERT_TRUE(speech);
@@ -280,6 +304,22 @@ TEST(DefaultSpeech, EnginesFoundInTheBackgroundServeTheNextBackEnd) {
     findDefaultSpeechEnginesInBackground();
     EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
     EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
+}
+
+// The default back end is not made when no audio output would be heard:
+// SDL asked for a driver that is not there (the tests run with the dummy
+// driver asked for, which counts as an output).
+TEST(DefaultSpeech, NotMadeWithoutAnAudioOutput) {
+    SpeechAudioOutput output;
+    if (!SpeechBackend::create(output, SpeechBackend::defaultEngines()))
+        GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "nosuch");
+    EXPECT_FALSE(output.ready());
+    EXPECT_EQ(createDefaultSpeech(), nullptr);
+    qputenv("SDL_AUDIODRIVER", driver);
+    EXPECT_TRUE(output.ready());
+    EXPECT_NE(createDefaultSpeech(), nullptr);
 }
 
 // On the real speech channel, with the tone engine and with the installed

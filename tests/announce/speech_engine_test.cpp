@@ -10,6 +10,7 @@
 #include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechText.h"
+#include "logcapture.h"
 
 using namespace announce;
 
@@ -81,14 +82,21 @@ TEST_P(Engines, ACancelledPhraseIsGivenUp) {
     EXPECT_FALSE(engine->synthesize(u"次は、市役所前です。"_qs, SpeechSettings(), [] { return false; }).isEmpty());
 }
 
-TEST_P(Engines, SpeedChangesTheLength) {
+// Seconds from the first sound to the last: what is heard once the silence
+// at either end is trimmed, as the back end trims it.
+double voicedSeconds(const QByteArray& wav) { return measure(trimSilence(wav, 0, 0)).seconds; }
+
+TEST_P(Engines, HalfAndDoubleSpeedHalveAndDoubleTheVoicedDuration) {
     const QString text = u"次は、市役所前です。"_qs;
-    SpeechSettings slow, fast;
-    slow.speed = 60;
-    fast.speed = 180;
-    const double a = measure(engine->synthesize(text, slow)).seconds;
-    const double b = measure(engine->synthesize(text, fast)).seconds;
-    EXPECT_GT(a, b * 1.5);
+    SpeechSettings slow, normal, fast;
+    slow.speed = 50;
+    fast.speed = 200;
+    const double a = voicedSeconds(engine->synthesize(text, slow));
+    const double b = voicedSeconds(engine->synthesize(text, normal));
+    const double c = voicedSeconds(engine->synthesize(text, fast));
+    ASSERT_GT(c, 0.1);
+    EXPECT_NEAR(a / b, 2.0, 0.35) << a << " s at 50, " << b << " s at 100";
+    EXPECT_NEAR(b / c, 2.0, 0.35) << b << " s at 100, " << c << " s at 200";
 }
 
 TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
@@ -103,15 +111,26 @@ TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
         {u"お降りの方はお知らせください。", u"オオリノカタワオシラセクダサイ"},
         {u"運賃は230円です。", u"ウンチンワニヒャクサンジュウエンデス"},
         {u"このバスは駅へ参ります。", u"コノバスワエキエマイリマス"},
+        // Numbers before counters, as the reading pre-pass hands them on.
+        {u"大人3人で1,200円です。", u"オトナサンニンデセンニヒャクエンデス"},
+        {u"1日乗車券は4月9日まで。", u"イチニチジョウシャケンワシガツココノカマデ"},
+        {u"1番のりばから1号車が出ます。", u"イチバンノリバカライチゴウシャガデマス"},
+        {u"10系統は3丁目に止まります。", u"ジュッケイトウワサンチョウメニトマリマス"},
     };
     for (const auto& c : cases) {
         QString got = engine->reading(prepareForSpeech(QString::fromUtf16(c.text), table));
         got.remove(u'、').remove(u'。');
         QString want = QString::fromUtf16(c.reading);
+        // A long o or u written with ー or ウ, and おお as オウ or オオ, read alike.
         const auto longVowels = [](QString s) {
-            return s.replace(u"ジュー"_qs, u"ジュウ"_qs).replace(u"オー"_qs, u"オオ"_qs);
+            static const QString oOrU = u"ウクスツヌフムユルグズヅブプュオコソトノホモヨロゴゾドボポョ"_qs;
+            for (qsizetype i = 1; i < s.size(); ++i) {
+                if (s[i] == u'ー' && oOrU.contains(s[i - 1])) s[i] = u'ウ';
+            }
+            return s.replace(u"オウ"_qs, u"オオ"_qs);
         };
-        EXPECT_EQ(longVowels(got), longVowels(want)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(longVowels(got).toStdString(), longVowels(want).toStdString())
+            << QString::fromUtf16(c.text).toStdString();
     }
 }
 
@@ -140,8 +159,13 @@ TEST(SpeechWave, SilenceAtEitherEndIsCutToItsMargins) {
 }
 
 TEST(OpenJTalk, MissingProgramOrDictionaryGivesNoVoice) {
+    testsupport::LogCapture log;
     EXPECT_TRUE(OpenJTalkEngine("/nonexistent/open_jtalk").voices().isEmpty());
     EXPECT_TRUE(OpenJTalkEngine({}, "/nonexistent/dic").voices().isEmpty());
+    if (!QStandardPaths::findExecutable("open_jtalk").isEmpty()) {
+        EXPECT_TRUE(log.has("k72.speech", {"/nonexistent/dic"})) << "what was looked for is in the developer log";
+    }
+    EXPECT_TRUE(log.has("k72.speech", {"/nonexistent/open_jtalk"}));
     EXPECT_TRUE(MecabEspeakEngine("/nonexistent/dic").voices().isEmpty());
     EXPECT_TRUE(MecabEspeakEngine("/nonexistent/dic").synthesize(u"次は"_qs, {}).isEmpty());
 }

@@ -46,8 +46,8 @@ TEST(SpeechText, NumbersReadWithTheirSoundChanges) {
 
 TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
     const Reading cases[] = {
-        {u"運賃は230円です。", u"運賃はにひゃくさんじゅう円です。"},
-        {u"1,000円", u"せん円"},
+        {u"運賃は230円です。", u"運賃はにひゃくさんじゅうえんです。"},
+        {u"1,000円", u"せんえん"},
         {u"1,2番", u"いち,に番"},  // not a thousands group
         {u"2.5km", u"にてんごkm"},
         {u"10時30分発", u"じゅうじさんじゅっぷん発"},
@@ -66,6 +66,58 @@ TEST(SpeechText, DigitsInTextWithCountersSeparatorsAndPoints) {
     };
     for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written()), c.read()) << c.written().toStdString();
     EXPECT_EQ(readDigits(u"3丁目"_qs, true), QString::fromUtf16(u"サンチョウメ"));
+}
+
+// Phrases of bus announcements with a number before a counter or in a date or
+// time, and how a native speaker reads them. A counter the reading does not
+// change is left to the dictionary, in place.
+TEST(SpeechText, CountersDatesTimesAndPricesReadAsSpoken) {
+    const Reading cases[] = {
+        {u"大人1人230円です", u"大人ヒトリニヒャクサンジュウエンです"},
+        {u"2人掛けの席", u"フタリ掛けの席"},
+        {u"3人まで", u"サンニンまで"},
+        {u"4人", u"ヨニン"},
+        {u"14人", u"ジュウヨニン"},
+        {u"1日乗車券", u"イチニチ乗車券"},
+        {u"4月1日から", u"シガツツイタチから"},
+        {u"4月9日", u"シガツココノカ"},
+        {u"5月20日", u"ゴガツハツカ"},
+        {u"1月2日", u"イチガツフツカ"},
+        {u"7月7日", u"シチガツナノカ"},
+        {u"9月8日", u"クガツヨウカ"},
+        {u"10月10日", u"ジュウガツトオカ"},
+        {u"11月19日", u"ジュウイチガツジュウクニチ"},
+        {u"12月24日", u"ジュウニガツニジュウヨッカ"},
+        {u"6月17日", u"ロクガツジュウシチニチ"},
+        {u"3日間", u"ミッカカン"},
+        {u"運賃は1,200円です", u"運賃はセンニヒャクエンです"},
+        {u"10,000円札", u"イチマンエン札"},
+        {u"140円", u"ヒャクヨンジュウエン"},
+        {u"4円", u"ヨエン"},
+        {u"1番のりば", u"イチ番のりば"},
+        {u"国道4号", u"国道ヨン号"},
+        {u"1分", u"イップン"},
+        {u"6分遅れ", u"ロップン遅れ"},
+        {u"10分間隔", u"ジュップン間隔"},
+        {u"午前7時15分発", u"午前シチジジュウゴフン発"},
+        {u"9時30分", u"クジサンジュップン"},
+        {u"午後4時10分", u"午後ヨジジュップン"},
+        {u"12時", u"ジュウニジ"},
+        {u"0時", u"レイジ"},
+        {u"4時間", u"ヨジカン"},
+        {u"3丁目", u"サンチョウメ"},
+        {u"1丁目", u"イッチョウメ"},
+        {u"1系統", u"イッケイトウ"},
+        {u"10系統", u"ジュッケイトウ"},
+        {u"6系統", u"ロッケイトウ"},
+        {u"回数券は11枚つづり", u"回数券はジュウイチ枚つづり"},
+        {u"6ヶ月定期", u"ロッカゲツ定期"},
+        {u"3つ目の停留所", u"ミッツ目の停留所"},
+        {u"3階", u"サンガイ"},
+        {u"8本", u"ハッポン"},
+        {u"13月", u"ジュウサン月"},  // no month: left to the dictionary
+    };
+    for (const Reading& c : cases) EXPECT_EQ(readDigits(c.written(), true), c.read()) << c.written().toStdString();
 }
 
 TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
@@ -108,8 +160,69 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
         << "no particle after a word in kanji or katakana: not cut";
     EXPECT_TRUE(splitPhrases(QString()).isEmpty());
     const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
-    ASSERT_EQ(longOne.size(), 3) << "an overlong piece is cut to lengths an engine takes whole";
+    ASSERT_EQ(longOne.size(), 4) << "an overlong piece is cut to lengths an engine takes whole";
+    EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
+    EXPECT_EQ(longOne[1].size(), kMaxPhrase - kFirstPhraseMax) << "the rest of the first piece";
     EXPECT_EQ(longOne.join(QString()).size(), 300);
+}
+
+// A first phrase of any length without a pause is cut at the last word end
+// within kFirstPhraseMax characters, so that its sound comes soon; the rest
+// follows whole.
+TEST(SpeechText, LongFirstPhraseCutAtTheLastWordEndWithinTheLimit) {
+    const QString word = u"ノリアイバス"_qs;  // six characters a word, no particle to cut after
+    QString text;
+    for (int i = 0; i < 350; ++i) text += word;  // 2100 characters
+    QList<qsizetype> asked;
+    const WordEnds everyWord = [&](const QString& t) {
+        asked << t.size();
+        QList<qsizetype> ends;
+        for (qsizetype e = word.size(); e <= t.size(); e += word.size()) ends << e;
+        return ends;
+    };
+    const QStringList phrases = splitPhrases(text, 12, everyWord);
+    ASSERT_GE(phrases.size(), 2);
+    EXPECT_EQ(phrases[0].size(), kFirstPhraseMax / word.size() * word.size()) << "the last word end within the limit";
+    EXPECT_EQ(phrases.join(QString()), text);
+    for (const QString& p : phrases) EXPECT_LE(p.size(), kMaxPhrase);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_LE(asked[0], 2 * kFirstPhraseMax + 1) << "the analyser is not given the whole text";
+
+    // Without an analyser, or without a word end within the limit, at the limit itself.
+    const QString digits = readDigits(QString(40, u'7'), true);
+    EXPECT_EQ(splitPhrases(digits, 12).value(0).size(), kFirstPhraseMax);
+    EXPECT_EQ(
+        splitPhrases(digits, 12, [](const QString&) { return QList<qsizetype>{kFirstPhraseMax + 1}; }).value(0).size(),
+        kFirstPhraseMax);
+    // A short first phrase is not asked about.
+    asked.clear();
+    EXPECT_EQ(splitPhrases(u"次は、市役所前です。"_qs, 12, everyWord).size(), 2);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(SpeechText, NoCutFallsInsideASurrogatePairOrBeforeACombiningMark) {
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");  // 𠮷, outside the basic plane
+    const QString ga = u"カ\u3099"_qs;                       // カ and a combining voiced mark
+    const QString texts[] = {QString(yoshi).repeated(301), QString(u'ア') + yoshi.repeated(300), ga.repeated(301),
+                             QString(u'ア') + ga.repeated(300)};
+    // An analyser that (wrongly) names every position a word end.
+    const WordEnds everywhere = [](const QString& t) {
+        QList<qsizetype> ends;
+        for (qsizetype e = 1; e <= t.size(); ++e) ends << e;
+        return ends;
+    };
+    for (const QString& text : texts) {
+        for (const WordEnds& words : {WordEnds(), everywhere}) {
+            const QStringList phrases = splitPhrases(text, 12, words);
+            ASSERT_GE(phrases.size(), 3);
+            EXPECT_EQ(phrases.join(QString()), text);
+            for (const QString& p : phrases) {
+                EXPECT_FALSE(p.front().isLowSurrogate() || p.back().isHighSurrogate() || p.front().isMark());
+                EXPECT_LE(p.size(), kMaxPhrase);
+            }
+            EXPECT_LE(phrases[0].size(), kFirstPhraseMax);
+        }
+    }
 }
 
 }  // namespace
