@@ -1,6 +1,9 @@
-// The ticket plug-in reader on any bytes, and every plug-in it accepts drawn
-// for a stop: the reader's bounds must keep the drawing in bounds too.
+// The ticket plug-in reader on any bytes, and every plug-in it accepts drawn as the panel
+// draws it: on a ticket of the plug-in's own size, for a stop of an ordinary name or of the
+// longest the fare file allows. The reader's bounds must keep the drawing in bounds, in
+// memory and in time (each input within the target's second).
 #include <QImage>
+#include <algorithm>
 
 #include "fuzzsupport.h"
 #include "platform/TicketDrawing.h"
@@ -26,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(plugin->info.PrevWidth <= QRB4Res::kPluginMaxSide && plugin->info.PrevHeight <= QRB4Res::kPluginMaxSide);
 
     QRB4Res::TicketFields fields;
-    fields.stopName = QStringLiteral("県立総合運動公園入口");
+    // The longest name a fare file holds: 65535 bytes, double-byte characters in code page 932.
+    static const QString longest(0xFFFF / 2, u'停');
+    fields.stopName = bytes.size() % 2 ? longest : QStringLiteral("県立総合運動公園入口");
     fields.date = QStringLiteral("2026/12/20");
     fields.time = QStringLiteral("07:46");
     fields.company = plugin->companies.value(0);
@@ -37,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QString text = item.text.expand(fields, plugin->info.BarcodeRouteMode);
         FUZZ_CHECK(text.size() < 1 << 20);
     }
-    // A small canvas: items outside it must be clipped, not written past its end.
-    QImage image(64, 48, QImage::Format_RGB32);
+    QImage image(std::max(1, int(plugin->info.PrevWidth)), std::max(1, int(plugin->info.PrevHeight)),
+                 QImage::Format_RGB32);
     const QRB4Res::TicketWork work = QRB4Res::drawTicket(*plugin, fields, &image);
     FUZZ_CHECK(work.pixels <= QRB4Res::kTicketMaxPixels && work.characters <= QRB4Res::kTicketMaxCharacters &&
                work.barcodeData <= QRB4Res::kTicketMaxBarcodeData);
