@@ -3,9 +3,7 @@
 #include <QTranslator>
 
 #include "announce/SpeechAudioOutput.h"
-#include "operation/DrawingLanes.h"
 #include "operation/Startup.h"
-#include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
 #include "platform/sessionbus.h"
@@ -15,17 +13,7 @@ int main(int argc, char** argv) {
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
     const platform::SessionBusOpener sessionBus;
-    const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
-    // The pictures drawn ahead at start-up are drawn on a thread per window.
-    // Their font engines are made as soon as the font list is read, before
-    // this thread shows the windows and needs Qt's font database itself.
-    platform::DrawingThread panelDrawing(k72::kPanelPictures), displayDrawing(k72::kDisplayPictures);
-    for (const int lane : {k72::kPanelPictures, k72::kDisplayPictures}) {
-        platform::DrawingThread::current(lane)->post([fonts, lane] {
-            fonts.wait();
-            platform::loadEngines(k72::Program::facesDrawnAhead(lane));
-        });
-    }
+    std::future<void> fonts = platform::loadFontsInBackground(std::move(fontRules));
     announce::findDefaultSpeechEnginesInBackground();
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.

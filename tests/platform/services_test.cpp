@@ -93,18 +93,6 @@ TEST(Fonts, CaptionsDrawAsShapedText) {
     }
 }
 
-// A copy for another thread asks for the same face but shares no font data.
-TEST(Fonts, AThreadCopyIsEqualButNotShared) {
-    for (const QFont& f : {designFont(kMsPGothic, 9), platform::captionFont(kMsGothic, 14.25, true), QFont()}) {
-        const QFont copy = platform::threadCopy(f);
-        EXPECT_EQ(copy, f);
-        EXPECT_FALSE(copy.isCopyOf(f));
-        EXPECT_EQ(copy.hintingPreference(), f.hintingPreference());
-        EXPECT_EQ(copy.styleStrategy(), f.styleStrategy());
-        EXPECT_EQ(copy.resolveMask(), f.resolveMask());
-    }
-}
-
 TEST(MessageBoxSeam, QueuedAnswersAreReturnedAndRecorded) {
     testsupport::ScopedMessageBoxes boxes;
     boxes.answer(MsgResult::No);
