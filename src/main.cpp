@@ -13,14 +13,14 @@ int main(int argc, char** argv) {
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     QApplication app(argc, argv);
     const platform::SessionBusOpener sessionBus;
-    std::future<void> fonts = platform::loadFontsInBackground(std::move(fontRules));
     announce::findDefaultSpeechEnginesInBackground();
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    fonts.wait();
+    // The font rules are in place before the first font is looked up.
+    if (fontRules.valid()) fontRules.wait();
     platform::installFonts();
     // Message boxes, pickers and menus in the program's own face, as every
     // other caption is, rather than in the desktop's Latin default.

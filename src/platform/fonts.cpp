@@ -4,7 +4,6 @@
 #include <QFontDatabase>
 #include <array>
 #include <cmath>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -23,30 +22,7 @@ std::array<Substitute, 3>& substitutes() {
     return table;
 }
 
-// The seven-segment faces among the resources, registered once whichever
-// thread asks first.
-void registerApplicationFonts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QDir dir(QStringLiteral(":/fonts"));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
-                QFontDatabase::addApplicationFont(dir.filePath(name));
-        }
-    });
-}
-
 }  // namespace
-
-std::future<void> loadFontsInBackground(std::future<bool> rules) {
-    return std::async(std::launch::async, [rules = std::move(rules)]() mutable {
-        if (rules.valid()) rules.wait();
-        // Qt's font database is shared by all threads: reading the system's
-        // font list here leaves the first lookup on the GUI thread cheap.
-        (void)QFontDatabase::families();
-        registerApplicationFonts();
-    });
-}
 
 void installFonts() {
     static bool done = false;
@@ -60,7 +36,12 @@ void installFonts() {
         else
             QFont::insertSubstitution(*s.design, s.family);
     }
-    registerApplicationFonts();
+    // The seven-segment faces among the resources.
+    const QDir dir(QStringLiteral(":/fonts"));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+            QFontDatabase::addApplicationFont(dir.filePath(name));
+    }
 }
 
 // A name Qt does not know costs a search of the whole font list for

@@ -4,19 +4,12 @@
 // "R_DegitA", "R_DegitB" and "R_DegitC" are our own files among the resources.
 #include <QFont>
 #include <QString>
-#include <future>
 
 namespace platform {
 
 inline const QString kMsGothic = QStringLiteral("ＭＳ ゴシック");
 inline const QString kMsMincho = QStringLiteral("ＭＳ 明朝");
 inline const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-// Reads the system's font list into Qt's font database and registers the
-// application's own font files, on a thread of its own once `rules` (the font
-// configuration being loaded, if any) is ready. Call it once the application
-// object exists; wait for it before installFonts().
-std::future<void> loadFontsInBackground(std::future<bool> rules);
 
 // Decides which face serves each design name (the design's own font where it
 // is installed, else its IPA stand-in), registers the substitutions and loads
