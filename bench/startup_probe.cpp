@@ -6,18 +6,19 @@
 // kQuietMs): the moment it last ran is the end of its start-up. Half a second
 // later it reads the resident memory, ends the program and prints one line:
 //   mapped_ms=… ready_ms=… rss_kb=… cpu_ms=…
-// where cpu_ms is the processor time of all its threads up to then.
+// where cpu_ms is the processor time of all its threads, those that ended on
+// the way too, up to its end (the idle half second adds next to nothing).
 // PROGRAM may be a command that ends in the program with the same process,
 // such as taskset or valgrind. With --callgrind, PROGRAM is valgrind's
 // callgrind: it waits longer, takes a quiet second for the end, and has
 // callgrind write its counts (callgrind_control --dump) at the end, before
 // the program is ended.
 // Exit status 1 when the program ends or does not show its windows in time.
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -51,22 +52,6 @@ long long mainThreadCpuNs(pid_t pid) {
     long long ns = -1;
     in >> ns;
     return in ? ns : -1;
-}
-
-// Processor time of all the process's threads in nanoseconds.
-long long processCpuNs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    long long sum = 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
-        long long ns = 0;
-        if (in >> ns) sum += ns;
-    }
-    closedir(dir);
-    return sum;
 }
 
 long residentKb(pid_t pid) {
@@ -192,17 +177,22 @@ int main(int argc, char** argv) {
         ok = false;
     }
     if (ok) {
-        const long long cpu = processCpuNs(pid);
         usleep(useconds_t(kSettleMs * 1000));
         rss = residentKb(pid);
-        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld cpu_ms=%.1f\n", mappedAt - start,
-               std::max(lastRun, mappedAt) - start, rss, double(cpu) / 1e6);
     } else {
         fprintf(stderr, "%s did not show %zu windows (%zu seen)\n", argv[2], windows, mapped.size());
     }
+    // The processor time of every thread, those that ended on the way too,
+    // is known once the program is gone.
+    rusage usage{};
     if (!exited) {
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        wait4(pid, nullptr, 0, &usage);
+    }
+    if (ok) {
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld cpu_ms=%.1f\n", mappedAt - start,
+               std::max(lastRun, mappedAt) - start, rss, ms(usage.ru_utime) + ms(usage.ru_stime));
     }
     xcb_disconnect(c);
     return ok && rss > 0 ? 0 : 1;
