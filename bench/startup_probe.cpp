@@ -1,18 +1,24 @@
 // Times a program's start-up from outside, as a user sees it, on the X display
 // in $DISPLAY (a private Xvfb, bench/run-all):
-//   startup_probe WINDOWS PROGRAM [ARGUMENTS...]
+//   startup_probe [--callgrind] WINDOWS PROGRAM [ARGUMENTS...]
 // starts PROGRAM and waits until WINDOWS top-level windows of its process are
 // mapped and its main thread has then gone quiet (no processor time for
 // kQuietMs): the moment it last ran is the end of its start-up. Half a second
 // later it reads the resident memory, ends the program and prints one line:
 //   mapped_ms=… ready_ms=… rss_kb=… cpu_ms=…
-// where cpu_ms is the processor time of all its threads up to then.
+// where cpu_ms is the processor time of all its threads, those that ended on
+// the way too, up to its end (the idle half second adds next to nothing).
+// PROGRAM may be a command that ends in the program with the same process,
+// such as taskset or valgrind. With --callgrind, PROGRAM is valgrind's
+// callgrind: it waits longer, takes a quiet second for the end, and has
+// callgrind write its counts (callgrind_control --dump) at the end, before
+// the program is ended.
 // Exit status 1 when the program ends or does not show its windows in time.
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -48,22 +54,6 @@ long long mainThreadCpuNs(pid_t pid) {
     return in ? ns : -1;
 }
 
-// Processor time of all the process's threads in nanoseconds.
-long long processCpuNs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    long long sum = 0;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
-        long long ns = 0;
-        if (in >> ns) sum += ns;
-    }
-    closedir(dir);
-    return sum;
-}
-
 long residentKb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string key;
@@ -96,14 +86,35 @@ pid_t windowPid(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmPid) {
     return pid;
 }
 
+// Has callgrind write the counts of the process so far; whether it did.
+bool dumpCallgrind(pid_t pid) {
+    const std::string target = std::to_string(pid);
+    char* args[] = {const_cast<char*>("callgrind_control"), const_cast<char*>("--dump"), const_cast<char*>(target.c_str()),
+                    nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t control = 0;
+    const int rc = posix_spawnp(&control, args[0], &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(control, &status, 0) == control && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool callgrind = argc > 1 && strcmp(argv[1], "--callgrind") == 0;
+    if (callgrind) --argc, ++argv;
     if (argc < 3 || atoi(argv[1]) < 1) {
-        fprintf(stderr, "usage: %s WINDOWS PROGRAM [ARGUMENTS...]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--callgrind] WINDOWS PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
     const size_t windows = size_t(atoi(argv[1]));
+    // Under callgrind a program runs some fifty times slower, one thread at a time.
+    const double timeoutMs = callgrind ? 20 * kTimeoutMs : kTimeoutMs;
+    const double quietMs = callgrind ? 10 * kQuietMs : kQuietMs;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
         fprintf(stderr, "no X display\n");
@@ -135,7 +146,7 @@ int main(int argc, char** argv) {
     long long lastCpu = 0;
     bool ok = false, exited = false;
     pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-    while (nowMs() - start < kTimeoutMs) {
+    while (nowMs() - start < timeoutMs) {
         poll(&pfd, 1, 1);
         while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
             if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
@@ -155,24 +166,33 @@ int main(int argc, char** argv) {
             lastCpu = cpu;
             lastRun = t;
         }
-        if (mappedAt >= 0 && t - std::max(lastRun, mappedAt) >= kQuietMs) {
+        if (mappedAt >= 0 && t - std::max(lastRun, mappedAt) >= quietMs) {
             ok = true;
             break;
         }
     }
     long rss = -1;
+    if (ok && callgrind && !dumpCallgrind(pid)) {
+        fprintf(stderr, "callgrind_control could not dump the counts of %s\n", argv[2]);
+        ok = false;
+    }
     if (ok) {
-        const long long cpu = processCpuNs(pid);
         usleep(useconds_t(kSettleMs * 1000));
         rss = residentKb(pid);
-        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld cpu_ms=%.1f\n", mappedAt - start,
-               std::max(lastRun, mappedAt) - start, rss, double(cpu) / 1e6);
     } else {
         fprintf(stderr, "%s did not show %zu windows (%zu seen)\n", argv[2], windows, mapped.size());
     }
+    // The processor time of every thread, those that ended on the way too,
+    // is known once the program is gone.
+    rusage usage{};
     if (!exited) {
         kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        wait4(pid, nullptr, 0, &usage);
+    }
+    if (ok) {
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        printf("mapped_ms=%.1f ready_ms=%.1f rss_kb=%ld cpu_ms=%.1f\n", mappedAt - start,
+               std::max(lastRun, mappedAt) - start, rss, ms(usage.ru_utime) + ms(usage.ru_stime));
     }
     xcb_disconnect(c);
     return ok && rss > 0 ? 0 : 1;

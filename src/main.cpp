@@ -4,9 +4,7 @@
 
 #include "announce/SpeechAudioOutput.h"
 #include "operation/CommandLine.h"
-#include "operation/DrawingLanes.h"
 #include "operation/Startup.h"
-#include "platform/drawingthread.h"
 #include "platform/fontconfiguration.h"
 #include "platform/fonts.h"
 #include "platform/qtplatform.h"
@@ -20,24 +18,14 @@ int main(int argc, char** argv) {
     platform::QtPlatformArguments arguments(argc, argv);  // X, also on a Wayland desktop
     QApplication app(arguments.argc, arguments.argv);
     const platform::SessionBusOpener sessionBus;
-    const std::shared_future<void> fonts = platform::loadFontsInBackground(std::move(fontRules)).share();
-    // The pictures drawn ahead at start-up are drawn on a thread per window.
-    // Their font engines are made as soon as the font list is read, before
-    // this thread shows the windows and needs Qt's font database itself.
-    platform::DrawingThread panelDrawing(k72::kPanelPictures), displayDrawing(k72::kDisplayPictures);
-    for (const int lane : {k72::kPanelPictures, k72::kDisplayPictures}) {
-        platform::DrawingThread::current(lane)->post([fonts, lane] {
-            fonts.wait();
-            platform::loadEngines(k72::Program::facesDrawnAhead(lane));
-        });
-    }
     announce::findDefaultSpeechEnginesInBackground();
     // Every caption of the program is Japanese: the standard buttons and the
     // file and colour pickers are too ("はい", "キャンセル" …), whatever the locale.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTexts);
-    fonts.wait();
+    // The font rules are in place before the first font is looked up.
+    if (fontRules.valid()) fontRules.wait();
     platform::installFonts();
     // Message boxes, pickers and menus in the program's own face, as every
     // other caption is, rather than in the desktop's Latin default.

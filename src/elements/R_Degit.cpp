@@ -20,7 +20,6 @@
 #include "platform/color.h"
 #include "platform/dlg100.h"
 #include "platform/fonts.h"
-#include "platform/paintahead.h"
 
 size_t qHash(const R_Degit::Drawing& k, size_t seed = 0) {
     return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.unlit, k.lit, k.style, k.degitSize, k.keta,
@@ -87,9 +86,8 @@ struct Face {
     }
 };
 
-// Each thread has faces of its own: a raw font belongs to the thread that made it.
 const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
-    thread_local QHash<quint64, Face> cache;
+    static QHash<quint64, Face> cache;
     const quint64 key = (quint64(uint16_t(style)) << 48) | (quint64(sizeRow(size)) << 40) |
                         (quint64(bold) << 32) | quint64(uint32_t(charExtra));
     auto it = cache.find(key);
@@ -123,34 +121,6 @@ const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
 QCache<R_Degit::Drawing, QImage>& drawnCells() {
     static QCache<R_Degit::Drawing, QImage> cache(1 << 21);
     return cache;
-}
-
-// Drawings made on a drawing thread, until a cell shows them.
-QHash<R_Degit::Drawing, std::shared_future<QImage>>& drawnAhead() {
-    static QHash<R_Degit::Drawing, std::shared_future<QImage>> ahead;
-    return ahead;
-}
-
-int takenAhead = 0;
-
-// Fills an image of the drawing's size with the cell's face: the unlit run of
-// Keta "8"s from the left edge (no more than fit), the lit text at the right.
-void paintCell(QImage& image, const R_Degit::Drawing& key) {
-    image.fill(platform::fromBgr(key.back));
-    if (image.isNull()) return;
-    const Face& face = faceFor(key.style, key.degitSize, key.bold, key.charExtra);
-    QPainter p(&image);
-    const int w = int(std::nearbyint(face.measure(key.text)));
-    const int cell = R_Degit::digitWidth(key.degitSize);
-    const int run = std::clamp<int>(key.keta, 0, image.width() / cell + 1);
-    if (run > 0) {
-        p.setPen(platform::fromBgr(key.unlit));
-        face.write(p, 0, QString(run, u'8'));
-    }
-    if (!key.text.isEmpty()) {
-        p.setPen(platform::fromBgr(key.lit));
-        face.write(p, image.width() - w, key.text);
-    }
 }
 
 int16_t toInt16(const QVariant& v) {
@@ -395,33 +365,7 @@ void R_Degit::writeProperties(platform::PropertyBag& bag) const {
     bag.write(QStringLiteral("BackColor"), backColor_, 0x808080u);
 }
 
-void R_Degit::clearDrawingCache() {
-    drawnCells().clear();
-    drawnAhead().clear();
-}
-
-std::future<void> R_Degit::drawAhead(const QList<R_Degit*>& cells, int lane) {
-    std::vector<std::pair<Drawing, std::promise<QImage>>> jobs;
-    for (R_Degit* c : cells) {
-        if (!c->pending_) continue;
-        Drawing key = *c->pending_;
-        key.size = c->image_.size();
-        if (key.size.isEmpty() || drawnCells().contains(key) || drawnAhead().contains(key)) continue;
-        std::promise<QImage> drawing;
-        drawnAhead().insert(key, drawing.get_future().share());
-        jobs.emplace_back(std::move(key), std::move(drawing));
-    }
-    return platform::drawOnThread(
-        std::move(jobs),
-        [](const Drawing& key) {
-            QImage image(key.size, QImage::Format_RGB32);
-            paintCell(image, key);
-            return image;
-        },
-        lane);
-}
-
-int R_Degit::drawingsTakenAhead() { return takenAhead; }
+void R_Degit::clearDrawingCache() { drawnCells().clear(); }
 
 void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor) {
     pending_ = Drawing{{}, backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
@@ -447,16 +391,25 @@ void R_Degit::drawPending() const {
         image_ = *drawn;
         return;
     }
-    if (const auto ahead = drawnAhead().constFind(key); ahead != drawnAhead().cend()) {
-        image_ = ahead->get();
-        drawnAhead().erase(ahead);
-        ++takenAhead;
-    } else {
-        // An image shared with the cache is replaced, not copied and overdrawn.
-        if (!image_.isDetached()) image_ = QImage(image_.size(), QImage::Format_RGB32);
-        paintCell(image_, key);
-        if (image_.isNull()) return;
+    // An image shared with the cache is replaced, not copied and overdrawn.
+    if (!image_.isDetached()) image_ = QImage(image_.size(), QImage::Format_RGB32);
+    image_.fill(platform::fromBgr(key.back));
+    if (image_.isNull()) return;
+    const Face& face = faceFor(key.style, key.degitSize, key.bold, key.charExtra);
+    QPainter p(&image_);
+    const int w = int(std::nearbyint(face.measure(key.text)));
+    // The unlit run: Keta "8"s from the left edge (no more than fit).
+    const int cell = digitWidth(key.degitSize);
+    const int run = std::clamp<int>(key.keta, 0, image_.width() / cell + 1);
+    if (run > 0) {
+        p.setPen(platform::fromBgr(key.unlit));
+        face.write(p, 0, QString(run, u'8'));
     }
+    if (!key.text.isEmpty()) {
+        p.setPen(platform::fromBgr(key.lit));
+        face.write(p, image_.width() - w, key.text);
+    }
+    p.end();
     const qsizetype cost = std::max<qsizetype>(1, image_.sizeInBytes());
     drawnCells().insert(std::move(key), new QImage(image_), cost);
 }

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
-#include <future>
 #include <optional>
 
 #include "elements/DegitFormat.h"
@@ -93,13 +92,6 @@ public:
     // Cells drawn alike share their drawing, kept for later cells; this
     // forgets the kept drawings, so that the next cells are drawn afresh.
     static void clearDrawingCache();
-    // Draws what these cells are to show next, each drawing once, on a
-    // thread of the drawing lane (platform::drawOnThread); the first cell
-    // that shows a drawing then takes it. Keep the result until the thread is
-    // done.
-    static std::future<void> drawAhead(const QList<R_Degit*>& cells, int lane);
-    // How many drawings were taken from a thread (for tests).
-    static int drawingsTakenAhead();
 
     QSize sizeHint() const override;
 

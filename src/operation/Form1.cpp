@@ -13,15 +13,11 @@
 #include "elements/R_Degit.h"
 #include "operation/DisplayScale.h"
 #include "operation/DisplayTools.h"
-#include "operation/DrawingLanes.h"
-#include "operation/DrawnAheadLabel.h"
 #include "operation/ScaledDisplay.h"
 #include "operation/WindowShape.h"
 #include "platform/color.h"
 #include "platform/fonts.h"
 #include "platform/propertybag.h"
-
-QFont Form1::ticketNumberFont() { return platform::captionFont(platform::kMsPGothic, 12, true); }
 
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form1"));
@@ -51,11 +47,11 @@ void Form1::createElements() {
     // Fare cells: the fare cells' own typeface, everything else the defaults.
     platform::PropertyBag fareProps;
     fareProps.write(QStringLiteral("DegitStyle"), 1, 0);
-    const QFont labelFont = ticketNumberFont();
+    const QFont labelFont = platform::captionFont(platform::kMsPGothic, 12, true);
     for (int i = 0; i <= 50; ++i) {
         auto* cell = new R_Degit(this);
         cell->setObjectName(QStringLiteral("Degit_%1").arg(i));
-        auto* label = new DrawnAheadLabel(this);
+        auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("lblSeiriNum_%1").arg(i));
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TranslucentBackground);
@@ -128,32 +124,7 @@ void Form1::Degit_DblClick(int k) {
     if (panel_) panel_->setEnabled(true);
 }
 
-std::future<void> Form1::drawTicketNumbersAhead() {
-    if (scaled_ || picture_.isNull() || picture_.devicePixelRatio() != 1.0) return {};
-    QList<DrawnAheadLabel*> shown;
-    for (int k = 1; k <= 50; ++k) {
-        auto* label = qobject_cast<DrawnAheadLabel*>(lblSeiriNum[k]);
-        if (label && label->isVisibleTo(this)) shown << label;
-    }
-    return DrawnAheadLabel::drawAhead(shown, picture_.toImage(), k72::kDisplayPictures);
-}
-
-std::future<void> Form1::drawCellsAhead() {
-    QList<R_Degit*> shown;
-    for (R_Degit* cell : Degit)
-        if (cell && cell->isVisibleTo(this)) shown << cell;
-    for (R_Degit* cell : TimeDegit)
-        if (cell && cell->isVisibleTo(this)) shown << cell;
-    return R_Degit::drawAhead(shown, k72::kDisplayPictures);
-}
-
-void Form1::dropTicketNumbersAhead() {
-    for (QLabel* l : lblSeiriNum)
-        if (auto* label = qobject_cast<DrawnAheadLabel*>(l)) label->dropDrawnAhead();
-}
-
 void Form1::setPanelPicture(const QPixmap& picture) {
-    dropTicketNumbersAhead();
     picture_ = picture;
     update();
     if (scaled_) scaled_->surfaceChanged();
@@ -172,7 +143,6 @@ int Form1::displayScale() const { return scaled_ ? scaled_->scale() : 1; }
 void Form1::setDisplayScale(int scale) {
     scale = k72::validDisplayScale(scale);
     if (scale == displayScale()) return;
-    dropTicketNumbersAhead();
     scaled_.reset();
     if (scale > 1) {
         scaled_ = std::make_unique<k72::ScaledDisplay>(

@@ -2,13 +2,11 @@
 // The display window: the simulated fare display. Borderless, 621 x 330,
 // shown in the taskbar, shaped with rounded corners and dragged with the left
 // mouse button anywhere on its own surface.
-#include <QFont>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 
 #include "settings/SettingsRecord.h"
@@ -30,9 +28,6 @@ public:
 
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
-
-    // The face of the ticket numbers lblSeiriNum(1)..(50).
-    static QFont ticketNumberFont();
 
     // Left edges of the ten grid columns, tops of the five rows of fare cells
     // and of their ticket-number labels.
@@ -65,12 +60,6 @@ public:
     // Without one the window shows a plain placeholder.
     void setPanelPicture(const QPixmap& picture);
     QPixmap panelPicture() const { return picture_; }
-    // Draws the shown ticket-number labels on the panel picture on another
-    // thread, for their first paint to copy (unscaled display only).
-    std::future<void> drawTicketNumbersAhead();
-    // Draws what the shown digit cells are to show on another thread, for
-    // their first paint to take.
-    std::future<void> drawCellsAhead();
 
     // Gives the window its rounded shape over the whole client area, corner
     // ellipse 3 x 3, and redraws it.
@@ -111,7 +100,6 @@ protected:
 
 private:
     void createElements();
-    void dropTicketNumbersAhead();
 
     QWidget* panel_ = nullptr;
     QPixmap picture_;

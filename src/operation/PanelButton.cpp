@@ -1,11 +1,6 @@
 #include "operation/PanelButton.h"
 
 #include <QPainter>
-#include <optional>
-#include <utility>
-#include <vector>
-
-#include "platform/fonts.h"
 
 PanelButton::PanelButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), face_(0xF0, 0xF0, 0xF0), text_(Qt::black) {
@@ -21,12 +16,6 @@ void PanelButton::setTextColor(const QColor& c) {
     text_ = c;
     update();
 }
-
-namespace {
-
-int shownAhead = 0;
-
-}  // namespace
 
 PanelButton::Look PanelButton::look() const {
     Look l;
@@ -44,36 +33,8 @@ PanelButton::Look PanelButton::look() const {
 
 void PanelButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const Look now = look();
-    if (const std::optional<QImage> picture = ahead_.take(now); picture && devicePixelRatioF() == 1.0) {
-        p.drawImage(0, 0, *picture);
-        ++shownAhead;
-        return;
-    }
-    drawLook(p, now);
+    drawLook(p, look());
 }
-
-std::future<void> PanelButton::drawAhead(const QList<PanelButton*>& buttons, int lane) {
-    std::vector<std::pair<Look, std::promise<QImage>>> jobs;
-    for (PanelButton* b : buttons) {
-        if (b->devicePixelRatioF() != 1.0 || b->size().isEmpty()) continue;
-        Look look = b->look();
-        std::promise<QImage> picture = b->ahead_.expect(look);
-        look.font = platform::threadCopy(look.font);
-        jobs.emplace_back(std::move(look), std::move(picture));
-    }
-    return platform::drawOnThread(
-        std::move(jobs),
-        [](const Look& look) {
-            QImage picture(look.size, QImage::Format_RGB32);
-            QPainter p(&picture);
-            drawLook(p, look);
-            return picture;
-        },
-        lane);
-}
-
-int PanelButton::paintsDrawnAhead() { return shownAhead; }
 
 void PanelButton::drawLook(QPainter& p, const Look& l) {
     const QRect r(QPoint(0, 0), l.size);

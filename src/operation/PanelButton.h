@@ -3,12 +3,7 @@
 // its own colour, a 3-D bevel that sinks while pressed or checked, and a
 // centred caption that wraps onto a second line when it is too wide.
 #include <QFont>
-#include <QImage>
-#include <QList>
 #include <QPushButton>
-#include <future>
-
-#include "platform/paintahead.h"
 
 class PanelButton : public QPushButton {
     Q_OBJECT
@@ -36,19 +31,10 @@ public:
     // Draws a button of that look, filling all of (0, 0)-size.
     static void drawLook(QPainter& p, const Look& look);
 
-    // Draws the buttons as they look now on a thread of the drawing lane
-    // (platform::drawOnThread), so that the first paint of each only copies
-    // its picture; a button whose look has changed by then is drawn as usual.
-    // Keep the result until the thread is done.
-    static std::future<void> drawAhead(const QList<PanelButton*>& buttons, int lane = 0);
-    // How many paints showed a picture drawn ahead (for tests).
-    static int paintsDrawnAhead();
-
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QColor face_;
     QColor text_;
-    platform::PaintAhead<Look> ahead_;
 };

@@ -14,8 +14,6 @@
 #include "elements/R_Degit.h"
 #include "operation/ApplyDisplayOptions.h"
 #include "operation/DisplayScale.h"
-#include "operation/DrawingLanes.h"
-#include "operation/DrawnAheadLabel.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
@@ -25,7 +23,6 @@
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
 #include "platform/devlog.h"
-#include "platform/drawingthread.h"
 #include "platform/endsignals.h"
 #include "platform/qtplatform.h"
 #include "settings/PluginPage.h"
@@ -35,15 +32,6 @@ namespace k72 {
 namespace {
 void run(const std::function<void()>& step) {
     if (step) step();
-}
-
-// The window's controls of a kind that its other controls do not cover.
-template <class Control>
-QList<Control*> inSight(const QWidget& window) {
-    QList<Control*> controls;
-    for (Control* c : window.findChildren<Control*>())
-        if (!c->visibleRegion().isEmpty()) controls << c;
-    return controls;
 }
 
 // The saved size, as far as the screen the display is on can show it.
@@ -110,12 +98,6 @@ void Program::start() {
     ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
-    // The panel's buttons and captions in sight (the route entry frame lies
-    // behind the keypad's) are drawn on another processor while the display
-    // is shown; their first paint copies the pictures. What is in sight is
-    // known once the panel is shown.
-    panelButtonsAhead_ = PanelButton::drawAhead(inSight<PanelButton>(*ctl_), kPanelPictures);
-    panelLabelsAhead_ = DrawnAheadLabel::drawAhead(inSight<DrawnAheadLabel>(*ctl_), {}, kPanelPictures);
 
     ctl_->raise();  // top of the z-order, not kept on top
     form1_->move(0, 0);
@@ -125,24 +107,7 @@ void Program::start() {
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
-    // The fare cells and the ticket numbers, in their colours and on their
-    // picture by now, are drawn on another processor while the display is
-    // shown.
-    cellsAhead_ = form1_->drawCellsAhead();
-    ticketNumbersAhead_ = form1_->drawTicketNumbersAhead();
-    // Nothing else is drawn ahead: the program's drawing threads end once
-    // they are done, and their font engines and glyphs with them.
-    for (int lane : {kPanelPictures, kDisplayPictures})
-        if (platform::DrawingThread* drawing = platform::DrawingThread::current(lane)) drawing->finish();
     form1_->show();
-}
-
-QList<QFont> Program::facesDrawnAhead(int lane) {
-    if (lane == kPanelPictures)
-        return {frmCtl::panelFont(), frmCtl::headingFont(), frmCtl::keyDigitFont(), frmCtl::keyWordFont(),
-                frmCtl::readoutFont()};
-    if (lane == kDisplayPictures) return {Form1::ticketNumberFont()};
-    return {};
 }
 
 void Program::connectDisplayOptions() {

@@ -1,11 +1,8 @@
 #pragma once
 // Start-up and shutdown of the program: the three windows in their order,
 // placement and shapes, and the steps that the other subsystems add.
-#include <QFont>
-#include <QList>
 #include <QString>
 #include <functional>
-#include <future>
 #include <memory>
 
 #include "operation/SettingsWiring.h"
@@ -62,10 +59,6 @@ public:
 
     // Runs the start-up sequence; afterwards both windows are shown.
     void start();
-    // The faces of the pictures that start-up draws ahead on a drawing lane
-    // (the panel's buttons and captions, the ticket numbers), for its thread
-    // to load beforehand.
-    static QList<QFont> facesDrawnAhead(int lane);
     // The shutdown steps after the close question was answered Yes, also run
     // without the question when the desktop session ends. They run once: a
     // later call does nothing.
@@ -91,12 +84,6 @@ private:
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
-    // The panel's buttons and labels and the display's cells and ticket
-    // numbers being drawn ahead of their first paint.
-    std::future<void> panelButtonsAhead_;
-    std::future<void> panelLabelsAhead_;
-    std::future<void> cellsAhead_;
-    std::future<void> ticketNumbersAhead_;
     bool shutDown_ = false;
     // Where start-up placed the windows: saved in place of where they are
     // when the windowing system places them itself.

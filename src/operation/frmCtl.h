@@ -6,7 +6,6 @@
 //
 // The controls keep their designed names as public members so that the
 // route setting, the announcements and the settings file can reach them.
-#include <QFont>
 #include <QRegion>
 #include <QWidget>
 #include <array>
@@ -40,14 +39,6 @@ public:
 
     // display: the display window whose caption the load step sets (may be null).
     explicit frmCtl(Form1* display = nullptr, QWidget* parent = nullptr);
-
-    // The panel's face (its captions and most buttons), that of "系統設定",
-    // the keypad's, and that of the keypad's readout.
-    static QFont panelFont();
-    static QFont headingFont();
-    static QFont keyDigitFont();
-    static QFont keyWordFont();
-    static QFont readoutFont();
 
     // --- Route entry: list frame Frame1(0) ---
     std::array<QFrame*, 2> Frame1{};

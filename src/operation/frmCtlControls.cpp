@@ -14,7 +14,6 @@
 #include <QScrollBar>
 
 #include "operation/DigitList.h"
-#include "operation/DrawnAheadLabel.h"
 #include "operation/KeypadEntry.h"
 #include "operation/PanelButton.h"
 #include "operation/PanelShortcuts.h"
@@ -51,7 +50,7 @@ void setColors(QWidget* w, uint32_t text, uint32_t back, bool opaque = true) {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geo,
                   uint32_t text, uint32_t back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    auto* l = new DrawnAheadLabel(caption, parent);
+    auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(geo);
     l->setAlignment(align);
@@ -115,12 +114,6 @@ DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
 
 }  // namespace
 
-QFont frmCtl::panelFont() { return platform::designFont(kMsPGothic, 9); }
-QFont frmCtl::headingFont() { return captionFont(kMsPGothic, 14.25); }
-QFont frmCtl::keyDigitFont() { return captionFont(kMsPGothic, 15.75, true); }
-QFont frmCtl::keyWordFont() { return captionFont(kMsPGothic, 8.25); }
-QFont frmCtl::readoutFont() { return captionFont(kMsGothic, 14.25); }
-
 frmCtl::frmCtl(Form1* display, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
@@ -129,9 +122,8 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     setWindowTitle(QStringLiteral("集中操作盤"));
     // The application's face: the panel shares its glyphs with the options
     // dialog and the message boxes.
-    setFont(panelFont());
+    setFont(platform::designFont(kMsPGothic, 9));
     setColors(this, kWhite, kBlack);
-    DrawnAheadLabel::setPlainGround(this);  // its captions show its fill only
     setFixedSize(kOuterWidth, kClientHeight);
 
     // Created in this order the keypad frame lies in front: EntryMode 0.
@@ -147,7 +139,7 @@ void frmCtl::buildListFrame() {
 
     Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
                        kWhite, kBlack, Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setFont(headingFont());
+    Label5->setFont(captionFont(kMsPGothic, 14.25));
     Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite,
                        kBlack, Qt::AlignHCenter | Qt::AlignTop);
     Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite,
@@ -179,7 +171,7 @@ void frmCtl::buildKeypadFrame() {
     Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
     Label9->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    const QFont readout = readoutFont();
+    const QFont readout = captionFont(kMsGothic, 14.25);
     const QRect readouts[3] = {{15, 12, 54, 21}, {75, 12, 10, 10}, {86, 12, 31, 18}};
     const QString texts[3] = {QString(), QStringLiteral("-"), QString()};
     for (int i = 0; i < 3; ++i) {
@@ -194,8 +186,8 @@ void frmCtl::buildKeypadFrame() {
     const int lefts[3] = {22, 54, 86};
     const int tops[4] = {38, 65, 93, 121};
     const int keys[4][3] = {{7, 8, 9}, {4, 5, 6}, {1, 2, 3}, {0, k72::kKeyRoute, k72::kKeySection}};
-    const QFont digitFont = keyDigitFont();
-    const QFont wordFont = keyWordFont();
+    const QFont digitFont = captionFont(kMsPGothic, 15.75, true);
+    const QFont wordFont = captionFont(kMsPGothic, 8.25);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 3; ++c) {
             const int k = keys[r][c];
@@ -327,7 +319,7 @@ void frmCtl::buildCommands() {
     auto* companies = new QWidget(this);
     companies->setObjectName(QStringLiteral("Combo1Holder"));
     companies->setGeometry(362, 144, 200, 21);
-    companies->setFont(panelFont());
+    companies->setFont(platform::designFont(kMsPGothic, 9));
     Combo1 = new QComboBox(companies);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setAccessibleName(QStringLiteral("会社"));

@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <array>
 #include <cmath>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -24,45 +22,26 @@ std::array<Substitute, 3>& substitutes() {
     return table;
 }
 
-// The seven-segment faces among the resources, registered once whichever
-// thread asks first.
-void registerApplicationFonts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QDir dir(QStringLiteral(":/fonts"));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
-                QFontDatabase::addApplicationFont(dir.filePath(name));
-        }
-    });
-}
-
 }  // namespace
 
-std::future<void> loadFontsInBackground(std::future<bool> rules) {
-    return std::async(std::launch::async, [rules = std::move(rules)]() mutable {
-        if (rules.valid()) rules.wait();
-        // Qt's font database is shared by all threads: reading the system's
-        // font list here leaves the first lookup on the GUI thread cheap.
-        (void)QFontDatabase::families();
-        installFonts();
-    });
-}
-
 void installFonts() {
-    // Once, on whichever thread comes first; a later call returns when it is done.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // fontconfig has no alias for these names; without a substitution Qt
-        // would fall back to DejaVu for Latin letters and digits.
-        for (Substitute& s : substitutes()) {
-            if (QFontDatabase::hasFamily(*s.design))
-                s.family = *s.design;  // the design's own font is installed
-            else
-                QFont::insertSubstitution(*s.design, s.family);
-        }
-        registerApplicationFonts();
-    });
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // fontconfig has no alias for these names; without a substitution Qt would
+    // fall back to DejaVu for Latin letters and digits.
+    for (Substitute& s : substitutes()) {
+        if (QFontDatabase::hasFamily(*s.design))
+            s.family = *s.design;  // the design's own font is installed
+        else
+            QFont::insertSubstitution(*s.design, s.family);
+    }
+    // The seven-segment faces among the resources.
+    const QDir dir(QStringLiteral(":/fonts"));
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive))
+            QFontDatabase::addApplicationFont(dir.filePath(name));
+    }
 }
 
 // A name Qt does not know costs a search of the whole font list for
@@ -97,27 +76,6 @@ QFont captionFont(const QString& family, double pt, bool bold) {
     // Nor do they need text shaping, which has nothing to change in those
     // faces for Japanese and Latin text.
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferNoShaping));
-    return f;
-}
-
-void loadEngines(const QList<QFont>& fonts) {
-    for (const QFont& font : fonts) (void)QFontMetrics(threadCopy(font)).height();
-}
-
-QFont threadCopy(const QFont& font) {
-    // A change of size gives the copy data of its own, without the engines
-    // that the original's data holds (setting the same size changes nothing);
-    // the second change sets the size back.
-    QFont f = font;
-    if (const int px = f.pixelSize(); px > 0) {
-        f.setPixelSize(px + 1);
-        f.setPixelSize(px);
-    } else {
-        const qreal pt = f.pointSizeF();
-        f.setPointSizeF(pt + 1);
-        f.setPointSizeF(pt);
-    }
-    f.setResolveMask(font.resolveMask());
     return f;
 }
 

@@ -4,19 +4,12 @@
 // "R_DegitA", "R_DegitB" and "R_DegitC" are our own files among the resources.
 #include <QFont>
 #include <QString>
-#include <future>
 
 namespace platform {
 
 inline const QString kMsGothic = QStringLiteral("ＭＳ ゴシック");
 inline const QString kMsMincho = QStringLiteral("ＭＳ 明朝");
 inline const QString kMsPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-
-// Reads the system's font list into Qt's font database and installs the
-// fonts (installFonts), on a thread of its own once `rules` (the font
-// configuration being loaded, if any) is ready. Call it once the application
-// object exists; wait for it before the first font is used.
-std::future<void> loadFontsInBackground(std::future<bool> rules);
 
 // Decides which face serves each design name (the design's own font where it
 // is installed, else its IPA stand-in), registers the substitutions and loads
@@ -38,13 +31,5 @@ QFont designFont(const QString& family, double pt, bool bold = false);
 // so a character the face lacks would not show, and the text is not shaped
 // (no kerning or ligatures). Not for texts from files.
 QFont captionFont(const QString& family, double pt, bool bold = false);
-
-// Makes the calling thread's font engines for these fonts (each thread has
-// engines of its own), so that its first text in them costs no lookup in Qt's
-// font database, which the threads share.
-void loadEngines(const QList<QFont>& fonts);
-// A copy of the font with data of its own, for drawing on another thread: it
-// shares no cache of font engines with the GUI thread's fonts.
-QFont threadCopy(const QFont& font);
 
 }  // namespace platform

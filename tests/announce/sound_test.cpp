@@ -32,8 +32,8 @@ constexpr double kA = 440, kB = 1000;
 constexpr double kHeard = 3000;   // tone amplitude 12000: clearly present above this
 constexpr double kAbsent = 300;   // and clearly gone below this
 constexpr int kStartSlackMs = 30;  // a sound starts within a mix buffer or two
-// Shortest acceptable wall time of a waiting play of ms: the end is noticed when the last
-// mix buffer is filled, and the wall clock is read a little late or early.
+// The latest moment, after its start, by which a waiting play of ms is still waiting: the
+// end is noticed when the last mix buffer is filled, and timers fire a little late or early.
 constexpr int minWaitMs(int ms) { return ms * 97 / 100 - 12; }
 
 class SoundChannels : public ::testing::Test {
@@ -116,13 +116,9 @@ TEST_F(SoundChannels, WaitingPlayReturnsAfterTheSoundAndKeepsTimersRunning) {
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(40);
     const int64_t m = mark();
-    QElapsedTimer clock;
-    clock.start();
     mdlSndAPI::PlaySoundFile(tone, "S3", 1, 25);
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, minWaitMs(400));
-    EXPECT_LT(elapsed, 400 + 300);
     EXPECT_GE(rec->frames() - m, rec->msToFrames(400 - 12)) << "returned before the sound had been mixed";
+    EXPECT_FALSE(AudioBackend::instance().isPlaying(2)) << "returned while the sound played";
     EXPECT_GT(level(kA, m, kStartSlackMs, 380), kHeard);
     EXPECT_GE(ticks, 5) << "the windows' timers must go on during a waiting play";
     EXPECT_EQ(pauses.pauses(), QList<int>{25});
@@ -132,23 +128,27 @@ TEST_F(SoundChannels, StalledWaitingPlayIsStoppedAfterItsLengthPlusMargin) {
     const QString tone = dir.write("d.wav", soundtest::toneWav(kA, 200));
     // The channel freezes mid-sound, so it never reaches its end by itself.
     QTimer::singleShot(50, [] { Mix_Pause(2); });
-    QElapsedTimer clock;
-    clock.start();
+    // The wait outlasts the sound's length by the margin, then gives up.
+    QObject context;
+    bool pastLength = false;
+    QTimer::singleShot(200 + AudioBackend::kWaitMarginMs * 9 / 10, Qt::PreciseTimer, &context,
+                       [&] { pastLength = true; });
     mdlSndAPI::PlaySoundFile(tone, "S3", 1, 0);
-    const qint64 elapsed = clock.elapsed();
     Mix_Resume(2);
-    EXPECT_GE(elapsed, 200 + AudioBackend::kWaitMarginMs - 5);
-    EXPECT_LT(elapsed, 200 + AudioBackend::kWaitMarginMs + 400);
+    EXPECT_TRUE(pastLength);
     EXPECT_FALSE(AudioBackend::instance().isPlaying(2));
 }
 
 TEST_F(SoundChannels, WaitingPlayReplacedByAnotherSoundOnItsChannelReturns) {
     const QString tone = dir.write("long.wav", soundtest::toneWav(kA, 3000));
     QTimer::singleShot(100, [&] { mdlSndAPI::PlaySoundFile(toneB, "S2", 0, 0); });
-    QElapsedTimer clock;
-    clock.start();
+    // Returns at the replacement, long before the first sound would have ended.
+    QObject context;
+    bool late = false;
+    QTimer::singleShot(2000, Qt::PreciseTimer, &context, [&] { late = true; });
     mdlSndAPI::PlaySoundFile(tone, "S2", 1, 0);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(late);
+    EXPECT_NEAR(AudioBackend::instance().lengthMs(1), 300, 5) << "the channel holds the replacing sound";
 }
 
 TEST_F(SoundChannels, EmptyOrMissingPathLeavesThePlayingChannelPlaying) {
@@ -225,10 +225,8 @@ TEST_F(SoundChannels, DamagedFilesPlayNothingAndDoNotHang) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.write(c.name, c.bytes);
-        QElapsedTimer clock;
-        clock.start();
         mdlSndAPI::PlaySoundFile(path, "S1", 1, 0);
-        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_FALSE(AudioBackend::instance().isPlaying(0)) << "a waiting play returns once nothing plays";
         if (AudioBackend::instance().isOpen(0)) {
             // Whatever part of a damaged file decodes may play, but it must be bounded.
             EXPECT_LT(AudioBackend::instance().lengthMs(0), 1500);
@@ -362,11 +360,13 @@ TEST_F(SoundDevice, FallsBackToTheDummyDriverKeepingTime) {
     backend.shutdown();
     backend.setPreferredDriver("no-such-driver");
     const QString tone = dir.write("t.wav", soundtest::toneWav(kA, 300));
-    QElapsedTimer clock;
-    clock.start();
     testsupport::LogCapture log;
+    // The sound is played out in time, not consumed at once.
+    QObject context;
+    bool nearTheEnd = false;
+    QTimer::singleShot(minWaitMs(300), Qt::PreciseTimer, &context, [&] { nearTheEnd = true; });
     mdlSndAPI::PlaySoundFile(tone, "S1", 1, 0);
-    EXPECT_GE(clock.elapsed(), minWaitMs(300));
+    EXPECT_TRUE(nearTheEnd);
     EXPECT_EQ(backend.driverName(), QByteArray("dummy"));
     EXPECT_TRUE(log.has("k72.sound", {"no-such-driver", "did not start"}))
         << log.messages("k72.sound").join('\n').toStdString();

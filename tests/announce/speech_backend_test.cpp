@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,8 +73,6 @@ TEST_F(SpeechBackendTest, AnEngineThatCannotSpeakIsPassedOverForTheNext) {
 TEST_F(SpeechBackendTest, SpeakReturnsAtOnceAndPlaysThePhrasesInOrder) {
     auto speech = make(50);
     ASSERT_TRUE(speech);
-    QElapsedTimer t;
-    t.start();
     speech->speak(u"次は、市役所前です。"_qs);
     EXPECT_EQ(speech->status(), SpeechBackend::kStatusSpeaking);
     EXPECT_TRUE(out.played.isEmpty()) << "speak must not wait for the synthesis";

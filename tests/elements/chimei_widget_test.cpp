@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
@@ -439,11 +438,10 @@ TEST(ChimeiElement, ScrollRunsOnATimerAndPaintsAtTheScreensPace) {
     } counter(&paints);
     w.Picture1()->installEventFilter(&counter);
 
-    QElapsedTimer t;
-    t.start();
     w.SetChimei(kTen);
-    EXPECT_LT(t.elapsed(), 100);  // returns at once
+    // Returns at once: the scroll runs on from the event loop, not inside the call.
     EXPECT_TRUE(w.scrolling());
+    EXPECT_EQ(w.scrollSteps(), 0);
     paints = 0;
     {
         QEventLoop loop;  // an event loop that does not sleep between rounds

@@ -222,45 +222,4 @@ TEST(DegitRendering, CellsShareOnlyIdenticalDrawings) {
     EXPECT_NE(a.image(), before);
 }
 
-// A drawing made on another thread ahead of the first paint is the one the
-// cell would have drawn; a cell that changed since draws afresh.
-TEST(DegitRendering, DrawingsMadeAheadAreTheCellsOwn) {
-    const std::vector<std::function<void(R_Degit&)>> looks = {
-        [](R_Degit& d) { d.ResetDegit(true); },
-        [](R_Degit& d) { d.setValue(int16_t(1250)); },
-        [](R_Degit& d) { d.setDegitStyle(1), d.setDegitForeColor(0x00FF00), d.setValue(QStringLiteral("AB")); },
-        [](R_Degit& d) { d.setDegitSize(2), d.setKeta(6), d.setValue(3.5); },
-    };
-    for (size_t i = 0; i < looks.size(); ++i) {
-        SCOPED_TRACE(i);
-        R_Degit::clearDrawingCache();
-        R_Degit inPlace;
-        looks[i](inPlace);
-        const QImage expected = inPlace.image().copy();
-
-        R_Degit::clearDrawingCache();
-        R_Degit ahead, alike;
-        looks[i](ahead);
-        looks[i](alike);
-        R_Degit::drawAhead({&ahead, &alike}, 0).wait();
-        const int before = R_Degit::drawingsTakenAhead();
-        EXPECT_EQ(ahead.image(), expected);
-        EXPECT_EQ(alike.image(), expected);  // the one drawing serves both
-        EXPECT_EQ(R_Degit::drawingsTakenAhead() - before, 1);
-
-        R_Degit::clearDrawingCache();
-        R_Degit changed;
-        looks[i](changed);
-        R_Degit::drawAhead({&changed}, 0).wait();
-        changed.setBackColor(0x404040);
-        R_Degit::clearDrawingCache();
-        R_Degit changedInPlace;
-        looks[i](changedInPlace);
-        changedInPlace.setBackColor(0x404040);
-        const int beforeChange = R_Degit::drawingsTakenAhead();
-        EXPECT_EQ(changed.image(), changedInPlace.image());
-        EXPECT_EQ(R_Degit::drawingsTakenAhead(), beforeChange);
-    }
-}
-
 }  // namespace

@@ -314,10 +314,12 @@ TEST_F(FareRun, WaitingStepSoundChangesTheFaresAfterItsEnd) {
     // Timers run during the wait: the fares are still those of row 1 while the sound plays.
     DegitValue during;
     QTimer::singleShot(toneMs(7) / 2, [&] { during = display()->Degit[1]->Value(); });
-    QElapsedTimer t;
-    t.start();
+    // The step waits for the sound's end.
+    QObject context;
+    bool nearTheEnd = false;
+    QTimer::singleShot(toneMs(7) - 20, Qt::PreciseTimer, &context, [&] { nearTheEnd = true; });
     forward();
-    EXPECT_GE(t.elapsed(), toneMs(7) - 20);
+    EXPECT_TRUE(nearTheEnd);
     EXPECT_EQ(during, DegitValue::integer(fare(1, 1)));
     EXPECT_EQ(display()->Degit[1]->Value(), DegitValue::integer(fare(2, 1)));
 }

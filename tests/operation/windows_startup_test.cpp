@@ -2,28 +2,19 @@
 // display window, and the close question of the panel.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
 
-#include "elements/R_Degit.h"
 #include "operation/DigitList.h"
-#include "operation/DrawingLanes.h"
 #include "operation/Form1.h"
-#include "operation/PanelButton.h"
-#include "operation/DrawnAheadLabel.h"
 #include "operation/Startup.h"
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
 #include "platform/appinfo.h"
-#include "platform/drawingthread.h"
-#include "platform/fonts.h"
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
@@ -90,72 +81,6 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
     program.options()->show();
     EXPECT_TRUE(program.options()->Check1->testAttribute(Qt::WA_WState_Polished));
     program.options()->hide();
-}
-
-// The first paints copy the panel's buttons and the display's ticket numbers,
-// drawn on other threads while the windows were shown, and look as windows
-// drawn in place.
-TEST(Startup, ButtonsLabelsCellsAndTicketNumbersAreDrawnAheadOfTheFirstPaint) {
-    // On threads of their own, and on the program's drawing threads with the
-    // faces loaded beforehand, as K72 starts.
-    for (const bool drawingThreads : {false, true}) {
-        SCOPED_TRACE(drawingThreads ? "on the drawing threads" : "on threads of their own");
-        std::optional<platform::DrawingThread> panelDrawing, displayDrawing;
-        if (drawingThreads) {
-            panelDrawing.emplace(k72::kPanelPictures);
-            displayDrawing.emplace(k72::kDisplayPictures);
-            panelDrawing->post([] { platform::loadEngines(k72::Program::facesDrawnAhead(k72::kPanelPictures)); });
-            displayDrawing->post(
-                [] { platform::loadEngines(k72::Program::facesDrawnAhead(k72::kDisplayPictures)); });
-        }
-        testsupport::ScopedMessageBoxes boxes;
-        k72::Program program;
-        program.endProgram = [] {};
-        const int buttonsBefore = PanelButton::paintsDrawnAhead();
-        const int labelsBefore = DrawnAheadLabel::paintsDrawnAhead();
-        R_Degit::clearDrawingCache();  // the cells' drawings of an earlier start
-        const int cellsBefore = R_Degit::drawingsTakenAhead();
-        program.start();
-        // The panel's captions in sight (the route entry frame lies behind
-        // the keypad's), on their own background or on the one colour under
-        // them (the keypad's readout on the black of its sunken box); the
-        // ticket numbers on the picture.
-        QList<DrawnAheadLabel*> captions;
-        QStringList names;
-        for (DrawnAheadLabel* l : program.panel()->findChildren<DrawnAheadLabel*>()) {
-            const std::optional<DrawnAheadLabel::Look> look = l->look();
-            if (!l->visibleRegion().isEmpty() && look && look->background) {
-                captions << l;
-                names << l->objectName();
-            }
-        }
-        names.sort();
-        EXPECT_EQ(names, QStringList({"Label2_1", "Label2_2", "Label3_0", "Label3_1"}));
-        const QImage panel = program.panel()->grab().toImage();
-        const QImage display = program.display()->grab().toImage();
-        const int buttons = PanelButton::paintsDrawnAhead() - buttonsBefore;
-        EXPECT_GE(buttons, 20);
-        EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
-        // The fare cells all show the one drawing of the unlit run.
-        EXPECT_EQ(R_Degit::drawingsTakenAhead() - cellsBefore, 1);
-        // Drawn again, in place now that every picture has been used.
-        EXPECT_EQ(program.panel()->grab().toImage(), panel);
-        EXPECT_EQ(program.display()->grab().toImage(), display);
-        EXPECT_EQ(PanelButton::paintsDrawnAhead() - buttonsBefore, buttons);
-        EXPECT_EQ(DrawnAheadLabel::paintsDrawnAhead() - labelsBefore, captions.size() + 50);
-
-        // Each thread loaded beforehand the faces of the pictures it draws.
-        const QList<QFont> panelFaces = k72::Program::facesDrawnAhead(k72::kPanelPictures);
-        const QList<QFont> displayFaces = k72::Program::facesDrawnAhead(k72::kDisplayPictures);
-        for (PanelButton* b : program.panel()->findChildren<PanelButton*>()) {
-            if (b->visibleRegion().isEmpty()) continue;
-            EXPECT_TRUE(panelFaces.contains(b->font())) << b->objectName().toStdString();
-        }
-        for (DrawnAheadLabel* l : captions)
-            EXPECT_TRUE(panelFaces.contains(l->font())) << l->objectName().toStdString();
-        for (int i = 1; i <= 50; ++i)
-            EXPECT_TRUE(displayFaces.contains(program.display()->lblSeiriNum[i]->font())) << i;
-    }
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {

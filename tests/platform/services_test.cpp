@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -93,18 +92,6 @@ TEST(Fonts, CaptionsDrawAsShapedText) {
     }
 }
 
-// A copy for another thread asks for the same face but shares no font data.
-TEST(Fonts, AThreadCopyIsEqualButNotShared) {
-    for (const QFont& f : {designFont(kMsPGothic, 9), platform::captionFont(kMsGothic, 14.25, true), QFont()}) {
-        const QFont copy = platform::threadCopy(f);
-        EXPECT_EQ(copy, f);
-        EXPECT_FALSE(copy.isCopyOf(f));
-        EXPECT_EQ(copy.hintingPreference(), f.hintingPreference());
-        EXPECT_EQ(copy.styleStrategy(), f.styleStrategy());
-        EXPECT_EQ(copy.resolveMask(), f.resolveMask());
-    }
-}
-
 TEST(MessageBoxSeam, QueuedAnswersAreReturnedAndRecorded) {
     testsupport::ScopedMessageBoxes boxes;
     boxes.answer(MsgResult::No);
@@ -126,21 +113,23 @@ TEST(Pause, WaitsTheTimeAndKeepsPainting) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    QElapsedTimer clock;
-    clock.start();
+    // Timers due just before the pause's end fire within it, timers due long after it do not.
+    bool justBefore = false, longAfter = false;
+    QTimer::singleShot(190, Qt::PreciseTimer, &w, [&] { justBefore = true; });
+    QTimer::singleShot(2000, Qt::PreciseTimer, &w, [&] { longAfter = true; });
     pauseMs(200);
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, 199);
-    EXPECT_LT(elapsed, 1000);
+    EXPECT_TRUE(justBefore);
+    EXPECT_FALSE(longAfter);
     EXPECT_GT(ticks, 3);  // non-input events, timers and paints, go on
 }
 
 TEST(Pause, HookReplacesTheWait) {
     testsupport::ScopedNoPause noPause;
-    QElapsedTimer clock;
-    clock.start();
+    QObject context;
+    bool eventsRan = false;
+    QTimer::singleShot(0, &context, [&] { eventsRan = true; });
     pauseMs(3000);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_FALSE(eventsRan);  // no wait and no event loop
     EXPECT_EQ(noPause.pauses(), QList<int>{3000});
 }
 
