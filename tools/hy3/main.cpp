@@ -26,15 +26,14 @@ namespace {
 using output::print;
 using output::text;
 
-void usage(FILE* to) {
+QString usageText() {
     QStringList commands{text("hy3 pack [--encoding=utf-8|cp932] IN.csv OUT.hy3",
                               "hy3 pack [--encoding=utf-8|cp932] 入力.csv 出力.hy3"),
                          text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
     commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines();
-    print(to, output::usage(commands));
-    print(to, text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
+    return output::usage(commands) + text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
                    "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
                    "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
                    "check: exit status 0 clean, 1 warnings, 2 errors; --json writes one JSON\n"
@@ -45,8 +44,10 @@ void usage(FILE* to) {
                    "check: 終了コードは 0 問題なし、1 警告あり、2 エラーあり。--json は指摘ごとに 1 行の\n"
                    "JSON を書き、--notes はスクロールする停留所名も知らせます。\n")
                   .arg(hy3::kDataColumns)
-                  .arg(convert::kMaxRows));
+                  .arg(convert::kMaxRows);
 }
+
+void usage(FILE* to) { print(to, usageText()); }
 
 int runPack(QStringList args) {
     std::optional<encoding::Encoding> forced;
@@ -65,29 +66,13 @@ int runPack(QStringList args) {
 }
 
 int runCheck(const QStringList& args) {
-    bool json = false;
+    const std::optional<output::CheckArguments> parsed =
+        output::checkArguments(args, {QStringLiteral("--json"), QStringLiteral("--notes")}, usageText());
+    if (!parsed) return 2;
+    const bool json = parsed->has("--json");
     check::Options options;
-    QStringList files;
-    bool optionsEnd = false;  // after "--" every argument is a file
-    for (const QString& a : args) {
-        if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
-            files << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (a == QLatin1String("--json")) {
-            json = true;
-        } else if (a == QLatin1String("--notes")) {
-            options.notes = true;
-        } else {
-            print(stderr, text("hy3: unknown option %1\n", "hy3: %1 というオプションはありません\n").arg(a));
-            usage(stderr);
-            return 2;
-        }
-    }
-    if (files.isEmpty()) {
-        usage(stderr);
-        return 2;
-    }
+    options.notes = parsed->has("--notes");
+    const QStringList& files = parsed->files;
     const glyphs::Faces faces;
     for (const QString& face : faces.notInstalled())
         print(stderr, text("hy3: the face %1 is not installed: its glyphs are not checked\n",

@@ -17,26 +17,11 @@ int run(const QStringList& args) {
         output::print(stderr, output::usage(usageLines()));
         return 2;
     }
-    bool json = false;
-    QStringList files;
-    bool optionsEnd = false;  // after "--" every argument is a file
-    for (const QString& a : args.mid(1)) {
-        if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
-            files << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (a == QLatin1String("--json")) {
-            json = true;
-        } else {
-            output::print(stderr, text("hy3: unknown option %1\n", "hy3: %1 というオプションはありません\n").arg(a));
-            output::print(stderr, output::usage(usageLines()));
-            return 2;
-        }
-    }
-    if (files.isEmpty()) {
-        output::print(stderr, output::usage(usageLines()));
-        return 2;
-    }
+    const std::optional<output::CheckArguments> parsed =
+        output::checkArguments(args.mid(1), {QStringLiteral("--json")}, output::usage(usageLines()));
+    if (!parsed) return 2;
+    const bool json = parsed->has("--json");
+    const QStringList& files = parsed->files;
     int status = 0;
     QString out;
     for (const QString& file : files) {

@@ -276,26 +276,11 @@ int dump(const QStringList& args) {
 }
 
 int runCheck(const QStringList& args) {
-    bool json = false;
-    QStringList files;
-    bool optionsEnd = false;  // after "--" every argument is a file
-    for (const QString& a : args) {
-        if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
-            files << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (a == QLatin1String("--json")) {
-            json = true;
-        } else {
-            output::print(stderr, text("hy3: unknown option %1\n", "hy3: %1 というオプションはありません\n").arg(a));
-            output::print(stderr, output::usage(usageLines()));
-            return 2;
-        }
-    }
-    if (files.isEmpty()) {
-        output::print(stderr, output::usage(usageLines()));
-        return 2;
-    }
+    const std::optional<output::CheckArguments> parsed =
+        output::checkArguments(args, {QStringLiteral("--json")}, output::usage(usageLines()));
+    if (!parsed) return 2;
+    const bool json = parsed->has("--json");
+    const QStringList& files = parsed->files;
     int status = 0;
     for (const QString& file : files) {
         const QList<Finding> findings = checkFile(file);
