@@ -6,36 +6,18 @@
 #include <QProcess>
 
 #include "operation/CommandLine.h"
+#include "toolrun.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-ProgramRun runWithoutDisplay(const QString& program, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Texts in English, whatever the machine's locale.
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(QLatin1String(name));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(K72_BINARY_DIR "/") + program, args);
-    ProgramRun r;
-    if (!p.waitForFinished(20000)) {
-        ADD_FAILURE() << program.toStdString() << " did not end: " << p.errorString().toStdString();
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+// No display, and the X platform asked for: a program that made its application object
+// first would abort.
+toolrun::ToolRun runWithoutDisplay(const QString& program, const QStringList& args) {
+    return toolrun::run(program, args, QStringLiteral("C.UTF-8"), [](QProcessEnvironment& env) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    });
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
@@ -53,7 +35,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.program, c.args.join(u' ')).toStdString());
-        const ProgramRun r = runWithoutDisplay(QString::fromLatin1(c.program), c.args);
+        const toolrun::ToolRun r = runWithoutDisplay(QString::fromLatin1(c.program), c.args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(c.firstLine)) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();

@@ -1,10 +1,11 @@
 #pragma once
-// Running the built hy3 as a route maker runs it, in a chosen language.
+// Running the built programs (hy3, K72) as their users run them, in a chosen language.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <functional>
 
 namespace toolrun {
 
@@ -13,18 +14,21 @@ struct ToolRun {
     QByteArray out, err;
 };
 
-// LANG is set to lang, and LC_ALL, LC_MESSAGES and LANGUAGE are unset, so that lang
-// alone chooses the language of the messages.
-inline ToolRun hy3(const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8")) {
+// A program of the build folder run to its end. LANG is set to lang, and LC_ALL,
+// LC_MESSAGES and LANGUAGE are unset, so that lang alone chooses the language of the
+// messages; edit may change the environment further.
+inline ToolRun run(const QString& program, const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8"),
+                   const std::function<void(QProcessEnvironment&)>& edit = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) env.remove(QLatin1String(name));
     env.insert(QStringLiteral("LANG"), lang);
+    if (edit) edit(env);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(K72_BINARY_DIR "/hy3"), args);
+    p.start(QStringLiteral(K72_BINARY_DIR "/") + program, args);
     ToolRun r;
     if (!p.waitForFinished(20000)) {
-        ADD_FAILURE() << "hy3 did not run: " << p.errorString().toStdString();
+        ADD_FAILURE() << program.toStdString() << " did not end: " << p.errorString().toStdString();
         p.kill();
         p.waitForFinished();
         return r;
@@ -33,6 +37,10 @@ inline ToolRun hy3(const QStringList& args, const QString& lang = QStringLiteral
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+inline ToolRun hy3(const QStringList& args, const QString& lang = QStringLiteral("C.UTF-8")) {
+    return run(QStringLiteral("hy3"), args, lang);
 }
 
 }  // namespace toolrun
