@@ -5,6 +5,8 @@
 #   tools/k72.sh test  install what is needed, build everything, run the whole test suite headless,
 #                      then again built with the address and undefined-behaviour sanitizers,
 #                      then each fuzz target for a few seconds (clang, libFuzzer)
+#   tools/k72.sh package  install what is needed and make the Debian package in build-package/,
+#                      with Debian's hardening flags and without the tests and benchmarks
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,11 +14,23 @@ build="$top/build"
 mode=${1:-}
 
 case "$mode" in
-  run|test) ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  run|test|package) ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
 bash "$top/tools/setup.sh"
+
+if [ "$mode" = package ]; then
+  # As the package test builds it: Debian's flags, and no reading of the source tree's data.
+  pkg="$top/build-package"
+  cmake -S "$top" -B "$pkg" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_DEBIAN_BUILDFLAGS=ON \
+    -DK72_BUILD_TESTS=OFF -DK72_BUILD_BENCH=OFF -DK72_SOURCE_DATA=OFF >/dev/null
+  cmake --build "$pkg" --parallel
+  rm -f "$pkg"/k72_*.deb
+  (cd "$pkg" && cpack -G DEB >/dev/null)
+  ls "$pkg"/k72_*.deb
+  exit 0
+fi
 # The test build treats warnings as errors, so that none creeps in.
 werror=OFF
 [ "$mode" = test ] && werror=ON
