@@ -1,6 +1,7 @@
 #include "operation/PanelShortcuts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -20,6 +21,8 @@ QAbstractButton* panelKeyButton(frmCtl& panel, PanelKey action, int digit) {
     case PanelKey::Section:
         return keypad ? panel.CommandButton1[11] : nullptr;
     case PanelKey::Reset:
+        // Enter in a focused list box chooses its entry (the company list): not also "リセット".
+        if (qobject_cast<QComboBox*>(panel.focusWidget())) return nullptr;
         return panel.Command1[keypad ? 1 : 0];
     case PanelKey::Forward:
         return panel.Command2[1];

@@ -12,7 +12,8 @@ enum class PanelKey;
 void installPanelKeys(frmCtl& panel);
 
 // The button a key presses now, or none: the keypad's keys only while the
-// keypad frame is in front, "リセット" of the frame in front.
+// keypad frame is in front, "リセット" of the frame in front (none while a list
+// box has the focus: Enter chooses there).
 QAbstractButton* panelKeyButton(frmCtl& panel, PanelKey action, int digit);
 
 }  // namespace k72

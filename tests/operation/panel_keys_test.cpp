@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -52,6 +53,20 @@ TEST_F(PanelKeyboard, KeysTypeTheRouteAndSectionAndEnterSetsIt) {
     QTest::keyClick(&panel, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(routes.size(), 2);
     EXPECT_EQ(routes[0][0].toInt(), 1);  // the keypad's "リセット"
+}
+
+// Enter chooses in the company list that has the focus; it does not also set the route.
+TEST_F(PanelKeyboard, EnterInTheFocusedCompanyListIsTheLists) {
+    panel.Combo1->addItems({QStringLiteral("K72交通"), QStringLiteral("山手観光バス")});
+    panel.Combo1->setFocus();
+    ASSERT_TRUE(panel.Combo1->hasFocus());
+    QTest::keyClick(panel.Combo1, Qt::Key_Down);
+    QTest::keyClick(panel.Combo1, Qt::Key_Return);
+    QTest::keyClick(panel.Combo1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(routes.size(), 0);
+    panel.Command1[1]->setFocus();  // elsewhere Enter is "リセット" again
+    QTest::keyClick(&panel, Qt::Key_Return);
+    EXPECT_EQ(routes.size(), 1);
 }
 
 TEST_F(PanelKeyboard, WithTheListsInFrontDigitsDoNothingAndEnterSetsFromTheLists) {
