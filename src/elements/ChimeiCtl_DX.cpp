@@ -281,8 +281,9 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
     frameTimer_.stop();
 
     const chimei::Layout layout = chimei::measureName(name, tsugiwaMode_);
-    // Read as shown: with the prefix when it is drawn.
-    setAccessibleName(layout.prefix ? QStringLiteral("次は ") + name : name);
+    // Read as a passenger reads it: the display's picture prints "次は" beside the strip,
+    // whether or not the strip draws the prefix itself.
+    setAccessibleName(QStringLiteral("次は ") + name);
     if (strip_->width() != layout.stripWidth) strip_->resize(layout.stripWidth, kHeight);
     placeStrip(layout.stripX, true);
     if (layout.prefix) DrawTsugiwa();

@@ -35,7 +35,9 @@ QVariant DegitAccessible::value(const R_Degit& element) {
 const R_Degit& DegitAccessible::element() const { return *static_cast<const R_Degit*>(widget()); }
 
 QString DegitAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Value) return valueText(element());
+    // The fare with its unit as the value's text and as the description: the value a
+    // screen reader is handed is a bare number, the description it reads out.
+    if (t == QAccessible::Value || t == QAccessible::Description) return valueText(element());
     return QAccessibleWidget::text(t);
 }
 

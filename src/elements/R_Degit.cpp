@@ -378,6 +378,8 @@ void R_Degit::announceValue() {
     const QString read = DegitAccessible::valueText(*this);
     if (read == readValue_) return;
     readValue_ = read;
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
     QAccessibleValueChangeEvent event(this, DegitAccessible::value(*this));
     QAccessible::updateAccessibility(&event);
 }

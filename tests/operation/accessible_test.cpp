@@ -46,6 +46,9 @@ TEST_F(Accessible, FareCellsReadTheirNumberAndFare) {
     display.Degit[50]->setValue(DegitValue::text(QStringLiteral(" ")));
     EXPECT_EQ(read(display.Degit[3]), QStringLiteral("運賃 3番"));
     EXPECT_EQ(read(display.Degit[3], QAccessible::Value), QStringLiteral("190円"));
+    // The description carries the fare with its unit too: the value a screen reader is
+    // handed is a bare number.
+    EXPECT_EQ(read(display.Degit[3], QAccessible::Description), QStringLiteral("190円"));
     EXPECT_EQ(read(display.Degit[50]), QStringLiteral("運賃 50番"));
     EXPECT_EQ(read(display.Degit[50], QAccessible::Value), QString());  // blank
     // The start's 0 shows as blank in the default format: what is read is what is shown.
@@ -56,14 +59,16 @@ TEST_F(Accessible, FareCellsReadTheirNumberAndFare) {
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(display.Degit[50])->valueInterface()->currentValue().isValid());
 }
 
-TEST_F(Accessible, StopNameReadsWithThePrefixWhereItIsShown) {
+// The display's picture prints "次は" beside the strip, so the name reads with it whether the
+// strip draws the prefix too (mode 1) or not (the default, 0).
+TEST_F(Accessible, StopNameReadsWithThePrefixTheDisplayShows) {
     ChimeiCtl_DX& chimei = *program.display()->ChimeiCtl;
     chimei.setTsugiwaMode(1);
     chimei.SetChimei(QStringLiteral("中央病院"));
     EXPECT_EQ(read(&chimei), QStringLiteral("次は 中央病院"));
-    chimei.setTsugiwaMode(0);  // no prefix, as for the first stop of a route
+    chimei.setTsugiwaMode(0);
     chimei.SetChimei(QStringLiteral("駅前"));
-    EXPECT_EQ(read(&chimei), QStringLiteral("駅前"));
+    EXPECT_EQ(read(&chimei), QStringLiteral("次は 駅前"));
     chimei.SetChimei(QString());
     EXPECT_EQ(read(&chimei), QString());
 }
