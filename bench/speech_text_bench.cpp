@@ -1,7 +1,8 @@
 // The speech of long announcements on the GUI thread: speak() and the events
 // that follow it, for an announcement of 4 MB (with pauses, and without any),
 // for 2 KB under a reading that expands each character to the longest reading a
-// table takes, and for 4 MB under that reading. Each case runs in a child
+// table takes, and for 4 MB under that reading (also with phrases of every length
+// in the table). Each case runs in a child
 // process of its own, which prints the time speak() took, the longest stretch of
 // one round of events during the first seconds of speech, and the memory the
 // speech took above what the process held before (its peak resident size).
@@ -55,7 +56,7 @@ QString caseText(const QByteArray& name) {
     if (name == "long") return fourMegabytes(QStringLiteral("次は、市役所前です。お降りの方はお知らせください。"));
     if (name == "unbroken") return fourMegabytes(QStringLiteral("中央病院前経由市役所前行き"));
     if (name == "expand2k") return QString(2048, u'あ');
-    if (name == "expand4m") return fourMegabytes(QStringLiteral("あ"));
+    if (name.startsWith("expand4m")) return fourMegabytes(QStringLiteral("あ"));
     return {};
 }
 
@@ -78,6 +79,10 @@ void runCase(const QByteArray& name) {
     if (!speech) return;
     if (name.startsWith("expand"))
         speech->readings().add(QStringLiteral("あ"), QString(ReadingTable::kMaxReadingLength, u'い'));
+    // Phrases of every length a table takes: each place of the text is looked up at each length.
+    if (name.endsWith("AllLengths")) {
+        for (int n = 2; n <= ReadingTable::kMaxPhraseLength; ++n) speech->readings().add(QString(n, u'x'), QStringLiteral("y"));
+    }
     const QString text = caseText(name);
     QCoreApplication::processEvents();
     const long before = statusKb("VmRSS:");
@@ -135,10 +140,15 @@ void BM_SpeakFourMegabytes(benchmark::State& s) { speechCase(s, "long"); }
 void BM_SpeakFourMegabytesUnbroken(benchmark::State& s) { speechCase(s, "unbroken"); }
 void BM_SpeakTwoKilobytesLongestReading(benchmark::State& s) { speechCase(s, "expand2k"); }
 void BM_SpeakFourMegabytesLongestReading(benchmark::State& s) { speechCase(s, "expand4m"); }
+void BM_SpeakFourMegabytesLongestReadingAllLengths(benchmark::State& s) { speechCase(s, "expand4mAllLengths"); }
 BENCHMARK(BM_SpeakFourMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeakFourMegabytesUnbroken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeakTwoKilobytesLongestReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeakFourMegabytesLongestReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpeakFourMegabytesLongestReadingAllLengths)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

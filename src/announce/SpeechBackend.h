@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     void speakWith(const QString& text, const SpeechSettings& settings);
     // Phrases are being made or played.
     bool speaking() const { return active_; }
+    // The characters of the announcement read into phrases so far.
+    qsizetype preparedLength() const { return source_.position(); }
 
     const std::vector<std::unique_ptr<SpeechEngine>>& engines() const { return engines_; }
     // The engine the settings choose, or the first that can speak.
@@ -81,12 +84,24 @@ signals:
 private:
     SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<SpeechEngine>> engines, QString settingsFile);
     // Makes phrase index of the utterance on a worker thread.
-    void make(int index);
-    // Starts making the phrases due next, up to a few ahead of the one heard.
+    void make(size_t index);
+    // Starts making the phrases due next: the first alone, then up to a few ahead of
+    // the one heard, reading more of the text when they run out.
     void makeAhead();
-    void phraseReady(quint64 generation, int index, const QByteArray& wav);
+    // Reads the next pieces of the text until one yields phrases, a bounded part of it
+    // at a time; false when none came.
+    bool readMore();
+    void phraseReady(quint64 generation, size_t index, const QByteArray& wav);
     void pump();
     void finish();
+
+    struct Phrase {
+        QString text;
+        QByteArray wave;
+        bool ready = false;
+    };
+    size_t queued() const { return first_ + phrases_.size(); }
+    Phrase& phrase(size_t index) { return phrases_[index - first_]; }
 
     SpeechOutput& output_;
     std::vector<std::unique_ptr<SpeechEngine>> engines_;
@@ -99,14 +114,16 @@ private:
     int32_t status_ = kStatusNothing;
     std::atomic<quint64> generation_{0};  // read by the workers
     bool active_ = false;
-    // The utterance in progress.
-    QStringList phrases_;
+    // The utterance in progress: its text, read a piece at a time, and the phrases read
+    // from it that have not yet been handed to the output, from number first_ on.
+    PhraseSource source_;
+    std::deque<Phrase> phrases_;
+    size_t first_ = 0;
     const SpeechEngine* engine_ = nullptr;
     SpeechSettings using_;
-    std::vector<QByteArray> waves_;
-    std::vector<bool> ready_;
     size_t next_ = 0;        // the next phrase to hand to the output
     size_t made_ = 0;        // the next phrase to start making
+    bool firstReady_ = false;  // the first phrase has been made
     bool started_ = false;   // a phrase of this utterance has been handed to the output
     bool handing_ = false;   // inside the output's play
     bool prepared_ = false;  // the output was asked to get ready

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <mutex>
@@ -147,6 +148,35 @@ TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
     out.isPlaying = false;
     EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
+}
+
+// An announcement as long as its file allows is prepared a piece at a time as its phrases
+// are needed: speak() reads a bounded part of the text, and hearing a part of it reads
+// little beyond that part. The phrases heard are those of the whole text prepared at once.
+TEST_F(SpeechBackendTest, ALongAnnouncementIsPreparedAPieceAtATime) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    speech->readings().add(u"お降りの方"_qs, u"おおりのかた"_qs);
+    speech->readings().add(u"です。お"_qs, u"です、お"_qs);  // across a "。": no piece ends inside it
+    QString part;
+    for (int i = 0; part.size() < 3 * PhraseSource::kPieceLength; ++i)
+        part += u"次は、%1番、市役所前です。お降りの方は1,000円を\r\nお支払いください。"_qs.arg(i);
+    part += u"\n"_qs;
+    const QStringList expected = splitPhrases(prepareForSpeech(part, speech->readings()));
+    speech->speak(part.repeated(100));
+    EXPECT_LE(speech->preparedLength(), 2 * PhraseSource::kPieceLength) << "before speak() returns";
+    for (qsizetype heard = 0; heard < expected.size(); ++heard) {
+        ASSERT_TRUE(waitFor([&] { return out.played.size() > heard; })) << heard;
+        WavData w;
+        ASSERT_TRUE(parseWav(out.played[heard], w));
+        ASSERT_EQ(w.samples.size(), size_t(2205 * expected[heard].size()))
+            << "phrase " << heard << " is not " << expected[heard].toStdString();
+        out.isPlaying = false;
+    }
+    EXPECT_LE(speech->preparedLength(), part.size() + 2 * PhraseSource::kPieceLength);
+    std::lock_guard lock(engine->m);
+    const QSet<QString> phrases(expected.begin(), expected.end());
+    for (const QString& made : engine->made) EXPECT_TRUE(phrases.contains(made)) << made.toStdString();
 }
 
 TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
