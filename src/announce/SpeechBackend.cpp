@@ -10,7 +10,6 @@
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SoundModule.h"
-#include "announce/SpeechDialog.h"
 #include "platform/devlog.h"
 
 namespace announce {
@@ -274,9 +273,10 @@ void SpeechBackend::finish() {
 }
 
 void SpeechBackend::showAdjustmentDialog(QWidget* owner, const QString& title) {
-    SpeechDialog dialog(*this, owner);
-    dialog.setWindowTitle(title);
-    dialog.exec();
+    if (adjustmentDialog_)
+        adjustmentDialog_(*this, owner, title);
+    else
+        qCDebug(platform::logSpeech) << "no voice adjustment dialog to show";
 }
 
 }  // namespace announce

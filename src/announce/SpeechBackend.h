@@ -5,7 +5,8 @@
 // and plays them one after another on the speech output, starting with the
 // first phrase as soon as it is ready. Stop silences the output at once and
 // drops what is still being made. Voice settings are its own, kept in a file
-// of its own in the user's configuration folder.
+// of its own in the user's configuration folder; the dialog that sets them
+// belongs to the windows (SpeechDialog.h), which hand it to the back end.
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,7 +55,11 @@ public:
     void stop() override;
     void speak(const QString& text) override;
     int32_t status() const override { return status_; }
+    // Shows the dialog set with setAdjustmentDialog; without one nothing is shown.
     void showAdjustmentDialog(QWidget* owner, const QString& title) override;
+    // What shows the voice adjustment dialog for this back end, modal, owned by owner.
+    using AdjustmentDialog = std::function<void(SpeechBackend& backend, QWidget* owner, const QString& title)>;
+    void setAdjustmentDialog(AdjustmentDialog show) { adjustmentDialog_ = std::move(show); }
     // Reads the tables again with the folder's "readings.txt" when it is another file,
     // or the same file changed, since the tables were read.
     void setRouteFolder(const QString& folder) override;
@@ -108,6 +114,7 @@ private:
     QString settingsFile_;
     SpeechSettings settings_;
     ReadingTable readings_;
+    AdjustmentDialog adjustmentDialog_;
     QString routeTable_;  // the route's table in readings_ with its size and time, "" for none
     QThreadPool pool_;
     QTimer pump_;
