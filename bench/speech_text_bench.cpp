@@ -81,7 +81,8 @@ void runCase(const QByteArray& name) {
         speech->readings().add(QStringLiteral("あ"), QString(ReadingTable::kMaxReadingLength, u'い'));
     // Phrases of every length a table takes: each place of the text is looked up at each length.
     if (name.endsWith("AllLengths")) {
-        for (int n = 2; n <= ReadingTable::kMaxPhraseLength; ++n) speech->readings().add(QString(n, u'x'), QStringLiteral("y"));
+        for (int n = 2; n <= ReadingTable::kMaxPhraseLength; ++n)
+            speech->readings().add(QString(n, u'x'), QStringLiteral("y"));
     }
     const QString text = caseText(name);
     QCoreApplication::processEvents();
@@ -145,10 +146,7 @@ BENCHMARK(BM_SpeakFourMegabytes)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SpeakFourMegabytesUnbroken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeakTwoKilobytesLongestReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeakFourMegabytesLongestReading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SpeakFourMegabytesLongestReadingAllLengths)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SpeakFourMegabytesLongestReadingAllLengths)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

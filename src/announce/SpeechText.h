@@ -55,7 +55,7 @@ private:
     void addAll(const QList<QPair<QString, QString>>& entries);
     QHash<QString, QString> readings_;                   // by phrase
     std::map<qsizetype, int, std::greater<>> lengths_;  // how many phrases of each length, longest first
-    std::bitset<0x10000> units_;                         // the UTF-16 units the phrases hold
+    std::bitset<0x10000> units_;                        // the UTF-16 units the phrases hold
 };
 
 // The table, then the digits. The readings put in are in katakana, so that

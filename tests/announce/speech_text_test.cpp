@@ -252,7 +252,7 @@ TEST(SpeechText, PhrasesReadAPieceAtATimeAreThoseOfTheWholeText) {
     const QString texts[] = {
         ordinary,
         filled + u"前、中央病院、"_qs + ordinary,  // a "、" inside a table phrase just before the piece's end
-        filled + u"1，000円、"_qs + ordinary,       // a separator of a number there
+        filled + u"1，000円、"_qs + ordinary,      // a separator of a number there
         QString(1500, u'、') + u"はじめてのかたはこちらのぼたんでおしらせください。"_qs + ordinary,
         u"はじめてのかたはこちらのぼたんでおしらせください。"_qs.repeated(200),  // each piece begins with a long one
     };
