@@ -1,12 +1,13 @@
 #pragma once
 // The speech back end: the text-to-speech component of the announcement
-// buttons. It takes a text, passes it through the reading pre-pass, cuts it
-// into phrases, makes their waves on worker threads with the chosen engine
-// and plays them one after another on the speech output, starting with the
-// first phrase as soon as it is ready. Stop silences the output at once and
-// drops what is still being made. Voice settings are its own, kept in a file
-// of its own in the user's configuration folder; the dialog that sets them
-// belongs to the windows (SpeechDialog.h), which hand it to the back end.
+// buttons. It takes a text, passes it through the reading pre-pass and cuts it
+// into phrases a piece at a time as they are needed (PhraseSource), makes
+// their waves on worker threads with the chosen engine and plays them one
+// after another on the speech output, starting with the first phrase as soon
+// as it is ready. Stop silences the output at once and drops what is still
+// being made. Voice settings are its own, kept in a file of its own in the
+// user's configuration folder; the dialog that sets them belongs to the
+// windows (SpeechDialog.h), which hand it to the back end.
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
