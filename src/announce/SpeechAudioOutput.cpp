@@ -4,6 +4,7 @@
 
 #include "announce/AudioOutputProbe.h"
 #include "announce/SoundModule.h"
+#include "announce/SpeechDialog.h"
 #include "platform/devlog.h"
 
 namespace announce {
@@ -55,7 +56,9 @@ void SpeechAudioOutput::prepare() { soundModule(); }
 std::unique_ptr<SpeechComponent> createDefaultSpeech() {
     static SpeechAudioOutput output;
     std::future<Engines>& found = foundEngines();
-    return SpeechBackend::create(output, found.valid() ? found.get() : SpeechBackend::defaultEngines());
+    auto speech = SpeechBackend::create(output, found.valid() ? found.get() : SpeechBackend::defaultEngines());
+    if (speech) speech->setAdjustmentDialog(showSpeechDialog);
+    return speech;
 }
 
 void findDefaultSpeechEnginesInBackground() {

@@ -27,7 +27,8 @@ private:
 };
 
 // The speech back end with the default engines on the audio back end's
-// speech channel; null when speech cannot be had.
+// speech channel, and SpeechDialog as its adjustment dialog; null when speech
+// cannot be had.
 std::unique_ptr<SpeechComponent> createDefaultSpeech();
 
 // Looks for the default engines' programs, dictionaries and voices on a

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <utility>
 
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SoundModule.h"
-#include "announce/SpeechDialog.h"
 #include "platform/devlog.h"
 
 namespace announce {
@@ -159,23 +159,25 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
         status_ = kStatusFailed;
         return;
     }
-    const QStringList phrases = splitPhrases(prepareForSpeech(text, readings_), 12, moduleWordEnds);
-    if (phrases.isEmpty()) {
-        status_ = kStatusNothing;
-        return;
-    }
-    waves_.assign(size_t(phrases.size()), QByteArray());
-    ready_.assign(size_t(phrases.size()), false);
+    source_ = PhraseSource(text, readings_, 12, moduleWordEnds);
+    phrases_.clear();
+    first_ = 0;
     next_ = 0;
-    made_ = 1;
+    made_ = 0;
+    firstReady_ = false;
     started_ = false;
     active_ = true;
-    phrases_ = phrases;
     engine_ = engine;
     using_ = settings.clamped();
     // The first phrase is made alone, so that nothing competes with it for the processor;
     // only at the first announcement the output gets ready beside it.
-    make(0);
+    makeAhead();
+    if (made_ == 0 && source_.atEnd()) {
+        active_ = false;
+        source_ = PhraseSource();
+        status_ = kStatusNothing;
+        return;
+    }
     if (!prepared_) {
         prepared_ = true;
         pool_.start([this] { output_.prepare(); });
@@ -184,30 +186,51 @@ void SpeechBackend::speakWith(const QString& text, const SpeechSettings& setting
     pump_.start();
 }
 
-void SpeechBackend::make(int index) {
+void SpeechBackend::make(size_t index) {
     const quint64 generation = generation_;
     const SpeechEngine* engine = engine_;
-    const QString phrase = phrases_.at(index);
+    const QString text = std::exchange(phrase(index).text, QString());
     const SpeechSettings s = using_;
-    pool_.start([this, engine, phrase, s, generation, index] {
+    pool_.start([this, engine, text, s, generation, index] {
         // A stop or a newer announcement gives up the phrase, freeing the processor for the next.
         const auto cancelled = [this, generation] { return generation != generation_.load(); };
-        const QByteArray wav = trimSilence(engine->synthesize(phrase, s, cancelled), kLeadMs, kTailMs);
+        const QByteArray wav = trimSilence(engine->synthesize(text, s, cancelled), kLeadMs, kTailMs);
         QMetaObject::invokeMethod(
             this, [this, generation, index, wav] { phraseReady(generation, index, wav); }, Qt::QueuedConnection);
     });
 }
 
 void SpeechBackend::makeAhead() {
+    if (!active_) return;
     // The rest wait until the first phrase is ready, so that nothing competes with it.
-    if (!active_ || ready_.empty() || !ready_[0]) return;
-    while (made_ < waves_.size() && made_ < next_ + kAhead) make(int(made_++));
+    const size_t due = firstReady_ ? next_ + kAhead : 1;
+    bool read = false;
+    while (made_ < due) {
+        if (made_ == queued()) {
+            // Once a call, so that what an event reads of the text stays bounded.
+            if (read || !readMore()) return;
+            read = true;
+        }
+        make(made_++);
+    }
 }
 
-void SpeechBackend::phraseReady(quint64 generation, int index, const QByteArray& wav) {
-    if (generation != generation_ || size_t(index) >= waves_.size()) return;
-    waves_[size_t(index)] = wav;
-    ready_[size_t(index)] = true;
+bool SpeechBackend::readMore() {
+    const qsizetype until = source_.position() + PhraseSource::kPieceLength;
+    while (!source_.atEnd() && source_.position() < until) {
+        const QStringList read = source_.next();
+        for (const QString& p : read) phrases_.push_back({p, {}, false});
+        if (!read.isEmpty()) return true;
+    }
+    return false;
+}
+
+void SpeechBackend::phraseReady(quint64 generation, size_t index, const QByteArray& wav) {
+    if (generation != generation_ || index < first_ || index >= queued()) return;
+    Phrase& p = phrase(index);
+    p.wave = wav;
+    p.ready = true;
+    if (index == 0) firstReady_ = true;
     pump();
     makeAhead();
 }
@@ -218,9 +241,11 @@ void SpeechBackend::pump() {
     if (!active_ || handing_) return;
     if (started_ && output_.playing()) return;
     // A phrase that could not be made is passed over.
-    while (next_ < waves_.size() && ready_[next_]) {
+    while (next_ < queued() && phrase(next_).ready) {
         const size_t i = next_++;
-        const QByteArray wav = std::move(waves_[i]);
+        const QByteArray wav = std::move(phrase(i).wave);
+        phrases_.pop_front();  // what is handed on is not kept
+        ++first_;
         const quint64 generation = generation_;
         handing_ = true;
         const bool played = !wav.isEmpty() && output_.play(wav);
@@ -233,7 +258,7 @@ void SpeechBackend::pump() {
             return;
         }
     }
-    if (next_ >= waves_.size())
+    if (next_ >= queued() && source_.atEnd())
         finish();
     else
         makeAhead();
@@ -242,15 +267,16 @@ void SpeechBackend::pump() {
 void SpeechBackend::finish() {
     active_ = false;
     pump_.stop();
-    waves_.clear();
-    ready_.clear();
+    phrases_.clear();
+    source_ = PhraseSource();
     emit finished();
 }
 
 void SpeechBackend::showAdjustmentDialog(QWidget* owner, const QString& title) {
-    SpeechDialog dialog(*this, owner);
-    dialog.setWindowTitle(title);
-    dialog.exec();
+    if (adjustmentDialog_)
+        adjustmentDialog_(*this, owner, title);
+    else
+        qCDebug(platform::logSpeech) << "no voice adjustment dialog to show";
 }
 
 }  // namespace announce

@@ -131,4 +131,10 @@ void SpeechDialog::reject() {
     QDialog::reject();
 }
 
+void showSpeechDialog(SpeechBackend& backend, QWidget* owner, const QString& title) {
+    SpeechDialog dialog(backend, owner);
+    dialog.setWindowTitle(title);
+    dialog.exec();
+}
+
 }  // namespace announce

@@ -55,4 +55,8 @@ private:
     std::array<QLabel*, 3> values_{};
 };
 
+// The dialog for backend, modal, owned by owner and bearing title: the back end's
+// adjustment dialog (SpeechBackend::setAdjustmentDialog).
+void showSpeechDialog(SpeechBackend& backend, QWidget* owner, const QString& title);
+
 }  // namespace announce

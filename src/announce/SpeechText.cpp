@@ -167,6 +167,7 @@ void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries) {
         } else if (readings_.size() < kMaxEntries) {
             readings_.insert(phrase, reading);
             ++lengths_[phrase.size()];
+            for (QChar c : phrase) units_.set(c.unicode());
         }
     }
 }
@@ -228,7 +229,7 @@ qsizetype firstCut(const QString& phrase, const WordEnds& wordEnds) {
 
 }  // namespace
 
-QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
+QStringList cutPhrases(const QString& text) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
@@ -255,6 +256,10 @@ QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& word
         if (ends.contains(c)) flush();
     }
     flush();
+    return phrases;
+}
+
+void shortenFirstPhrase(QStringList& phrases, int firstMax, const WordEnds& wordEnds) {
     if (!phrases.isEmpty() && phrases.front().size() > firstMax) {
         const QString first = phrases.front();
         static const QString particles = u"はがをでにへ"_qs;
@@ -272,6 +277,43 @@ QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& word
         const qsizetype at = firstCut(first, wordEnds);
         phrases.front() = first.left(at);
         phrases.insert(1, first.mid(at));
+    }
+}
+
+QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
+    QStringList phrases = cutPhrases(text);
+    shortenFirstPhrase(phrases, firstMax, wordEnds);
+    return phrases;
+}
+
+PhraseSource::PhraseSource(QString text, ReadingTable table, int firstMax, WordEnds wordEnds)
+    : text_(std::move(text)), table_(std::move(table)), firstMax_(firstMax), wordEnds_(std::move(wordEnds)) {}
+
+qsizetype PhraseSource::pieceEnd() const {
+    const qsizetype limit = at_ + kPieceLength;
+    if (limit >= text_.size()) return text_.size();
+    // A pause or a line end that no table phrase holds: no reading stands across it, and
+    // it is no digit, separator or counter of a number (。 and 、, unlike ． and ，, never
+    // stand inside one), so the text on either side is prepared as in the whole text; and
+    // the phrase before it ends there in the whole text too.
+    static const QString cuts = u"、。！？!?\r\n"_qs;
+    for (qsizetype end = limit; end > at_; --end) {
+        const QChar c = text_[end - 1];
+        if (cuts.contains(c) && !table_.inPhrase(c)) return end;
+    }
+    qsizetype end = limit;
+    while (end > at_ + 1 && !cutsCleanly(text_, end)) --end;
+    return end;
+}
+
+QStringList PhraseSource::next() {
+    if (atEnd()) return {};
+    const qsizetype end = pieceEnd();
+    QStringList phrases = cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_));
+    at_ = end;
+    if (first_ && !phrases.isEmpty()) {
+        shortenFirstPhrase(phrases, firstMax_, wordEnds_);
+        first_ = false;
     }
     return phrases;
 }

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <functional>
 #include <map>
 
@@ -46,11 +47,15 @@ public:
     // The text with each phrase replaced by its reading, in katakana when asked.
     QString apply(const QString& text, bool katakana = false) const;
     int size() const { return int(readings_.size()); }
+    // Whether some phrase of the table holds the character: where none does, no phrase
+    // found in a text stands across it.
+    bool inPhrase(QChar c) const { return units_[c.unicode()]; }
 
 private:
     void addAll(const QList<QPair<QString, QString>>& entries);
     QHash<QString, QString> readings_;                   // by phrase
     std::map<qsizetype, int, std::greater<>> lengths_;  // how many phrases of each length, longest first
+    std::bitset<0x10000> units_;                        // the UTF-16 units the phrases hold
 };
 
 // The table, then the digits. The readings put in are in katakana, so that
@@ -78,5 +83,40 @@ using WordEnds = std::function<QList<qsizetype>(const QString& text)>;
 constexpr int kMaxPhrase = 120;
 constexpr int kFirstPhraseMax = 20;
 QStringList splitPhrases(const QString& text, int firstMax = 12, const WordEnds& wordEnds = {});
+// The two halves of splitPhrases: the cut after the pauses and the line ends, with
+// overlong pieces cut to kMaxPhrase; and the first phrase shortened.
+QStringList cutPhrases(const QString& text);
+void shortenFirstPhrase(QStringList& phrases, int firstMax = 12, const WordEnds& wordEnds = {});
+
+// The phrases of one announcement, prepared (prepareForSpeech) and cut (splitPhrases) a
+// piece of the text at a time, so that each step's work and what it yields stay bounded
+// whatever the length of the text: a piece is at most kPieceLength characters. It ends
+// after the last "、", "。", "！", "？", "!", "?" or line end within that length that no
+// phrase of the reading table holds; the readings, the numbers and the phrases then come
+// out as those of the whole text. Where the text has no such place within that length,
+// the piece ends at the length itself, and only there may the phrases differ from the
+// whole text's.
+class PhraseSource {
+public:
+    static constexpr qsizetype kPieceLength = 1024;
+
+    PhraseSource() = default;
+    PhraseSource(QString text, ReadingTable table, int firstMax = 12, WordEnds wordEnds = {});
+    // The phrases of the next piece; none when it holds nothing to speak, or at the end.
+    QStringList next();
+    bool atEnd() const { return at_ >= text_.size(); }
+    // The characters of the text read so far.
+    qsizetype position() const { return at_; }
+
+private:
+    qsizetype pieceEnd() const;
+
+    QString text_;
+    ReadingTable table_;
+    int firstMax_ = 12;
+    WordEnds wordEnds_;
+    qsizetype at_ = 0;
+    bool first_ = true;  // no phrase has come yet
+};
 
 }  // namespace announce

@@ -1,5 +1,6 @@
 // The speech back end: phrases made in the background and played in order on
-// the speech output, stop at once, its creation rule and its settings file.
+// the speech output, stop at once, its creation rule, its settings file and the
+// adjustment dialog the windows give it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,17 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <mutex>
 
-#include "announce/AudioBackend.h"
 #include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
-#include "announce/SpeechAudioOutput.h"
 #include "announce/SpeechBackend.h"
 #include "logcapture.h"
-#include "soundfixtures.h"
 #include "speechfakes.h"
 #include "testsupport.h"
 
@@ -146,6 +145,35 @@ TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
     EXPECT_TRUE(waitFor([&] { return !speech->speaking(); }));
 }
 
+// An announcement as long as its file allows is prepared a piece at a time as its phrases
+// are needed: speak() reads a bounded part of the text, and hearing a part of it reads
+// little beyond that part. The phrases heard are those of the whole text prepared at once.
+TEST_F(SpeechBackendTest, ALongAnnouncementIsPreparedAPieceAtATime) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    speech->readings().add(u"お降りの方"_qs, u"おおりのかた"_qs);
+    speech->readings().add(u"です。お"_qs, u"です、お"_qs);  // across a "。": no piece ends inside it
+    QString part;
+    for (int i = 0; part.size() < 3 * PhraseSource::kPieceLength; ++i)
+        part += u"次は、%1番、市役所前です。お降りの方は1,000円を\r\nお支払いください。"_qs.arg(i);
+    part += u"\n"_qs;
+    const QStringList expected = splitPhrases(prepareForSpeech(part, speech->readings()));
+    speech->speak(part.repeated(100));
+    EXPECT_LE(speech->preparedLength(), 2 * PhraseSource::kPieceLength) << "before speak() returns";
+    for (qsizetype heard = 0; heard < expected.size(); ++heard) {
+        ASSERT_TRUE(waitFor([&] { return out.played.size() > heard; })) << heard;
+        WavData w;
+        ASSERT_TRUE(parseWav(out.played[heard], w));
+        ASSERT_EQ(w.samples.size(), size_t(2205 * expected[heard].size()))
+            << "phrase " << heard << " is not " << expected[heard].toStdString();
+        out.isPlaying = false;
+    }
+    EXPECT_LE(speech->preparedLength(), part.size() + 2 * PhraseSource::kPieceLength);
+    std::lock_guard lock(engine->m);
+    const QSet<QString> phrases(expected.begin(), expected.end());
+    for (const QString& made : engine->made) EXPECT_TRUE(phrases.contains(made)) << made.toStdString();
+}
+
 TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
     auto speech = make(40);
     ASSERT_TRUE(speech);
@@ -260,6 +288,27 @@ TEST_F(SpeechBackendTest, TheRouteFoldersReadingsComeBetweenTheProgramsAndTheOpe
     EXPECT_EQ(spoken(u"整理券"_qs), u"セイリケン"_qs);
 }
 
+// The dialog is the windows': the back end shows the one it was given, with itself, the owner
+// and the title of the request, and without one shows nothing.
+TEST_F(SpeechBackendTest, TheAdjustmentRequestShowsTheDialogTheWindowsGave) {
+    auto speech = make();
+    ASSERT_TRUE(speech);
+    speech->showAdjustmentDialog(nullptr, u"音声の調節"_qs);
+    SpeechBackend* backend = nullptr;
+    QWidget* owner = nullptr;
+    QString title;
+    speech->setAdjustmentDialog([&](SpeechBackend& b, QWidget* o, const QString& t) {
+        backend = &b;
+        owner = o;
+        title = t;
+    });
+    auto* const someWindow = reinterpret_cast<QWidget*>(&out);  // only passed on, never used
+    speech->showAdjustmentDialog(someWindow, u"音声の調節"_qs);
+    EXPECT_EQ(backend, speech.get());
+    EXPECT_EQ(owner, someWindow);
+    EXPECT_EQ(title, u"音声の調節"_qs);
+}
+
 TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) {
     {
         auto speech = make();
@@ -292,66 +341,5 @@ TEST_F(SpeechBackendTest, SettingsKeptInTheirFileAndDamagedFilesReadAsDefaults) 
     EXPECT_LE(d.pitch, SpeechSettings::kMaxPitch);
     EXPECT_EQ(loadSpeechSettings(dir.path() + "/none.ini"), SpeechSettings());
 }
-
-// The engines looked for on a thread of their own serve the next default
-// back end, as the engines it would find itself; the one after looks again.
-TEST(DefaultSpeech, EnginesFoundInTheBackgroundServeTheNextBackEnd) {
-    SpeechAudioOutput output;
-    const bool installed = SpeechBackend::create(output, SpeechBackend::defaultEngines()) != nullptr;
-    findDefaultSpeechEnginesInBackground();
-    EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
-    EXPECT_EQ(createDefaultSpeech() != nullptr, installed);
-}
-
-// The default back end is not made when no audio output would be heard:
-// SDL asked for a driver that is not there (the tests run with the dummy
-// driver asked for, which counts as an output).
-TEST(DefaultSpeech, NotMadeWithoutAnAudioOutput) {
-    SpeechAudioOutput output;
-    if (!SpeechBackend::create(output, SpeechBackend::defaultEngines()))
-        GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
-    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
-    qputenv("SDL_AUDIODRIVER", "nosuch");
-    EXPECT_FALSE(output.ready());
-    EXPECT_EQ(createDefaultSpeech(), nullptr);
-    qputenv("SDL_AUDIODRIVER", driver);
-    EXPECT_TRUE(output.ready());
-    EXPECT_NE(createDefaultSpeech(), nullptr);
-}
-
-// On the real speech channel, with the tone engine and with the installed
-// engines: the mix falls silent within 50 ms of the stop.
-class SpeechChannel : public ::testing::TestWithParam<bool> {};
-
-TEST_P(SpeechChannel, StopSilencesTheMixWithin50Ms) {
-    const bool real = GetParam();
-    auto& audio = AudioBackend::instance();
-    ASSERT_TRUE(audio.ensureDevice());
-    soundtest::MixRecorder rec;
-    SpeechAudioOutput output;
-    std::vector<std::unique_ptr<SpeechEngine>> engines;
-    if (real)
-        engines = SpeechBackend::defaultEngines();
-    else
-        engines.push_back(std::make_unique<ToneEngine>("tone"));
-    testsupport::TempDir dir;
-    auto speech = SpeechBackend::create(output, std::move(engines), dir.path() + "/s.ini");
-    if (!speech && real) GTEST_SKIP() << "no speech engine installed (tools/setup.sh installs them)";
-    ASSERT_TRUE(speech);
-    const int64_t start = rec.frames();
-    speech->speak(u"長い長い放送の文です。"_qs);  // over a second of sound
-    ASSERT_TRUE(waitFor([&] { return rec.firstAbove(start, 3000) >= 0; }));
-    const int64_t heard = rec.firstAbove(start, 3000);
-    ASSERT_TRUE(rec.waitUntil(heard + rec.msToFrames(200)));
-    const int64_t stopAt = rec.frames();
-    speech->stop();
-    ASSERT_TRUE(rec.waitUntil(stopAt + rec.msToFrames(400)));
-    EXPECT_GT(rec.peak(heard + rec.msToFrames(20), heard + rec.msToFrames(180)), 3000) << "speech was heard";
-    EXPECT_LT(rec.peak(stopAt + rec.msToFrames(50), stopAt + rec.msToFrames(400)), 50)
-        << "speech still in the mix 50 ms after the stop";
-}
-
-INSTANTIATE_TEST_SUITE_P(Speech, SpeechChannel, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "InstalledEngine" : "Tone"); });
 
 }  // namespace

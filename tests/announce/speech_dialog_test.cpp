@@ -110,6 +110,7 @@ TEST_F(AdjustDialog, TheComponentRequestShowsItModalWithTheTitleAndOwner) {
             d->reject();
         }
     });
+    backend->setAdjustmentDialog(showSpeechDialog);
     backend->showAdjustmentDialog(&owner, "音声の調節");
     EXPECT_EQ(title, QString("音声の調節"));
     EXPECT_EQ(parent, &owner);

@@ -225,4 +225,66 @@ TEST(SpeechText, NoCutFallsInsideASurrogatePairOrBeforeACombiningMark) {
     }
 }
 
+// Every phrase of a source, piece by piece, and checks that each piece reads a bounded part of the text.
+QStringList allPhrases(PhraseSource& source) {
+    QStringList phrases;
+    while (!source.atEnd()) {
+        const qsizetype before = source.position();
+        phrases += source.next();
+        EXPECT_GT(source.position(), before);
+        EXPECT_LE(source.position() - before, PhraseSource::kPieceLength);
+    }
+    EXPECT_TRUE(source.next().isEmpty());
+    return phrases;
+}
+
+// Read a piece at a time, a text with pauses gives the phrases of the whole text prepared at
+// once: also where the last pause within a piece's length stands inside a phrase of the
+// reading table or inside a number, and where the first piece holds nothing to speak.
+TEST(SpeechText, PhrasesReadAPieceAtATimeAreThoseOfTheWholeText) {
+    ReadingTable table;
+    table.add(u"お降りの方"_qs, u"おおりのかた"_qs);
+    table.add(u"前、中"_qs, u"まえ、なか"_qs);
+    QString ordinary;
+    for (int i = 0; ordinary.size() < 5 * PhraseSource::kPieceLength; ++i)
+        ordinary += u"次は、%1番、市役所前です。お降りの方は1,000円を\r\nお支払いください！"_qs.arg(i * 7);
+    const QString filled = u"ああああ。"_qs.repeated(int(PhraseSource::kPieceLength - 4) / 5);
+    const QString texts[] = {
+        ordinary,
+        filled + u"前、中央病院、"_qs + ordinary,  // a "、" inside a table phrase just before the piece's end
+        filled + u"1，000円、"_qs + ordinary,      // a separator of a number there
+        QString(1500, u'、') + u"はじめてのかたはこちらのぼたんでおしらせください。"_qs + ordinary,
+        u"はじめてのかたはこちらのぼたんでおしらせください。"_qs.repeated(200),  // each piece begins with a long one
+    };
+    QList<qsizetype> asked;
+    const WordEnds wordEnds = [&](const QString& t) {
+        asked << t.size();
+        return QList<qsizetype>{3, 7};
+    };
+    for (const QString& text : texts) {
+        const QStringList whole = splitPhrases(prepareForSpeech(text, table), 12, wordEnds);
+        PhraseSource source(text, table, 12, wordEnds);
+        const QStringList pieces = allPhrases(source);
+        ASSERT_EQ(pieces.size(), whole.size()) << text.left(40).toStdString();
+        for (qsizetype i = 0; i < whole.size(); ++i) ASSERT_EQ(pieces[i], whole[i]) << i;
+    }
+    EXPECT_FALSE(asked.isEmpty()) << "a long first phrase is shortened in pieces as in the whole";
+}
+
+// A text without a pause is cut at the piece length, never inside a surrogate pair; nothing of
+// it is lost, and the phrases stay within what an engine reads at once.
+TEST(SpeechText, PhrasesOfATextWithoutPausesAreReadAPieceAtATime) {
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    for (const QString& text : {yoshi.repeated(1500), QString(u'ア') + yoshi.repeated(1500),
+                                u"中央病院前経由市役所前行き"_qs.repeated(400)}) {
+        PhraseSource source(text, ReadingTable());
+        const QStringList phrases = allPhrases(source);
+        EXPECT_EQ(phrases.join(QString()), text);
+        for (const QString& p : phrases) {
+            EXPECT_TRUE(p.isValidUtf16());
+            EXPECT_LE(p.size(), kMaxPhrase);
+        }
+    }
+}
+
 }  // namespace

@@ -1,17 +1,30 @@
 #pragma once
 // Stand-ins for the speech tests: an engine that makes tones, an output that
 // records what it is given, and a wait that keeps the event loop running.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <mutex>
 
 #include "announce/SpeechBackend.h"
+#include "soundfixtures.h"
 
 namespace speechtest {
 
 // Processes events until cond holds or ms have passed.
-bool waitFor(const std::function<bool()>& cond, int ms = 5000);
+inline bool waitFor(const std::function<bool()>& cond, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 // Each phrase becomes a 1 kHz tone of 100 ms per character, made after a
 // delay; a phrase containing "×" cannot be made.
@@ -23,7 +36,14 @@ public:
     QStringList voices() const override { return canSpeak ? QStringList{"v1", "v2"} : QStringList{}; }
     using SpeechEngine::synthesize;
     QByteArray synthesize(const QString& text, const announce::SpeechSettings& s,
-                          const Cancelled& cancelled) const override;
+                          const Cancelled& cancelled) const override {
+        if (delayMs_ > 0) QThread::msleep(delayMs_);
+        if (cancelled && cancelled()) return {};
+        std::lock_guard lock(m);
+        made << text;
+        used = s;
+        return text.contains(u'×') ? QByteArray() : soundtest::toneWav(1000, 100 * int(text.size()));
+    }
     QString reading(const QString& text) const override { return text; }
     bool canSpeak = true;
     mutable std::mutex m;
