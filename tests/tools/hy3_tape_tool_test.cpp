@@ -127,6 +127,18 @@ TEST_F(TapeTool, CheckWritesJsonAndTakesManyFiles) {
     EXPECT_EQ(hy3({"tp", "unpack", good}).exitCode, 2);
 }
 
+// A file saved in UTF-8: K72 refuses it as it refuses its code page 932 twin, and the
+// field is quoted as its author wrote it, not as K72 garbles it.
+TEST_F(TapeTool, CheckQuotesAUtf8FilesFieldAsWritten) {
+    testsupport::TempDir dir;
+    const QByteArray text("次は、市役所前です。,1,2\nお降りの方は、ボタンを,押してください。,0,0\n");
+    const QString file = dir.write("7tp.csv", text);
+    const toolrun::ToolRun r = hy3({"tp", "check", file});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.contains("line 2, field 2") && r.out.contains("\"押してください。\"")) << r.out.toStdString();
+    EXPECT_FALSE(k72Reads(dir.path()));
+}
+
 TEST_F(TapeTool, PackTakesUtf8OrCp932AndWritesWhatK72Reads) {
     const char* text = "次は、市役所前です。ｼﾔｸｼｮﾏｴ,1,2\n\"駅前, 北口\",0,1\r\n\"say \"\"hi\"\"\",0,3";
     const QByteArray expected = sjis("次は、市役所前です。ｼﾔｸｼｮﾏｴ,1,2\r\n\"駅前, 北口\",0,1\r\n\"say \"\"hi\"\"\",0,3\r\n");

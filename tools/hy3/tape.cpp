@@ -310,12 +310,28 @@ QList<Finding> checkFile(const QString& path) {
     QFile file;
     QString error;
     bool utf8 = false;
+    QByteArray bytes;
     if (platform::openRegularFile(path, &file, &error)) {
-        const QByteArray bytes = file.read(mdlR_Tape::kMaxTapeFileBytes + 1);
+        bytes = file.read(mdlR_Tape::kMaxTapeFileBytes + 1);
         bool ascii = true;
         for (const char b : bytes) ascii = ascii && static_cast<unsigned char>(b) < 0x80;
         utf8 = !ascii && encoding::detect(bytes) == encoding::Encoding::Utf8;
     }
+    // A UTF-8 file's fields are shown as its author wrote them, not as K72 garbles them:
+    // taken from the same file in code page 932. Lines, fields, quotes and commas are the
+    // same in both, so the problem at a line and field is the same problem.
+    QList<TapeProblem> asWritten;
+    if (utf8) {
+        mdlR_Tape::TapeTable ignored;
+        TapeProblem refused;
+        mdlR_Tape::ParseTapeFile(platform::toCp932(QString::fromUtf8(bytes)), ignored, &refused, &asWritten);
+        asWritten << refused;
+    }
+    auto written = [&](TapeProblem p) {
+        for (const TapeProblem& w : asWritten)
+            if (w.kind == p.kind && w.line == p.line && w.field == p.field) p.detail = w.detail;
+        return p;
+    };
     if (utf8)
         add(Severity::Warning, {}, "utf-8-text",
             text("the file is UTF-8 text, but K72 reads code page 932 (Shift-JIS) and speaks it garbled: convert it "
@@ -327,11 +343,11 @@ QList<Finding> checkFile(const QString& path) {
     TapeProblem refusal;
     QList<TapeProblem> lenient;
     if (!mdlR_Tape::ReadTapeFile(path, table, &refusal, &lenient)) {
-        add(Severity::Error, refusal, code(refusal.kind), message(refusal));
+        add(Severity::Error, refusal, code(refusal.kind), message(written(refusal)));
         return findings;
     }
     for (const TapeProblem& p : lenient)
-        if (!(utf8 && p.kind == Kind::NotCp932)) add(Severity::Warning, p, code(p.kind), message(p));
+        if (!(utf8 && p.kind == Kind::NotCp932)) add(Severity::Warning, p, code(p.kind), message(written(p)));
     return findings;
 }
 
