@@ -8,6 +8,8 @@
 #include <QSet>
 #include <cmath>
 
+#include "platform/safeopen.h"
+
 namespace QRB4Res {
 
 namespace {
@@ -416,15 +418,16 @@ std::optional<TicketPlugin> parseTicketPlugin(const QByteArray& bytes, QString* 
 }
 
 std::optional<TicketPlugin> readTicketPlugin(const QString& path, QString* error) {
-    // Only regular files: a pipe or a device could block or never end.
-    const QFileInfo fi(path);
-    if (path.isEmpty() || !fi.isFile()) {
+    // Only regular files, checked on the file opened without blocking: a pipe or a device
+    // could block or never end, also one swapped in after a look at the path.
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         if (error) *error = QStringLiteral("no such file");
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
+    QFile file;
+    QString why;
+    if (!platform::openRegularFile(path, &file, &why)) {
+        if (error) *error = why;
         return std::nullopt;
     }
     return parseTicketPlugin(file.read(kPluginMaxBytes + 1), error);

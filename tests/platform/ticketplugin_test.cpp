@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 
 #include "platform/TicketPlugin.h"
@@ -145,6 +147,10 @@ TEST(TicketPluginReader, FilesThatCannotBePlugins) {
     EXPECT_FALSE(readTicketPlugin(dir.path() + "/missing.4SP"));
     EXPECT_FALSE(readTicketPlugin(QString()));
     EXPECT_FALSE(readTicketPlugin(QStringLiteral("/dev/zero"))) << "a device that never ends";
+    const QString fifo = dir.path() + "/pipe.4SP";  // a pipe without a writer is not waited on
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(readTicketPlugin(fifo, &error));
+    EXPECT_TRUE(error.contains("not a regular file")) << qPrintable(error);
     const QString big = dir.write("big.4SP", minimal() + QByteArray(kPluginMaxBytes, '\n'));
     EXPECT_FALSE(readTicketPlugin(big));
     EXPECT_TRUE(readTicketPlugin(dir.write("ok.4SP", minimal())));
