@@ -18,7 +18,7 @@ case "$mode" in
   *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
-bash "$top/tools/setup.sh"
+bash "$top/tools/setup.sh" "$mode"
 
 if [ "$mode" = package ]; then
   # As the package test builds it: Debian's flags, and no reading of the source tree's data.
@@ -34,7 +34,11 @@ fi
 # The test build treats warnings as errors, so that none creeps in.
 werror=OFF
 [ "$mode" = test ] && werror=ON
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_WERROR=$werror >/dev/null
+# The run command builds neither the tests nor the benchmarks, and needs none of their packages.
+tests=ON
+[ "$mode" = run ] && tests=OFF
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_WERROR=$werror \
+  -DK72_BUILD_TESTS=$tests -DK72_BUILD_BENCH=$tests >/dev/null
 
 if [ "$mode" = run ]; then
   # Only what running needs: the tests and benchmarks wait for the test command.

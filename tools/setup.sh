@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that K72 needs to build, test and run.
+# Installs the Debian 12 packages that K72 needs: to build and run it (setup.sh run), and to
+# make its package (setup.sh package) or build and run every test too (setup.sh test, the default).
 # Skips what is present; uses sudo only when not root; waits for the apt lock.
 set -euo pipefail
 
+# What building and running K72 needs: the run command installs only these.
 packages=(
   # build
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
-  libgtest-dev libbenchmark-dev libxcb1-dev libfontconfig-dev
-  libzint-dev libzbar-dev libgif-dev
+  libxcb1-dev libfontconfig-dev
+  libzint-dev libgif-dev
   libespeak-ng-dev libmecab-dev
   # hy3 gtfs reads a feed's zip archive
   libzip-dev
+  # run
+  fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig qt6-translations-l10n
+  open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data
+)
+# Making the Debian package (cpack -G DEB: dpkg-shlibdeps, file).
+package_packages=(dpkg-dev file)
+# The tests and benchmarks.
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  # the ticket preview is read back with a barcode reader
+  libzbar-dev
   # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # leak check under memcheck (tests/leak/valgrind.sh)
@@ -26,14 +39,17 @@ packages=(
   libsm-dev
   # the accessibility events test: a session bus and the AT-SPI bus it starts
   dbus-daemon at-spi2-core
-  # run
-  fonts-ipafont-gothic fonts-ipafont-mincho timgm6mb-soundfont fontconfig qt6-translations-l10n
-  open-jtalk open-jtalk-mecab-naist-jdic mecab-ipadic-utf8 espeak-ng-data
-  # packaging (cpack -G DEB: dpkg-shlibdeps, file), the install test, the benchmark table
-  dpkg-dev file desktop-file-utils python3
+  # the install test, the benchmark table
+  desktop-file-utils python3
   # the package test: lintian, hardening-check (devscripts), appstreamcli, man
   lintian devscripts appstream man-db
 )
+case "${1:-test}" in
+  run) ;;
+  package) packages+=("${package_packages[@]}") ;;
+  test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|package|test]" >&2; exit 2 ;;
+esac
 # npm fetches the speech voices (below); a node installed from elsewhere brings its own.
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(npm)
