@@ -2,8 +2,6 @@
 // channel, what each cell and the stop name were given, and in which order.
 #include <gtest/gtest.h>
 
-#include <QPaintDevice>
-#include <QImage>
 #include <map>
 #include <vector>
 
@@ -68,7 +66,7 @@ struct FakePanel : FarePanelView {
     bool steppingEnabled = false;
     QString date;
     int16_t saved = 0;
-    QImage preview{4, 4, QImage::Format_RGB32};
+    std::vector<QString> messages;
     QString routeText(int) const override { return route; }
     QString sectionText(int) const override { return section; }
     bool lateNight() const override { return night; }
@@ -76,14 +74,15 @@ struct FakePanel : FarePanelView {
     void enableStepping() override { steppingEnabled = true; }
     void setClearableEnabled(bool) override {}
     void setAnnouncementsEnabled(bool) override {}
-    QPaintDevice* clearPreview() override { return &preview; }
-    void showPreview() override {}
+    void clearPreview() override {}
+    void drawPreview(const TicketPreview&) override {}
     QString routeDate() const override { return date; }
     void setRouteDate(const QString& d) override { date = d; }
     int16_t savedTsugiwaMode() const override { return saved; }
     void setSavedTsugiwaMode(int16_t m) override { saved = m; }
-    QWidget* window() override { return nullptr; }
     void setWindowEnabled(bool) override {}
+    void showMessage(const QString& text) override { messages.push_back(text); }
+    void showTextDialog(const QString&) override {}
 };
 
 struct FakeDisplay : FareDisplayView {
@@ -147,7 +146,6 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::ScopedNoPause noPause;
-    testsupport::ScopedMessageBoxes boxes;
     FakeOptions options;
     FakePanel panel;
     FakeDisplay display;
@@ -190,16 +188,15 @@ TEST_F(FareOperationUnit, RefusedRoutesShowTheirMessageAndLeaveTheDisplay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::MsgBoxSeam::reset();
-        boxes.answer(platform::MsgResult::Ok);
+        panel.messages.clear();
         display.names.clear();
         const QString route = QStringLiteral("4%1").arg(c.rows + 1);
         if (c.rows >= 0) dir.write(route + QStringLiteral(".hy3"), hy3::encodeFile(records(c.rows)));
         panel.route = route;
         panel.section = QString::fromUtf8(c.section);
         op.SetRoute(1);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message));
+        ASSERT_EQ(panel.messages.size(), 1u);
+        EXPECT_EQ(panel.messages[0], QString::fromUtf8(c.message));
         EXPECT_TRUE(display.names.empty());
         EXPECT_FALSE(panel.steppingEnabled);
     }
