@@ -105,7 +105,7 @@ void FareOperation::StepData(int direction) {
     AppState& state = appState();
     // A refused route can leave RowCount beyond the rows held: step within
     // both, so that no row outside 1..301 or beyond the table is presented.
-    const int last = steppableRowCount(state) - 1;
+    const int last = DataIo::steppableRowCount(state) - 1;
     if (direction == 0) {
         if (state.CurrentRow <= 0) return;
         state.CurrentRow = int16_t(std::min<int>(state.CurrentRow - 1, DataIo::kRowCount - 1));
