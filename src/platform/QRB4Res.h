@@ -28,7 +28,7 @@ QByteArray MidB_ASCII(const QByteArray& bytes, int32_t position, int32_t count);
 // Ticket plug-ins (the file format is TicketPlugin.h's). Each call reads the
 // plug-in at pluginPath afresh. Fills info with the plug-in's information and
 // returns 1; returns 0 and leaves info as it was when the file is not a valid
-// plug-in (PlgInfo.cpp).
+// plug-in (plugininfo.cpp).
 int32_t QR4_GetPlgInfo(const QString& pluginPath, PlgInfo& info);
 
 }  // namespace QRB4Res

@@ -1,6 +1,4 @@
 // Whether a file is a ticket plug-in, and its information record.
-#include "platform/PlgInfo.h"
-
 #include "platform/QRB4Res.h"
 #include "platform/TicketPlugin.h"
 #include "platform/devlog.h"
