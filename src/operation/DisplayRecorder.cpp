@@ -31,7 +31,8 @@ bool DisplayRecorder::start(const QString& path) {
         return false;
     }
     const QSize base = display_.displaySize();
-    writer_ = std::make_unique<platform::GifWriter>(file_, base.width(), base.height(), display_.displayScale(), limits_);
+    writer_ =
+        std::make_unique<platform::GifWriter>(file_, base.width(), base.height(), display_.displayScale(), limits_);
     canvas_ = QImage(base, QImage::Format_RGB32);
     canvas_.fill(Qt::black);
     watcher_ = std::make_unique<FrameWatcher>(display_.surface(), [this](const QRegion& r) { painted(r); });
@@ -62,7 +63,7 @@ void DisplayRecorder::capture() {
         if (display_.displayScale() == 1) {
             // Only what changed is rendered again.
             display_.displayWindow().render(&canvas_, dirty_.boundingRect().topLeft(), dirty_,
-                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
         } else {
             QPainter p(&canvas_);
             const QImage frame = display_.displayFrame();

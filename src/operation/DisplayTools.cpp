@@ -57,7 +57,7 @@ DisplayTools::DisplayTools(DisplayToolsHost& display)
     connect(menu_, &QMenu::aboutToShow, this, &DisplayTools::updateEntries);
     connect(recorder_, &DisplayRecorder::stoppedAtLimit, this, [this] {
         platform::msgBox(&window_, QStringLiteral("録画が上限に達したため、ここまで（%1 フレーム）を保存しました。")
-                                     .arg(recorder_->framesWritten()));
+                                       .arg(recorder_->framesWritten()));
     });
     connect(recorder_, &DisplayRecorder::failed, this, [this] {
         platform::msgBox(&window_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
