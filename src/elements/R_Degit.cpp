@@ -16,7 +16,7 @@
 #include <limits>
 
 #include "elements/DegitAccessible.h"
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"
 #include "platform/dlg100.h"
 #include "platform/fonts.h"

@@ -1,9 +1,5 @@
 #include "operation/AppState.h"
 
-#include <algorithm>
-
-#include "operation/DataIo.h"
-
 AppState& appState() {
     static AppState state;
     return state;
@@ -16,8 +12,4 @@ QString numericRouteText(const QString& routeNo) {
     while (end < routeNo.size() && routeNo[end] >= u'0' && routeNo[end] <= u'9') ++end;
     while (pos < end && routeNo[pos] == u'0') ++pos;
     return pos == end ? QStringLiteral("0") : routeNo.mid(pos, end - pos);
-}
-
-int steppableRowCount(const AppState& state) {
-    return std::clamp<int>(state.RowCount, 0, DataIo::kRowCount);
 }

@@ -20,7 +20,3 @@ AppState& appState();
 // "00012" -> "12", "" -> "0". Only the leading run of digits counts ("12a" -> "12",
 // "a" -> "0"); the result stays text, so no length of digits can overflow.
 QString numericRouteText(const QString& routeNo);
-
-// Number of rows that stepping may move through: RowCount brought into the rows the
-// fare table holds (0..301). A refused route can leave RowCount outside that range.
-int steppableRowCount(const AppState& state);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "operation/AppState.h"
 #include "operation/Hy3Format.h"
@@ -175,5 +176,7 @@ void ApplyFareRead(const ReadResult& read, AppState& state) {
     state.RowCount = read.count;
     state.CurrentRow = static_cast<qint16>(state.SectionNo - 1);
 }
+
+int steppableRowCount(const AppState& state) { return std::clamp<int>(state.RowCount, 0, kRowCount); }
 
 }  // namespace DataIo

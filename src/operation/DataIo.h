@@ -99,4 +99,8 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 se
 // set RowCount alone; NotFound and Error change nothing.
 void ApplyFareRead(const ReadResult& read, AppState& state);
 
+// Number of rows that stepping may move through: RowCount brought into the rows the
+// table holds (0..301). A refused route can leave RowCount outside that range.
+int steppableRowCount(const AppState& state);
+
 }  // namespace DataIo

@@ -1,18 +1,20 @@
 #include "operation/DisplayRecorder.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
+#include "operation/DisplayToolsHost.h"
 #include "operation/FrameWatcher.h"
-#include "operation/Form1.h"
 
 namespace k72 {
 
-DisplayRecorder::DisplayRecorder(Form1& form, platform::GifLimits limits) : form_(form), limits_(limits) {
+DisplayRecorder::DisplayRecorder(DisplayToolsHost& display, platform::GifLimits limits)
+    : display_(display), limits_(limits) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { capture(); });
-    connect(&form_, &Form1::displayScaleChanged, this, [this] { surfaceMoved(); });
+    display_.onScaleChanged(this, [this] { surfaceMoved(); });
     elapsed_.start();
 }
 
@@ -28,11 +30,12 @@ bool DisplayRecorder::start(const QString& path) {
         error_ = file_.errorString();
         return false;
     }
-    const QSize base(Form1::kClientWidth, Form1::kClientHeight);
-    writer_ = std::make_unique<platform::GifWriter>(file_, base.width(), base.height(), form_.displayScale(), limits_);
+    const QSize base = display_.displaySize();
+    writer_ =
+        std::make_unique<platform::GifWriter>(file_, base.width(), base.height(), display_.displayScale(), limits_);
     canvas_ = QImage(base, QImage::Format_RGB32);
     canvas_.fill(Qt::black);
-    watcher_ = std::make_unique<FrameWatcher>(form_.surface(), [this](const QRegion& r) { painted(r); });
+    watcher_ = std::make_unique<FrameWatcher>(display_.surface(), [this](const QRegion& r) { painted(r); });
     startMs_ = now();
     dirty_ = QRegion(canvas_.rect());
     capture();  // the display as it is when the recording starts
@@ -41,7 +44,7 @@ bool DisplayRecorder::start(const QString& path) {
 
 void DisplayRecorder::surfaceMoved() {
     if (!recording()) return;
-    watcher_->setWindow(form_.surface());
+    watcher_->setWindow(display_.surface());
     painted(QRegion(canvas_.rect()));
 }
 
@@ -57,13 +60,13 @@ void DisplayRecorder::capture() {
     if (!recording() || dirty_.isEmpty()) return;
     {
         FrameWatcher::Hold hold;
-        if (form_.displayScale() == 1) {
+        if (display_.displayScale() == 1) {
             // Only what changed is rendered again.
-            form_.render(&canvas_, dirty_.boundingRect().topLeft(), dirty_,
-                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            display_.displayWindow().render(&canvas_, dirty_.boundingRect().topLeft(), dirty_,
+                                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
         } else {
             QPainter p(&canvas_);
-            const QImage frame = form_.displayFrame();
+            const QImage frame = display_.displayFrame();
             for (const QRect& r : dirty_) p.drawImage(r.topLeft(), frame, r);
         }
     }

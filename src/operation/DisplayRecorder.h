@@ -15,10 +15,9 @@
 
 #include "platform/GifWriter.h"
 
-class Form1;
-
 namespace k72 {
 
+class DisplayToolsHost;
 class FrameWatcher;
 
 class DisplayRecorder : public QObject {
@@ -26,7 +25,7 @@ class DisplayRecorder : public QObject {
 public:
     static constexpr int kMinFrameMs = 20;  // players treat shorter GIF delays as 100 ms
 
-    explicit DisplayRecorder(Form1& form, platform::GifLimits limits = {});
+    explicit DisplayRecorder(DisplayToolsHost& display, platform::GifLimits limits = {});
     ~DisplayRecorder() override;
 
     // Starts recording into path; false when the file cannot be created.
@@ -56,7 +55,7 @@ private:
     int64_t now() const { return clock_ ? clock_() : elapsed_.elapsed(); }
     bool endFile(bool ok);
 
-    Form1& form_;
+    DisplayToolsHost& display_;
     platform::GifLimits limits_;
     QSaveFile file_;
     std::unique_ptr<platform::GifWriter> writer_;

@@ -12,18 +12,19 @@
 
 #include "operation/DisplayRecorder.h"
 #include "operation/DisplayScale.h"
-#include "operation/Form1.h"
+#include "operation/DisplayToolsHost.h"
 #include "platform/msgbox.h"
 
 namespace k72 {
 
-QImage displayPicture(Form1& form) {
-    const int scale = form.displayScale();
-    QImage picture = form.displayFrame().convertToFormat(QImage::Format_ARGB32);
+QImage displayPicture(DisplayToolsHost& display) {
+    const int scale = display.displayScale();
+    QImage picture = display.displayFrame().convertToFormat(QImage::Format_ARGB32);
     if (scale > 1)
         picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // What the window's shape cuts away is transparent.
-    const QRegion shape = form.mask().isEmpty() ? QRegion(picture.rect()) : form.mask();
+    const QWidget& window = display.displayWindow();
+    const QRegion shape = window.mask().isEmpty() ? QRegion(picture.rect()) : window.mask();
     const QRegion outside = QRegion(picture.rect()) - shape;
     for (const QRect& r : outside)
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -31,8 +32,12 @@ QImage displayPicture(Form1& form) {
     return picture;
 }
 
-DisplayTools::DisplayTools(Form1& form)
-    : QObject(&form), form_(form), menu_(new QMenu(&form)), recorder_(new DisplayRecorder(form)) {
+DisplayTools::DisplayTools(DisplayToolsHost& display)
+    : QObject(&display.displayWindow()),
+      display_(display),
+      window_(display.displayWindow()),
+      menu_(new QMenu(&window_)),
+      recorder_(new DisplayRecorder(display)) {
     recorder_->setParent(this);
     menu_->setObjectName(QStringLiteral("DisplayMenu"));
     auto* group = new QActionGroup(this);
@@ -51,14 +56,14 @@ DisplayTools::DisplayTools(Form1& form)
     record_ = menu_->addAction(QString(), this, &DisplayTools::toggleRecording);
     connect(menu_, &QMenu::aboutToShow, this, &DisplayTools::updateEntries);
     connect(recorder_, &DisplayRecorder::stoppedAtLimit, this, [this] {
-        platform::msgBox(&form_, QStringLiteral("録画が上限に達したため、ここまで（%1 フレーム）を保存しました。")
-                                     .arg(recorder_->framesWritten()));
+        platform::msgBox(&window_, QStringLiteral("録画が上限に達したため、ここまで（%1 フレーム）を保存しました。")
+                                       .arg(recorder_->framesWritten()));
     });
     connect(recorder_, &DisplayRecorder::failed, this, [this] {
-        platform::msgBox(&form_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
+        platform::msgBox(&window_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
     });
     ask_ = [this](const QString& caption, const QString& name, const QString& filter) {
-        return QFileDialog::getSaveFileName(&form_, caption, QDir::home().filePath(name), filter);
+        return QFileDialog::getSaveFileName(&window_, caption, QDir::home().filePath(name), filter);
     };
     updateEntries();
 }
@@ -80,28 +85,28 @@ void DisplayTools::showMenu(const QPoint& globalPos) { menu()->popup(globalPos);
 
 void DisplayTools::updateEntries() {
     // Sizes larger than the screen the window is on are not offered.
-    const QScreen* screen = form_.screen();
+    const QScreen* screen = window_.screen();
     const QSize available = screen ? screen->availableGeometry().size() : QSize(1 << 20, 1 << 20);
-    const int fitting = largestFittingScale(QSize(Form1::kClientWidth, Form1::kClientHeight), available);
+    const int fitting = largestFittingScale(display_.displaySize(), available);
     for (QAction* a : scales_) {
         const int s = a->data().toInt();
-        a->setChecked(s == form_.displayScale());
-        a->setEnabled(s <= fitting || s == form_.displayScale());
+        a->setChecked(s == display_.displayScale());
+        a->setEnabled(s <= fitting || s == display_.displayScale());
     }
     record_->setText(recorder_->recording() ? QStringLiteral("録画を停止(&R)") : QStringLiteral("録画を開始(&R)..."));
 }
 
 void DisplayTools::chooseScale(int scale) {
-    form_.setDisplayScale(scale);
-    saveDisplayScale(form_.displayScale());
+    display_.setDisplayScale(scale);
+    saveDisplayScale(display_.displayScale());
     // A grown window stays whole on its screen.
-    if (const QScreen* screen = form_.screen())
-        form_.move(placeWithin(QRect(form_.pos(), form_.size()), screen->availableGeometry()));
+    if (const QScreen* screen = window_.screen())
+        window_.move(placeWithin(QRect(window_.pos(), window_.size()), screen->availableGeometry()));
     updateEntries();
 }
 
 void DisplayTools::copyPicture() {
-    const QImage picture = displayPicture(form_);
+    const QImage picture = displayPicture(display_);
     auto* data = new QMimeData;
     QByteArray png;
     QBuffer buffer(&png);
@@ -112,19 +117,19 @@ void DisplayTools::copyPicture() {
     QApplication::clipboard()->setMimeData(data);
 }
 
-bool DisplayTools::savePicture(const QString& path) { return displayPicture(form_).save(path, "PNG"); }
+bool DisplayTools::savePicture(const QString& path) { return displayPicture(display_).save(path, "PNG"); }
 
 void DisplayTools::saveWithDialog() {
     const QString path = ask_(QStringLiteral("表示を画像で保存"), QStringLiteral("display.png"),
                               QStringLiteral("PNG 画像 (*.png)"));
     if (path.isEmpty()) return;
-    if (!savePicture(path)) platform::msgBox(&form_, QStringLiteral("画像を保存できませんでした。\r\n") + path);
+    if (!savePicture(path)) platform::msgBox(&window_, QStringLiteral("画像を保存できませんでした。\r\n") + path);
 }
 
 void DisplayTools::toggleRecording() {
     if (recorder_->recording()) {
         if (!recorder_->stop())
-            platform::msgBox(&form_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
+            platform::msgBox(&window_, QStringLiteral("録画を保存できませんでした。\r\n") + recorder_->errorText());
         updateEntries();
         return;
     }
@@ -132,7 +137,7 @@ void DisplayTools::toggleRecording() {
                               QStringLiteral("GIF アニメーション (*.gif)"));
     if (path.isEmpty()) return;
     if (!recorder_->start(path))
-        platform::msgBox(&form_, QStringLiteral("録画を開始できませんでした。\r\n") + recorder_->errorText());
+        platform::msgBox(&window_, QStringLiteral("録画を開始できませんでした。\r\n") + recorder_->errorText());
     updateEntries();
 }
 

@@ -6,21 +6,21 @@
 #include <QPoint>
 #include <functional>
 
-class Form1;
 class QMenu;
 class QAction;
 
 namespace k72 {
 
 class DisplayRecorder;
+class DisplayToolsHost;
 
 // The display as it is shown now: at the window's scale, pixel for pixel,
 // and transparent outside the window's rounded shape.
-QImage displayPicture(Form1& form);
+QImage displayPicture(DisplayToolsHost& display);
 
 class DisplayTools : public QObject {
 public:
-    explicit DisplayTools(Form1& form);
+    explicit DisplayTools(DisplayToolsHost& display);
     ~DisplayTools() override;
 
     void showMenu(const QPoint& globalPos);
@@ -47,7 +47,8 @@ private:
     void toggleRecording();
     void saveWithDialog();
 
-    Form1& form_;
+    DisplayToolsHost& display_;
+    QWidget& window_;
     QMenu* menu_;
     QList<QAction*> scales_;
     QAction* copy_;

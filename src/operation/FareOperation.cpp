@@ -8,11 +8,9 @@
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/FareViews.h"
-#include "platform/QRB4Res.h"
 #include "platform/appinfo.h"
 #include "platform/cp932.h"
 #include "platform/events.h"
-#include "platform/msgbox.h"
 
 namespace {
 
@@ -39,10 +37,6 @@ FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, Far
 void FareOperation::PlaySoundBox(int box, const QString& channel, bool wait) {
     if (box < 0 || box > 10 || !playSound) return;
     playSound(box, channel, wait);
-}
-
-void FareOperation::showRouteMessage(const QString& text) {
-    platform::msgBox(panel_.window(), text, platform::MsgKind::Ok, platform::kAppTitle);
 }
 
 int16_t FareOperation::lateNightFare(int16_t fare) {
@@ -78,17 +72,17 @@ void FareOperation::SetRoute(int source) {
         case DataIo::ReadResult::Status::Ok:
             break;
         case DataIo::ReadResult::Status::NotFound:
-            showRouteMessage(QStringLiteral("指定した系統のデータがありません..."));
+            panel_.showMessage(QStringLiteral("指定した系統のデータがありません..."));
             return;
         case DataIo::ReadResult::Status::NoData:
-            showRouteMessage(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+            panel_.showMessage(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
             return;
         case DataIo::ReadResult::Status::SectionBeyondData:
-            showRouteMessage(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+            panel_.showMessage(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
                                             "  解決法：正しい区間を入力して下さい."));
             return;
         case DataIo::ReadResult::Status::Error:
-            showRouteMessage(read.description);
+            panel_.showMessage(read.description);
             return;
         }
         // "系統選別中" without the prefix.
@@ -103,7 +97,7 @@ void FareOperation::SetRoute(int source) {
         display_.setTsugiwaMode(panel_.savedTsugiwaMode());
         DispData(state.CurrentRow + 1);
     } catch (const std::exception& e) {
-        showRouteMessage(QString::fromUtf8(e.what()));
+        panel_.showMessage(QString::fromUtf8(e.what()));
     }
 }
 
@@ -111,7 +105,7 @@ void FareOperation::StepData(int direction) {
     AppState& state = appState();
     // A refused route can leave RowCount beyond the rows held: step within
     // both, so that no row outside 1..301 or beyond the table is presented.
-    const int last = steppableRowCount(state) - 1;
+    const int last = DataIo::steppableRowCount(state) - 1;
     if (direction == 0) {
         if (state.CurrentRow <= 0) return;
         state.CurrentRow = int16_t(std::min<int>(state.CurrentRow - 1, DataIo::kRowCount - 1));
@@ -143,14 +137,18 @@ QString FareOperation::dateText(const QDateTime& t) const {
 }
 
 void FareOperation::drawTicketPreview(int n, const QString& stopName, int16_t ticketNo, const QDateTime& t) {
-    QPaintDevice* device = panel_.clearPreview();
+    panel_.clearPreview();
     if (!options_.ticketPreviewOn()) return;
-    QRB4Res::QR4_DrawSeiriken(options_.ticketPlugin(), device, platform::toCp932(stopName),
-                              platform::toCp932(dateText(t)),
-                              platform::toCp932(t.time().toString(QStringLiteral("HH:mm:ss"))),
-                              numericRouteText(appState().RouteNo).toInt(), ticketNo, int16_t(n),
-                              panel_.companyIndex());
-    panel_.showPreview();
+    TicketPreview ticket;
+    ticket.plugin = options_.ticketPlugin();
+    ticket.stopName = platform::toCp932(stopName);
+    ticket.dateText = platform::toCp932(dateText(t));
+    ticket.timeText = platform::toCp932(t.time().toString(QStringLiteral("HH:mm:ss")));
+    ticket.routeNo = numericRouteText(appState().RouteNo).toInt();
+    ticket.ticketNo = ticketNo;
+    ticket.rowNo = int16_t(n);
+    ticket.companyIndex = panel_.companyIndex();
+    panel_.drawPreview(ticket);
 }
 
 void FareOperation::DispData(int n) {
@@ -232,7 +230,7 @@ QString FareOperation::versionText() {
 
 void FareOperation::ShowVersion() {
     display_.setWindowEnabled(false);
-    QRB4Res::Call_dlg110(panel_.window(), 1, platform::toCp932(versionText()));
+    panel_.showTextDialog(versionText());
     display_.setWindowEnabled(true);
 }
 

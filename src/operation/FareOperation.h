@@ -50,7 +50,6 @@ public:
     static int16_t lateNightFare(int16_t fare);
 
 private:
-    void showRouteMessage(const QString& text);
     void runLampTest();
     QString dateText(const QDateTime& t) const;
     void drawTicketPreview(int n, const QString& stopName, int16_t ticketNo, const QDateTime& t);

@@ -4,13 +4,24 @@
 // the options dialog takes effect at the next route setting or step. The
 // program implements them over the real windows (FareWidgetViews); tests use
 // fakes.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 #include "elements/DegitFormat.h"
 
-class QPaintDevice;
-class QWidget;
+// What the ticket plug-in draws the preview from (QR4_DrawSeiriken's arguments
+// besides the picture). The texts are code page 932 byte strings.
+struct TicketPreview {
+    QString plugin;
+    QByteArray stopName;
+    QByteArray dateText;
+    QByteArray timeText;
+    int32_t routeNo = 0;
+    int16_t ticketNo = 0;
+    int16_t rowNo = 0;
+    int16_t companyIndex = -1;  // -1 when no company is chosen
+};
 
 // The options dialog's controls that route setting, stepping and presentation read.
 class FareOptionsView {
@@ -54,16 +65,21 @@ public:
     // while the display is cleared.
     virtual void setClearableEnabled(bool enabled) = 0;
     virtual void setAnnouncementsEnabled(bool enabled) = 0;
-    // The ticket preview: cleared to its background, drawn into, shown.
-    virtual QPaintDevice* clearPreview() = 0;
-    virtual void showPreview() = 0;
+    // The ticket preview cleared to its background; then, when it is on, the
+    // plug-in's ticket drawn into it and shown.
+    virtual void clearPreview() = 0;
+    virtual void drawPreview(const TicketPreview& ticket) = 0;
     virtual QString routeDate() const = 0;
     virtual void setRouteDate(const QString& date) = 0;
     virtual int16_t savedTsugiwaMode() const = 0;
     virtual void setSavedTsugiwaMode(int16_t mode) = 0;
-    // The window that owns the operation's messages and dialogs.
-    virtual QWidget* window() = 0;
     virtual void setWindowEnabled(bool enabled) = 0;
+    // A modal message box owned by the panel: the text, an OK button, no icon,
+    // the application's title. Returns when it is closed (OK is the only answer).
+    virtual void showMessage(const QString& text) = 0;
+    // The resource library's modal text dialog owned by the panel, showing the
+    // multi-line text; returns when it is closed.
+    virtual void showTextDialog(const QString& text) = 0;
 };
 
 // The display window: fare cells, the stop name and the clock.

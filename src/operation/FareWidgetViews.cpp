@@ -16,6 +16,9 @@
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/frmCtl.h"
+#include "platform/QRB4ResWidgets.h"
+#include "platform/cp932.h"
+#include "platform/msgbox.h"
 #include "settings/frmOption.h"
 
 namespace {
@@ -84,18 +87,25 @@ void OperationPanelView::setClearableEnabled(bool enabled) {
 
 void OperationPanelView::setAnnouncementsEnabled(bool enabled) { p_->grpR_Tape->setEnabled(enabled); }
 
-QPaintDevice* OperationPanelView::clearPreview() {
-    p_->picSeirikenPrev->clear();
-    return p_->picSeirikenPrev->device();
+void OperationPanelView::clearPreview() { p_->picSeirikenPrev->clear(); }
+
+void OperationPanelView::drawPreview(const TicketPreview& t) {
+    QRB4Res::QR4_DrawSeiriken(t.plugin, p_->picSeirikenPrev->device(), t.stopName, t.dateText, t.timeText, t.routeNo,
+                              t.ticketNo, t.rowNo, t.companyIndex);
+    p_->picSeirikenPrev->update();
 }
 
-void OperationPanelView::showPreview() { p_->picSeirikenPrev->update(); }
 QString OperationPanelView::routeDate() const { return p_->RouteDate; }
 void OperationPanelView::setRouteDate(const QString& date) { p_->RouteDate = date; }
 int16_t OperationPanelView::savedTsugiwaMode() const { return p_->SavedTsugiwaMode; }
 void OperationPanelView::setSavedTsugiwaMode(int16_t mode) { p_->SavedTsugiwaMode = mode; }
-QWidget* OperationPanelView::window() { return p_; }
 void OperationPanelView::setWindowEnabled(bool enabled) { p_->setEnabled(enabled); }
+
+void OperationPanelView::showMessage(const QString& text) {
+    platform::msgBox(p_, text, platform::MsgKind::Ok, platform::kAppTitle);
+}
+
+void OperationPanelView::showTextDialog(const QString& text) { QRB4Res::Call_dlg110(p_, 1, platform::toCp932(text)); }
 
 void DisplayWindowView::setCell(int i, const DegitValue& value) { f_->Degit[size_t(i)]->setValue(value); }
 void DisplayWindowView::resetCell(int i, bool lit) { f_->Degit[size_t(i)]->ResetDegit(lit); }

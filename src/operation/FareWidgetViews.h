@@ -41,14 +41,15 @@ public:
     void enableStepping() override;
     void setClearableEnabled(bool enabled) override;
     void setAnnouncementsEnabled(bool enabled) override;
-    QPaintDevice* clearPreview() override;
-    void showPreview() override;
+    void clearPreview() override;
+    void drawPreview(const TicketPreview& ticket) override;
     QString routeDate() const override;
     void setRouteDate(const QString& date) override;
     int16_t savedTsugiwaMode() const override;
     void setSavedTsugiwaMode(int16_t mode) override;
-    QWidget* window() override;
     void setWindowEnabled(bool enabled) override;
+    void showMessage(const QString& text) override;
+    void showTextDialog(const QString& text) override;
 
 private:
     frmCtl* p_;

@@ -164,6 +164,10 @@ QImage Form1::displayFrame() {
     return frame;
 }
 
+void Form1::onScaleChanged(QObject* context, std::function<void()> changed) {
+    connect(this, &Form1::displayScaleChanged, context, [changed = std::move(changed)] { changed(); });
+}
+
 k72::DisplayTools* Form1::tools() {
     if (!tools_) tools_ = new k72::DisplayTools(*this);
     return tools_;

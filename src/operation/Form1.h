@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "operation/DisplayToolsHost.h"
 #include "settings/SettingsRecord.h"
 
 class ChimeiCtl_DX;
@@ -20,7 +21,7 @@ class DisplayTools;
 class ScaledDisplay;
 }  // namespace k72
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, public k72::DisplayToolsHost {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 621;
@@ -75,12 +76,15 @@ public:
 
     // The whole display at a whole multiple of its size (1 to 4), nearest
     // neighbour; the elements keep their 1x geometry (see ScaledDisplay).
-    int displayScale() const;
-    void setDisplayScale(int scale);
+    int displayScale() const override;
+    void setDisplayScale(int scale) override;
     // Where the elements live: this window at 1x, the stage when scaled.
-    QWidget* surface() const;
+    QWidget* surface() const override;
     // The display at 1x as it is now.
-    QImage displayFrame();
+    QImage displayFrame() override;
+    QWidget& displayWindow() override { return *this; }
+    QSize displaySize() const override { return {kClientWidth, kClientHeight}; }
+    void onScaleChanged(QObject* context, std::function<void()> changed) override;
     // The window's own background (the panel picture) for the region.
     void paintSurface(QPainter& p, const QRegion& region) const;
     // The display's context menu: sizes, pictures and recordings.

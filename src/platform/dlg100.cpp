@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 
 namespace QRB4Res {
 namespace {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/appinfo.h"
 #include "platform/cp932.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/filefilter.h"
 
 class QWidget;

@@ -1,34 +1,18 @@
-// Ticket plug-in access: information, remarks, company names and the drawn
-// ticket, each from the plug-in file read at the call.
+// Ticket plug-in access: remarks, company names and the drawn ticket, each
+// from the plug-in file read at the call.
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/TicketDrawing.h"
 #include "platform/TicketPlugin.h"
 #include "platform/cp932.h"
-#include "platform/devlog.h"
 
 namespace QRB4Res {
 
 namespace {
 std::optional<TicketPlugin> load(const QString& pluginPath) { return readTicketPlugin(pluginPath); }
 }  // namespace
-
-int32_t QR4_GetPlgInfo(const QString& pluginPath, PlgInfo& info) {
-    // Where K72 decides whether a file is a plug-in: at a choice in the options and for
-    // the saved one at start-up. The operator sees only that it is not; the reason goes
-    // to the developer log.
-    QString why;
-    const std::optional<TicketPlugin> plugin = readTicketPlugin(pluginPath, &why);
-    if (!plugin) {
-        qCDebug(platform::logPlugin).noquote() << "plug-in" << pluginPath << "refused:" << why;
-        return 0;
-    }
-    info = plugin->info;
-    info.Reserved = 0;
-    return 1;
-}
 
 void QR4_SetPlgComment(const QString& pluginPath, QPlainTextEdit* box) {
     const std::optional<TicketPlugin> plugin = load(pluginPath);

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/cp932.h"
 #include "platform/filefilter.h"
 #include "platform/msgbox.h"

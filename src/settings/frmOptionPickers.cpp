@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "elements/R_Degit.h"
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"
 #include "platform/filefilter.h"
 #include "settings/PluginPage.h"

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(read.count >= 1 && read.count <= DataIo::kRowCount && read.records.size() == read.count);
         FUZZ_CHECK(file.startsWith(hy3::encodeFile(read.records)));
         FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == section - 1);
-        FUZZ_CHECK(steppableRowCount(state) == read.count);
+        FUZZ_CHECK(DataIo::steppableRowCount(state) == read.count);
         const DataIo::FareRow& last = DataIo::fareTable().row(read.count);
         FUZZ_CHECK(last.TicketNo == read.records.last().ticketNo);
         break;
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case Status::NoData:
     case Status::SectionBeyondData:
         FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == 7);
-        FUZZ_CHECK(steppableRowCount(state) >= 0 && steppableRowCount(state) <= DataIo::kRowCount);
+        FUZZ_CHECK(DataIo::steppableRowCount(state) >= 0 && DataIo::steppableRowCount(state) <= DataIo::kRowCount);
         break;
     case Status::NotFound:
         fuzz::fail("the file just written was not found", __FILE__, __LINE__);

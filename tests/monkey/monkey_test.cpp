@@ -324,8 +324,9 @@ private:
         if (s.CurrentRow < 0 || s.CurrentRow > DataIo::kRowCount - 1)
             broken(QStringLiteral("CurrentRow %1 outside the rows 1..301").arg(s.CurrentRow));
         // A step never leaves the rows held; a refused route may leave CurrentRow where it was.
-        if (s.CurrentRow > lastRow_ && s.CurrentRow > steppableRowCount(s) - 1 && s.SectionNo - 1 != s.CurrentRow)
-            broken(QStringLiteral("CurrentRow %1 past the %2 rows held").arg(s.CurrentRow).arg(steppableRowCount(s)));
+        const int steppable = DataIo::steppableRowCount(s);
+        if (s.CurrentRow > lastRow_ && s.CurrentRow > steppable - 1 && s.SectionNo - 1 != s.CurrentRow)
+            broken(QStringLiteral("CurrentRow %1 past the %2 rows held").arg(s.CurrentRow).arg(steppable));
         lastRow_ = s.CurrentRow;
         if (routeSet_ && (s.SectionNo < 1 || s.SectionNo > 300))
             broken(QStringLiteral("SectionNo %1 outside 1..300").arg(s.SectionNo));

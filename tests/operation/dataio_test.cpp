@@ -280,7 +280,7 @@ TEST(AppState, SteppableRowsStayWithinTheTable) {
     AppState s;
     for (auto [rowCount, steppable] : {std::pair{0, 0}, {5, 5}, {301, 301}, {400, 301}, {-3, 0}}) {
         s.RowCount = qint16(rowCount);
-        EXPECT_EQ(steppableRowCount(s), steppable) << rowCount;
+        EXPECT_EQ(DataIo::steppableRowCount(s), steppable) << rowCount;
     }
 }
 

@@ -2,8 +2,6 @@
 // channel, what each cell and the stop name were given, and in which order.
 #include <gtest/gtest.h>
 
-#include <QPaintDevice>
-#include <QImage>
 #include <map>
 #include <vector>
 
@@ -44,6 +42,7 @@ struct FakeOptions : FareOptionsView {
     bool fromZero = false;
     int infoCol = 1;
     int16_t tsugiwa = 1;
+    bool preview = false;
     QString fareFolder() const override { return folder; }
     QString tapeFolder() const override { return folder; }
     QString soundFile(int box) const override { return QStringLiteral("box%1.wav").arg(box); }
@@ -56,8 +55,8 @@ struct FakeOptions : FareOptionsView {
     int infoCell(int k) const override { return info.count(k) ? info.at(k) : 1; }
     bool rowNumberFromZero() const override { return fromZero; }
     int infoColumn() const override { return infoCol; }
-    bool ticketPreviewOn() const override { return false; }
-    QString ticketPlugin() const override { return {}; }
+    bool ticketPreviewOn() const override { return preview; }
+    QString ticketPlugin() const override { return QStringLiteral("ticket.4SP"); }
     int16_t tsugiwaOption() const override { return tsugiwa; }
     void showModal() override {}
 };
@@ -68,22 +67,26 @@ struct FakePanel : FarePanelView {
     bool steppingEnabled = false;
     QString date;
     int16_t saved = 0;
-    QImage preview{4, 4, QImage::Format_RGB32};
+    std::vector<QString> messages;
+    int16_t company = -1;
+    int previewClears = 0;
+    std::vector<TicketPreview> tickets;
     QString routeText(int) const override { return route; }
     QString sectionText(int) const override { return section; }
     bool lateNight() const override { return night; }
-    int16_t companyIndex() const override { return -1; }
+    int16_t companyIndex() const override { return company; }
     void enableStepping() override { steppingEnabled = true; }
     void setClearableEnabled(bool) override {}
     void setAnnouncementsEnabled(bool) override {}
-    QPaintDevice* clearPreview() override { return &preview; }
-    void showPreview() override {}
+    void clearPreview() override { ++previewClears; }
+    void drawPreview(const TicketPreview& t) override { tickets.push_back(t); }
     QString routeDate() const override { return date; }
     void setRouteDate(const QString& d) override { date = d; }
     int16_t savedTsugiwaMode() const override { return saved; }
     void setSavedTsugiwaMode(int16_t m) override { saved = m; }
-    QWidget* window() override { return nullptr; }
     void setWindowEnabled(bool) override {}
+    void showMessage(const QString& text) override { messages.push_back(text); }
+    void showTextDialog(const QString&) override {}
 };
 
 struct FakeDisplay : FareDisplayView {
@@ -147,7 +150,6 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::ScopedNoPause noPause;
-    testsupport::ScopedMessageBoxes boxes;
     FakeOptions options;
     FakePanel panel;
     FakeDisplay display;
@@ -190,16 +192,15 @@ TEST_F(FareOperationUnit, RefusedRoutesShowTheirMessageAndLeaveTheDisplay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::MsgBoxSeam::reset();
-        boxes.answer(platform::MsgResult::Ok);
+        panel.messages.clear();
         display.names.clear();
         const QString route = QStringLiteral("4%1").arg(c.rows + 1);
         if (c.rows >= 0) dir.write(route + QStringLiteral(".hy3"), hy3::encodeFile(records(c.rows)));
         panel.route = route;
         panel.section = QString::fromUtf8(c.section);
         op.SetRoute(1);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(c.message));
+        ASSERT_EQ(panel.messages.size(), 1u);
+        EXPECT_EQ(panel.messages[0], QString::fromUtf8(c.message));
         EXPECT_TRUE(display.names.empty());
         EXPECT_FALSE(panel.steppingEnabled);
     }
@@ -315,6 +316,45 @@ TEST_F(FareOperationUnit, RouteDateFollowsTheDateMode) {
     options.date = 2;
     op.SetRoute(1);
     EXPECT_EQ(panel.date, options.fixed);
+}
+
+TEST_F(FareOperationUnit, TicketPreviewIsDrawnFromThePresentedRowAndTheDateModeWhenOn) {
+    op.now = [] { return QDateTime(QDate(2026, 3, 9), QTime(23, 59, 58)); };
+    dir.write(QStringLiteral("12.hy3"), hy3::encodeFile(records(4)));
+    panel.route = QStringLiteral("0012");
+    panel.section = QStringLiteral("2");
+    op.SetRoute(1);
+    EXPECT_EQ(panel.previewClears, 1);
+    EXPECT_TRUE(panel.tickets.empty()) << "the preview is off";
+
+    // After midnight: the date of each presentation, of the route setting, or the fixed one.
+    op.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(0, 0, 1)); };
+    options.preview = true;
+    panel.company = 2;
+    const struct {
+        int mode;
+        const char* date;
+    } cases[] = {{0, "03-10-2026"}, {1, "03-09-2026"}, {2, "2026/12/24"}};
+    int direction = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        options.date = c.mode;
+        panel.tickets.clear();
+        op.StepData(direction);
+        direction = 1 - direction;
+        const int row = appState().CurrentRow + 1;
+        ASSERT_EQ(panel.tickets.size(), 1u);
+        const TicketPreview& t = panel.tickets[0];
+        EXPECT_EQ(t.plugin, QStringLiteral("ticket.4SP"));
+        EXPECT_EQ(t.stopName, platform::toCp932(stopName(row)));
+        EXPECT_EQ(t.dateText, QByteArray(c.date));
+        EXPECT_EQ(t.timeText, QByteArray("00:00:01"));
+        EXPECT_EQ(t.routeNo, 12);
+        EXPECT_EQ(t.ticketNo, 1000 + row);
+        EXPECT_EQ(t.rowNo, row);
+        EXPECT_EQ(t.companyIndex, 2);
+    }
+    EXPECT_EQ(panel.previewClears, 4);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/dlg100.h"
 #include "guisupport.h"
 

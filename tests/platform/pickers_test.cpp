@@ -6,7 +6,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"
 #include "platform/cp932.h"
 #include "platform/pickers.h"

@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 
 #include "barcodereader.h"
-#include "platform/QRB4Res.h"
+#include "platform/QRB4ResWidgets.h"
 #include "platform/TicketDrawing.h"
 #include "platform/cp932.h"
 #include "testsupport.h"
