@@ -10,8 +10,6 @@ QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
     return nullptr;
 }
 
-QString shownDigits(const R_Degit& element) { return degit::shownText(element.Value(), element.format()).trimmed(); }
-
 }  // namespace
 
 DegitAccessible::DegitAccessible(R_Degit* element) : QAccessibleWidget(element, QAccessible::StaticText) {}
@@ -21,23 +19,12 @@ void DegitAccessible::install() {
     Q_UNUSED(installed);
 }
 
-QString DegitAccessible::valueText(const R_Degit& element) {
-    const QString shown = shownDigits(element);
-    return shown.isEmpty() ? shown : shown + element.valueUnit();
-}
-
-QVariant DegitAccessible::value(const R_Degit& element) {
-    bool ok = false;
-    const double number = shownDigits(element).toDouble(&ok);
-    return ok ? QVariant(number) : QVariant();
-}
-
 const R_Degit& DegitAccessible::element() const { return *static_cast<const R_Degit*>(widget()); }
 
 QString DegitAccessible::text(QAccessible::Text t) const {
     // The fare with its unit as the value's text and as the description: the value a
     // screen reader is handed is a bare number, the description it reads out.
-    if (t == QAccessible::Value || t == QAccessible::Description) return valueText(element());
+    if (t == QAccessible::Value || t == QAccessible::Description) return element().accessibleValueText();
     return QAccessibleWidget::text(t);
 }
 
@@ -46,4 +33,4 @@ void* DegitAccessible::interface_cast(QAccessible::InterfaceType t) {
     return QAccessibleWidget::interface_cast(t);
 }
 
-QVariant DegitAccessible::currentValue() const { return value(element()); }
+QVariant DegitAccessible::currentValue() const { return element().accessibleValue(); }

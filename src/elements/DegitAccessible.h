@@ -10,13 +10,9 @@ class DegitAccessible : public QAccessibleWidget, public QAccessibleValueInterfa
 public:
     explicit DegitAccessible(R_Degit* element);
 
-    // Makes Qt ask this class for every digit element; once.
+    // Makes Qt ask this class for every digit element; once. The window that
+    // names its elements (the display) installs it.
     static void install();
-    // The value as read: the digits shown, trimmed, with the unit; empty
-    // when the element shows none.
-    static QString valueText(const R_Degit& element);
-    // The number shown, or no value when the element shows none or a text.
-    static QVariant value(const R_Degit& element);
 
     QString text(QAccessible::Text t) const override;
     void* interface_cast(QAccessible::InterfaceType t) override;

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 
-#include "elements/DegitAccessible.h"
 #include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"
 #include "platform/dlg100.h"
@@ -225,7 +224,6 @@ QString R_Degit::faceName(int16_t degitStyle) {
 void R_Degit::installDialogSample() { QRB4Res::setDlg100SampleMaker(makeDlg100Sample); }
 
 R_Degit::R_Degit(QWidget* parent) : QWidget(parent) {
-    DegitAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The first drawing knows no positions yet: it only clears to the background.
     applySize();
@@ -373,14 +371,25 @@ void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, cons
     update();
 }
 
+QString R_Degit::accessibleValueText() const {
+    const QString shown = degit::shownText(Value(), format()).trimmed();
+    return shown.isEmpty() ? shown : shown + valueUnit_;
+}
+
+QVariant R_Degit::accessibleValue() const {
+    bool ok = false;
+    const double number = degit::shownText(Value(), format()).trimmed().toDouble(&ok);
+    return ok ? QVariant(number) : QVariant();
+}
+
 void R_Degit::announceValue() {
     if (!QAccessible::isActive()) return;
-    const QString read = DegitAccessible::valueText(*this);
+    const QString read = accessibleValueText();
     if (read == readValue_) return;
     readValue_ = read;
     QAccessibleEvent described(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
-    QAccessibleValueChangeEvent event(this, DegitAccessible::value(*this));
+    QAccessibleValueChangeEvent event(this, accessibleValue());
     QAccessible::updateAccessibility(&event);
 }
 

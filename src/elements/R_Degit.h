@@ -52,6 +52,11 @@ public:
     // The unit assistive technology reads after the digits shown ("円").
     const QString& valueUnit() const { return valueUnit_; }
     void setValueUnit(const QString& unit) { valueUnit_ = unit; }
+    // What assistive technology reads as the value: the digits shown, trimmed, with
+    // the unit ("190円"), empty when none are shown; and the number shown, or no
+    // value when none or a text is shown.
+    QString accessibleValueText() const;
+    QVariant accessibleValue() const;
 
     // The formatting properties as they stand.
     DegitFormat format() const { return {keta_, shift_, fillZero_, zeroMode_}; }

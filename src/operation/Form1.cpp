@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "elements/ChimeiCtl_DX.h"
+#include "elements/DegitAccessible.h"
 #include "elements/R_Degit.h"
 #include "operation/DisplayScale.h"
 #include "operation/DisplayTools.h"
@@ -23,6 +24,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    DegitAccessible::install();  // the cells' names and fares for assistive technology
     createElements();
 }
 
