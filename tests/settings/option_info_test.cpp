@@ -7,64 +7,63 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <map>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "elements/R_Degit.h"
 #include "platform/color.h"
+#include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
 namespace {
 
 using k72::OptionInfo;
 
-// Every field of the share, to compare two of them whole.
+// Every field of the share by the field table, to compare two of them whole.
 QStringList fields(const OptionInfo& o) {
     QStringList out;
-    for (const QString* t : {&o.FareFolder, &o.TapeFolder, &o.OffPanelFile, &o.On1PanelFile, &o.On2PanelFile,
-                             &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2, &o.StepSound3,
-                             &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3, &o.SeiriPlgFile, &o.FixedDate})
-        out << *t;
-    for (uint32_t c : {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2, o.DegitBackColor, o.DegitBaseColor,
-                       o.DegitLitColor, o.ChimeiBackColor, o.ChimeiForeColor, o.TsugiwaColor})
-        out << QString::number(c, 16);
-    for (int16_t v :
-         {o.SeiriNumOn,      o.TicketNumberStyle, o.SeiriZeroPad,      o.PanelAuto,         o.PanelEach,
-          o.OffBuiltIn,      o.OffUser,           o.On1BuiltIn,        o.On1User,           o.On2BuiltIn,
-          o.On2User,         o.InfoOrderOn,       o.InfoOrderCell,     o.InfoOrderFromZero, o.InfoSeiriOn,
-          o.InfoSeiriCell,   o.InfoRouteOn,       o.InfoRouteCell,     o.InfoColumnOn,      o.InfoColumn,
-          o.InfoColumnCell,  o.ChimeiFontMode,    o.ChimeiFontBold,    o.TsugiwaMode,       o.TsugiwaFontMode,
-          o.TsugiwaBold,     o.StepSoundAlways,   o.StepSoundByColumn, o.StepSoundSync,     o.StepSoundAsync,
-          o.StepSoundColumn, o.TapeSoundAlways,   o.TapeSoundByFlag,   o.TapeSoundSync,     o.TapeSoundAsync,
-          o.UseSeiriPrev,    o.DateEachPrint,     o.DateAtRouteSet,    o.DateFixed})
-        out << QString::number(v);
+    for (const k72::OptionField& f : k72::optionFields()) {
+        std::visit([&](auto member) {
+            const auto& v = o.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name), v);
+            else
+                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name)).arg(qint64(v), 0, 16);
+        }, f.member);
+    }
     return out;
 }
 
-// A share in which every field differs from the dialog's design state.
+// A share in which every field differs from the dialog's design state: texts
+// numbered, colours counting up, check boxes turned over, lists at their last
+// entry, and in each group of option buttons the one after the design's choice.
 OptionInfo changedInfo() {
+    const OptionInfo design;
     OptionInfo o;
-    QString* texts[] = {&o.FareFolder,   &o.TapeFolder,    &o.OffPanelFile, &o.On1PanelFile,
-                        &o.On2PanelFile, &o.RouteSetSound, &o.ResetSound,   &o.StepSound,
-                        &o.StepSound1,   &o.StepSound2,    &o.StepSound3,   &o.TapeSound,
-                        &o.TapeSound1,   &o.TapeSound2,    &o.TapeSound3,   &o.SeiriPlgFile};
-    int n = 0;
-    for (QString* t : texts) *t = QStringLiteral("/data/停留所%1").arg(++n);
+    int texts = 0;
+    uint32_t color = 0x010203;
+    std::map<int, std::vector<int16_t OptionInfo::*>> groups;
+    for (const k72::OptionField& f : k72::optionFields()) {
+        if (auto* t = std::get_if<QString OptionInfo::*>(&f.member)) {
+            o.*(*t) = QStringLiteral("/data/停留所%1").arg(++texts);
+        } else if (auto* c = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
+            o.*(*c) = color;
+            color += 0x030303;
+        } else {
+            int16_t OptionInfo::*v = std::get<int16_t OptionInfo::*>(f.member);
+            if (f.kind == k72::OptionKind::Check) o.*v = design.*v ? 0 : 1;
+            if (f.kind == k72::OptionKind::List) o.*v = int16_t(f.entries - 1);
+            if (f.kind == k72::OptionKind::Option) groups[f.group].push_back(v);
+        }
+    }
+    for (const auto& [group, buttons] : groups) {
+        size_t chosen = 0;
+        while (design.*buttons[chosen] == 0) ++chosen;
+        for (size_t i = 0; i < buttons.size(); ++i) o.*buttons[i] = i == (chosen + 1) % buttons.size() ? -1 : 0;
+    }
     o.FixedDate = QStringLiteral("2001/02/03");
-    o.SeiriNumOn = 0;
-    o.SeiriColorOff = 0x010203, o.SeiriColorOn1 = 0x040506, o.SeiriColorOn2 = 0x070809;
-    o.TicketNumberStyle = 11, o.SeiriZeroPad = 1;
-    o.PanelAuto = 0, o.PanelEach = -1;
-    o.OffBuiltIn = 0, o.OffUser = -1, o.On1BuiltIn = 0, o.On1User = -1, o.On2BuiltIn = 0, o.On2User = -1;
-    o.DegitBackColor = 0x0A0B0C, o.DegitBaseColor = 0x0D0E0F, o.DegitLitColor = 0x101112;
-    o.InfoOrderOn = 1, o.InfoOrderCell = 49, o.InfoOrderFromZero = 1;
-    o.InfoSeiriOn = 1, o.InfoSeiriCell = 1, o.InfoRouteOn = 1, o.InfoRouteCell = 2;
-    o.InfoColumnOn = 1, o.InfoColumn = 149, o.InfoColumnCell = 3;
-    o.ChimeiBackColor = 0x131415, o.ChimeiForeColor = 0x161718, o.ChimeiFontMode = 4, o.ChimeiFontBold = 1;
-    o.TsugiwaMode = 2, o.TsugiwaColor = 0x191A1B, o.TsugiwaFontMode = 3, o.TsugiwaBold = 1;
-    o.StepSoundAlways = 0, o.StepSoundByColumn = -1, o.StepSoundSync = -1, o.StepSoundAsync = 0;
-    o.StepSoundColumn = 99;
-    o.TapeSoundAlways = 0, o.TapeSoundByFlag = -1, o.TapeSoundSync = 0, o.TapeSoundAsync = -1;
-    o.UseSeiriPrev = 1;
-    o.DateEachPrint = 0, o.DateAtRouteSet = 0, o.DateFixed = -1;
     return o;
 }
 
