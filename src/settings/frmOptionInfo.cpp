@@ -1,19 +1,19 @@
-// The options share of the settings record and the dialog's controls, bound
-// through the field table: each field to the control named there.
+// The dialog's controls bound to the options through the field table: each
+// field to the control named there, shown from the options and written back
+// into them at each change.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
+using k72::OptionField;
 using k72::OptionInfo;
 
 namespace {
-
-// Invalid property value: the control cannot hold what the file says.
-constexpr int kInvalidValue = 380;
 
 // An option button's value: -1 selected, 0 not. Clearing one leaves its group
 // without a selection, which an exclusive group would refuse.
@@ -29,67 +29,74 @@ void setOptionValue(QRadioButton* b, int16_t value) {
     if (group) group->setExclusive(true);
 }
 
-// The control a field is shown in, by its name.
-QWidget* controlOf(const frmOption& d, const k72::OptionField& f) {
-    return d.findChild<QWidget*>(QLatin1String(f.control));
-}
-
 }  // namespace
 
-void frmOption::GetOptionInfo(OptionInfo& info) const {
-    for (const k72::OptionField& f : k72::optionFields()) {
-        QWidget* control = controlOf(*this, f);
-        if (auto* text = std::get_if<QString OptionInfo::*>(&f.member)) {
-            if (auto* box = qobject_cast<QLineEdit*>(control))
-                info.*(*text) = box->text();
-            else if (auto* caption = qobject_cast<QLabel*>(control))
-                info.*(*text) = caption->text();
-        } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
-            info.*(*color) = static_cast<ColorButton*>(control)->colorValue();
-        } else {
-            int16_t& value = info.*std::get<int16_t OptionInfo::*>(f.member);
-            if (auto* box = qobject_cast<QCheckBox*>(control))
-                value = options::checkValue(box);
-            else if (auto* o = qobject_cast<QRadioButton*>(control))
-                value = o->isChecked() ? -1 : 0;
-            else if (auto* c = qobject_cast<QComboBox*>(control))
-                value = int16_t(c->currentIndex());
-        }
+void frmOption::bindControls() {
+    bound_.reserve(k72::optionFields().size());
+    for (const OptionField& f : k72::optionFields()) {
+        QWidget* control = findChild<QWidget*>(QLatin1String(f.control));
+        Q_ASSERT(control);
+        bound_.emplace_back(&f, control);
+    }
+    // The options into the controls, in the restore order, so that the
+    // enabling rules follow as they do for a restore.
+    for (const OptionField* f : k72::optionRestoreOrder()) showField(*f);
+    for (const auto& [f, control] : bound_) {
+        QWidget* c = control;
+        auto store = [this, c] { storeControl(c); };
+        if (auto* box = qobject_cast<QLineEdit*>(c))
+            connect(box, &QLineEdit::textChanged, this, store);
+        else if (auto* check = qobject_cast<QCheckBox*>(c))
+            connect(check, &QCheckBox::stateChanged, this, store);
+        else if (auto* o = qobject_cast<QRadioButton*>(c))
+            connect(o, &QRadioButton::toggled, this, store);
+        else if (auto* list = qobject_cast<QComboBox*>(c))
+            connect(list, &QComboBox::currentIndexChanged, this, store);
+        else if (auto* color = qobject_cast<ColorButton*>(c))
+            connect(color, &ColorButton::colorValueChanged, this, store);
+        // Label10, the fixed date, is written by the date picker.
+    }
+    settings_->showField = [this](const OptionField& f) { showField(f); };
+    settings_->showDigitSample = [this] { refreshDigitPreview(); };
+}
+
+void frmOption::showField(const OptionField& f) {
+    const auto it = std::find_if(bound_.begin(), bound_.end(), [&](const auto& b) { return b.first == &f; });
+    if (it == bound_.end()) return;
+    QWidget* control = it->second;
+    const OptionInfo& info = settings_->info();
+    if (auto* text = std::get_if<QString OptionInfo::*>(&f.member)) {
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            box->setText(info.*(*text));
+        else if (auto* caption = qobject_cast<QLabel*>(control))
+            caption->setText(info.*(*text));
+    } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
+        static_cast<ColorButton*>(control)->setColorValue(info.*(*color));
+    } else {
+        const int16_t value = info.*std::get<int16_t OptionInfo::*>(f.member);
+        if (auto* box = qobject_cast<QCheckBox*>(control))
+            options::setCheckValue(box, value);
+        else if (auto* o = qobject_cast<QRadioButton*>(control))
+            setOptionValue(o, value);
+        else if (auto* c = qobject_cast<QComboBox*>(control))
+            c->setCurrentIndex(value);
     }
 }
 
-frmOption::RestoreError frmOption::SetOptionInfo(const OptionInfo& info) {
-    auto invalid = [](const k72::OptionField& f) {
-        return RestoreError{kInvalidValue, QStringLiteral("プロパティの値が不正です。(%1)").arg(QLatin1String(f.control))};
-    };
-    auto afterStep = [this](int step) {
-        if (step == k72::kBacklightAfterStep && backlightHook) backlightHook();
-        if (step == k72::kDigitSampleAfterStep) refreshDigitPreview();
-    };
-    int step = k72::optionRestoreOrder().front()->restore / 100;
-    for (const k72::OptionField* field : k72::optionRestoreOrder()) {
-        const k72::OptionField& f = *field;
-        QWidget* control = controlOf(*this, f);
-        for (; step < f.restore / 100; ++step) afterStep(step);
-        if (auto* text = std::get_if<QString OptionInfo::*>(&f.member)) {
-            if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(info.*(*text));
-            else if (auto* caption = qobject_cast<QLabel*>(control))
-                caption->setText(info.*(*text));
-        } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
-            static_cast<ColorButton*>(control)->setColorValue(info.*(*color));
-        } else {
-            const int16_t value = info.*std::get<int16_t OptionInfo::*>(f.member);
-            if (auto* box = qobject_cast<QCheckBox*>(control)) {
-                if (!options::setCheckValue(box, value)) return invalid(f);
-            } else if (auto* o = qobject_cast<QRadioButton*>(control)) {
-                setOptionValue(o, value);
-            } else if (auto* c = qobject_cast<QComboBox*>(control)) {
-                if (value < -1 || value >= c->count()) return invalid(f);
-                c->setCurrentIndex(value);
-            }
-        }
-    }
-    if (loadPluginHook) loadPluginHook(txtSeiriPlgDir->text());
-    return {};
+void frmOption::storeControl(QWidget* control) {
+    const auto it = std::find_if(bound_.begin(), bound_.end(), [&](const auto& b) { return b.second == control; });
+    if (it == bound_.end()) return;
+    const OptionField& f = *it->first;
+    if (auto* box = qobject_cast<QLineEdit*>(control))
+        settings_->store(f, box->text());
+    else if (auto* caption = qobject_cast<QLabel*>(control))
+        settings_->store(f, caption->text());
+    else if (auto* color = qobject_cast<ColorButton*>(control))
+        settings_->store(f, color->colorValue());
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        settings_->store(f, options::checkValue(check));
+    else if (auto* o = qobject_cast<QRadioButton*>(control))
+        settings_->store(f, int16_t(o->isChecked() ? -1 : 0));
+    else if (auto* c = qobject_cast<QComboBox*>(control))
+        settings_->store(f, int16_t(c->currentIndex()));
 }

@@ -172,14 +172,14 @@ TEST_F(OptionShare, AnOptionSetToZeroIsOnlyCleared) {
 
 TEST_F(OptionShare, BacklightRunsOnThePanelPicturesJustRestoredAndThePluginLast) {
     QStringList seen;
-    dlg.backlightHook = [&] {
+    dlg.settings().backlightHook = [&] {
         seen << QStringLiteral("backlight each=%1 user=%2 file=%3 digit=%4")
                     .arg(dlg.Option3[1]->isChecked())
                     .arg(dlg.Option3[5]->isChecked())
                     .arg(dlg.txtSelectPanel[2]->text())
                     .arg(platform::toBgr(dlg.Command8[0]->backColor()), 0, 16);
     };
-    dlg.loadPluginHook = [&](const QString& path) {
+    dlg.settings().loadPluginHook = [&](const QString& path) {
         seen << QStringLiteral("plugin %1 date=%2").arg(path, dlg.Label10->text());
     };
     dlg.SetOptionInfo(changedInfo());
@@ -202,7 +202,7 @@ TEST_F(OptionShare, AValueAControlCannotHoldStopsTheRestore) {
         SCOPED_TRACE(c.name);
         frmOption fresh;
         bool pluginLoaded = false;
-        fresh.loadPluginHook = [&](const QString&) { pluginLoaded = true; };
+        fresh.settings().loadPluginHook = [&](const QString&) { pluginLoaded = true; };
         OptionInfo o = changedInfo();
         c.damage(o);
         const frmOption::RestoreError e = fresh.SetOptionInfo(o);
