@@ -245,4 +245,80 @@ TEST_F(OptionShare, DisplayOptionsReadTheControls) {
     EXPECT_EQ(d.tsugiwaColor, 0x123456u);
 }
 
+// What the dialog shows of the options and of its rules.
+QStringList shown(const frmOption& d) {
+    OptionInfo o;
+    d.GetOptionInfo(o);
+    QStringList out = fields(o);
+    out << QStringLiteral("Check1=%1 Combo2=%2 Check3(4)=%3").arg(int(d.Check1->checkState())).arg(d.Combo2->currentIndex())
+                .arg(int(d.Check3[4]->checkState()));
+    for (const QWidget* w : {static_cast<const QWidget*>(d.Frame3), static_cast<const QWidget*>(d.Combo4[0]),
+                             static_cast<const QWidget*>(d.Combo4[3]), static_cast<const QWidget*>(d.Check3[4])})
+        out << QStringLiteral("%1 enabled=%2").arg(w->objectName()).arg(int(w->isEnabled()));
+    for (const QWidget* w : {d.Frame6[0], d.Frame6[2], d.Frame10, d.Frame7})
+        out << QStringLiteral("%1 hidden=%2 enabled=%3").arg(w->objectName()).arg(int(w->isHidden())).arg(int(w->isEnabled()));
+    return out;
+}
+
+// Restoring into the options alone gives what restoring through a dialog
+// gives: the same share (a group's later -1 wins, any non-zero value selects,
+// a grey check box stays grey) and, in a dialog built afterwards, the same
+// controls with the same rules followed.
+TEST(OptionsWithoutADialog, RestoreAsTheDialogWouldAndADialogBuiltLaterShowsIt) {
+    struct Case {
+        const char* name;
+        OptionInfo info;
+    };
+    OptionInfo bothChosen = changedInfo();
+    bothChosen.PanelAuto = -1, bothChosen.PanelEach = -1;
+    bothChosen.DateEachPrint = -1, bothChosen.DateFixed = -1;
+    OptionInfo odd;
+    odd.PanelAuto = 0, odd.PanelEach = 1, odd.StepSoundSync = 5;
+    odd.SeiriNumOn = 2, odd.InfoOrderOn = 2, odd.UseSeiriPrev = 2;
+    const Case cases[] = {{"every field changed", changedInfo()}, {"two chosen in a group", bothChosen},
+                          {"odd values", odd}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmOption through;
+        ASSERT_EQ(through.SetOptionInfo(c.info).code, 0);
+        OptionInfo share = k72::OptionSettings::designState();
+        k72::OptionSettings alone(share);
+        ASSERT_EQ(alone.SetOptionInfo(c.info).code, 0);
+        EXPECT_EQ(fields(share), fields(through.settings().info()));
+        frmOption later(alone);
+        EXPECT_EQ(shown(later), shown(through));
+    }
+}
+
+// The restore order and its errors hold without a dialog too.
+TEST(OptionsWithoutADialog, HooksRunInOrderAndABadValueStopsTheRestore) {
+    OptionInfo share = k72::OptionSettings::designState();
+    k72::OptionSettings alone(share);
+    QStringList seen;
+    alone.backlightHook = [&] {
+        seen << QStringLiteral("backlight each=%1 file=%2 digit=%3")
+                    .arg(alone.info().PanelEach)
+                    .arg(alone.info().On2PanelFile)
+                    .arg(alone.info().DegitBackColor, 0, 16);
+    };
+    alone.loadPluginHook = [&](const QString& path) { seen << QStringLiteral("plugin %1").arg(path); };
+    const OptionInfo in = changedInfo();
+    ASSERT_EQ(alone.SetOptionInfo(in).code, 0);
+    EXPECT_EQ(seen, QStringList({"backlight each=-1 file=/data/停留所5 digit=808080", "plugin /data/停留所16"}));
+
+    seen.clear();
+    OptionInfo bad = in;
+    bad.InfoOrderCell = 50;
+    OptionInfo fresh = k72::OptionSettings::designState();
+    k72::OptionSettings other(fresh);
+    other.loadPluginHook = alone.loadPluginHook;
+    const k72::OptionSettings::RestoreError e = other.SetOptionInfo(bad);
+    EXPECT_EQ(e.code, 380);
+    EXPECT_TRUE(e.description.contains(QLatin1String("Combo4(0)"))) << e.description.toStdString();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(fresh.DegitLitColor, in.DegitLitColor);  // before the bad value
+    EXPECT_EQ(fresh.InfoOrderOn, in.InfoOrderOn);
+    EXPECT_TRUE(fresh.RouteSetSound.isEmpty());  // after it
+}
+
 }  // namespace
