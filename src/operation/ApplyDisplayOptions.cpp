@@ -7,7 +7,7 @@
 #include "operation/Form1.h"
 #include "panel/Backlight.h"
 #include "panel/mdlK72_000.h"
-#include "settings/frmOption.h"
+#include "settings/SettingsRecord.h"
 
 namespace k72 {
 namespace {
@@ -22,7 +22,7 @@ void setDigitColors(R_Degit* d, const DisplayOptions& o) {
 
 }  // namespace
 
-void applyDisplayOptions(Form1& display, const frmOption& options, int16_t backlightState, const DisplayOptions& o) {
+void applyDisplayOptions(Form1& display, const OptionInfo& options, int16_t backlightState, const DisplayOptions& o) {
     for (int k = 1; k <= 50; ++k) display.lblSeiriNum[k]->setVisible(o.seiriVisible);
     mdlK72_000::SeirikenNumSet(display.lblSeiriNum, o.seiriStyle, o.seiriZeroPad, &display);
     const int16_t state = std::clamp<int16_t>(backlightState, 0, 2);
@@ -41,7 +41,7 @@ void applyDisplayOptions(Form1& display, const frmOption& options, int16_t backl
     applyBacklight(display, options, backlightState);
 }
 
-void applyBacklight(Form1& display, const frmOption& options, int16_t state) {
+void applyBacklight(Form1& display, const OptionInfo& options, int16_t state) {
     mdlK72_000::BacklightTarget target;
     target.labels = display.lblSeiriNum;
     target.imgRes = &display.imgRes;

@@ -19,12 +19,9 @@
 #include "platform/QRB4ResWidgets.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
-#include "settings/frmOption.h"
+#include "settings/OptionSettings.h"
 
 namespace {
-
-bool ticked(const QCheckBox* box) { return box && box->isChecked(); }
-bool chosen(const QRadioButton* button) { return button && button->isChecked(); }
 
 QString selectedDigits(const auto& lists) {
     QString text;
@@ -34,33 +31,39 @@ QString selectedDigits(const auto& lists) {
 
 }  // namespace
 
-QString OptionsDialogView::fareFolder() const { return d_->Text2[0]->text(); }
-QString OptionsDialogView::tapeFolder() const { return d_->Text2[1]->text(); }
-
-QString OptionsDialogView::soundFile(int box) const {
-    const QLineEdit* edit = box >= 0 && box < 11 ? d_->txtSelectSound[box] : nullptr;
-    return edit ? edit->text() : QString();
-}
-
-bool OptionsDialogView::stepSoundAlways() const { return chosen(d_->Option2[0]); }
-int OptionsDialogView::stepSoundColumn() const { return d_->Combo1->currentIndex() + 1; }
-bool OptionsDialogView::stepSoundWaits() const { return chosen(d_->Option6[0]); }
+QString OptionsDialogView::fareFolder() const { return o_->info().FareFolder; }
+QString OptionsDialogView::tapeFolder() const { return o_->info().TapeFolder; }
+QString OptionsDialogView::soundFile(int box) const { return o_->soundFile(box); }
+bool OptionsDialogView::stepSoundAlways() const { return o_->info().StepSoundAlways != 0; }
+int OptionsDialogView::stepSoundColumn() const { return o_->info().StepSoundColumn + 1; }
+bool OptionsDialogView::stepSoundWaits() const { return o_->info().StepSoundSync != 0; }
 
 int OptionsDialogView::dateMode() const {
-    if (chosen(d_->Option4[1])) return 1;
-    if (chosen(d_->Option4[2])) return 2;
+    if (o_->info().DateAtRouteSet != 0) return 1;
+    if (o_->info().DateFixed != 0) return 2;
     return 0;
 }
 
-QString OptionsDialogView::fixedDate() const { return d_->Label10->text(); }
-bool OptionsDialogView::infoDigitOn(int k) const { return k >= 0 && k < 4 && ticked(d_->Check3[k]); }
-int OptionsDialogView::infoCell(int k) const { return k >= 0 && k < 4 ? d_->Combo4[k]->currentIndex() + 1 : 0; }
-bool OptionsDialogView::rowNumberFromZero() const { return ticked(d_->Check3[4]); }
-int OptionsDialogView::infoColumn() const { return d_->Combo4[4]->currentIndex() + 1; }
-bool OptionsDialogView::ticketPreviewOn() const { return ticked(d_->chkUseSeiriPrev); }
-QString OptionsDialogView::ticketPlugin() const { return d_->txtSeiriPlgDir->text(); }
-int16_t OptionsDialogView::tsugiwaOption() const { return int16_t(d_->Combo6->currentIndex()); }
-void OptionsDialogView::showModal() { d_->exec(); }
+QString OptionsDialogView::fixedDate() const { return o_->info().FixedDate; }
+
+bool OptionsDialogView::infoDigitOn(int k) const {
+    const k72::OptionInfo& o = o_->info();
+    const int16_t on[4] = {o.InfoOrderOn, o.InfoSeiriOn, o.InfoRouteOn, o.InfoColumnOn};
+    return k >= 0 && k < 4 && on[k] == 1;
+}
+
+int OptionsDialogView::infoCell(int k) const {
+    const k72::OptionInfo& o = o_->info();
+    const int16_t cell[4] = {o.InfoOrderCell, o.InfoSeiriCell, o.InfoRouteCell, o.InfoColumnCell};
+    return k >= 0 && k < 4 ? cell[k] + 1 : 0;
+}
+
+bool OptionsDialogView::rowNumberFromZero() const { return o_->info().InfoOrderFromZero == 1; }
+int OptionsDialogView::infoColumn() const { return o_->info().InfoColumn + 1; }
+bool OptionsDialogView::ticketPreviewOn() const { return o_->info().UseSeiriPrev == 1; }
+QString OptionsDialogView::ticketPlugin() const { return o_->info().SeiriPlgFile; }
+int16_t OptionsDialogView::tsugiwaOption() const { return o_->info().TsugiwaMode; }
+void OptionsDialogView::showModal() { show_(); }
 
 QString OperationPanelView::routeText(int source) const {
     return source == 1 ? p_->Label2[0]->text() : selectedDigits(p_->List2);

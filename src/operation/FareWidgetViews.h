@@ -1,15 +1,21 @@
 #pragma once
 // The fare operation's views over the real windows: each getter reads the
 // window's control when it is called.
+#include <functional>
+
 #include "operation/FareViews.h"
 
 class Form1;
 class frmCtl;
-class frmOption;
+namespace k72 {
+class OptionSettings;
+}
 
+// Reads the options of the run; showModal shows the options dialog.
 class OptionsDialogView final : public FareOptionsView {
 public:
-    explicit OptionsDialogView(frmOption* dialog) : d_(dialog) {}
+    OptionsDialogView(const k72::OptionSettings* options, std::function<void()> showDialog)
+        : o_(options), show_(std::move(showDialog)) {}
     QString fareFolder() const override;
     QString tapeFolder() const override;
     QString soundFile(int box) const override;
@@ -28,7 +34,8 @@ public:
     void showModal() override;
 
 private:
-    frmOption* d_;
+    const k72::OptionSettings* o_;
+    std::function<void()> show_;
 };
 
 class OperationPanelView final : public FarePanelView {

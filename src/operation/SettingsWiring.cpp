@@ -2,49 +2,13 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <type_traits>
 
 #include "operation/Form1.h"
 #include "operation/ScreenFit.h"
 #include "operation/frmCtl.h"
-#include "settings/frmOption.h"
+#include "settings/OptionSettings.h"
 
 namespace k72 {
-namespace {
-
-// The error a restore step returns, in the settings file's terms; a step
-// without a result has none.
-template <class Restore>
-mdlIniIoEx::ApplyError applyError(Restore restore) {
-    if constexpr (std::is_void_v<decltype(restore())>) {
-        restore();
-        return {};
-    } else {
-        const auto e = restore();
-        return {e.code, e.description};
-    }
-}
-
-// The options dialog's own collect and apply steps, taken in whichever form
-// the dialog offers them: with the share as argument, or working on the
-// record of the run. A dialog without them leaves the options share as the
-// file held it. An error of the restore goes back to the settings file.
-template <class Dialog>
-void wireOptionSteps(mdlIniIoEx::SettingsHost& host, Dialog* options) {
-    if constexpr (requires(Dialog* d, OptionInfo& o) { d->GetOptionInfo(o); }) {
-        host.GetOptionInfo = [options](OptionInfo& o) { options->GetOptionInfo(o); };
-        host.SetOptionInfo = [options](const OptionInfo& o) {
-            return applyError([&] { return options->SetOptionInfo(o); });
-        };
-    } else if constexpr (requires(Dialog* d) { d->GetOptionInfo(); }) {
-        host.GetOptionInfo = [options](OptionInfo&) { options->GetOptionInfo(); };
-        host.SetOptionInfo = [options](const OptionInfo&) {
-            return applyError([&] { return options->SetOptionInfo(); });
-        };
-    }
-}
-
-}  // namespace
 
 QPoint placeOnScreens(const QWidget* window) {
     QList<QRect> areas;
@@ -73,13 +37,17 @@ void keepWindowPlaces(mdlIniIoEx::SettingsHost& host, const WindowPlaces& places
     };
 }
 
-mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options) {
+mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, OptionSettings* options) {
     mdlIniIoEx::SettingsHost host;
     host.owner = display;
     for (int k = 1; k <= 50; ++k) host.cells[k - 1] = display->Degit[k];
     host.clock = display->TimeDegit;
     host.chimei = display->ChimeiCtl;
-    wireOptionSteps(host, options);
+    host.GetOptionInfo = [options](OptionInfo& o) { options->GetOptionInfo(o); };
+    host.SetOptionInfo = [options](const OptionInfo& o) -> mdlIniIoEx::ApplyError {
+        const OptionSettings::RestoreError e = options->SetOptionInfo(o);
+        return {e.code, e.description};
+    };
     host.SetProp = [options] { options->SetProp(); };
     host.GetCtrlDataInfo = [panel](CtrlDataInfo& c) { panel->GetCtrlDataInfo(c); };
     host.SetCtrlDataInfo = [panel](const CtrlDataInfo& c) {

@@ -8,15 +8,17 @@
 class Form1;
 class QWidget;
 class frmCtl;
-class frmOption;
 
 namespace k72 {
 
+class OptionSettings;
+
 // What the settings file collects from and applies to: the display window's
-// cells, clock and stop name, and the three windows' collect and apply steps.
+// cells, clock and stop name, the two windows' and the options' collect and
+// apply steps.
 // A restored window that lies off every screen now is brought back onto the
 // nearest one.
-mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, frmOption* options);
+mdlIniIoEx::SettingsHost settingsHost(Form1* display, frmCtl* panel, OptionSettings* options);
 
 // The places of the two windows, in the settings file's unit.
 struct WindowPlaces {

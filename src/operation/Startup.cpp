@@ -25,6 +25,7 @@
 #include "platform/devlog.h"
 #include "platform/endsignals.h"
 #include "platform/qtplatform.h"
+#include "settings/OptionSettings.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
 
@@ -45,24 +46,26 @@ void restoreDisplayScale(Form1& display) {
 }
 }  // namespace
 
-Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
+Program::Program()
+    : settingsFile(mdlIniIoEx::SettingsFilePath()),
+      optionSettings_(std::make_unique<OptionSettings>(mdlIniIoEx::Record().option)) {
     startup.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     startup.ResetFareDigits = [this] { mdlK72_000::ResetFareDigits(form1_->Degit); };
     startup.ApplyModelDefaults = [this] {
-        mdlK72_000::ApplyModelDefaults(*option_, form1_->imgRes,
+        mdlK72_000::ApplyModelDefaults(*optionSettings_, form1_->imgRes,
                                        [this](const QPixmap& picture) { form1_->setPanelPicture(picture); });
     };
     startup.InitSpeech = [this] { announce_->InitSpeech(); };
     speechFactory = [] { return announce::createDefaultSpeech(); };
     startup.ReadSettingsFile = [this] {
-        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), option_.get()), settingsFile);
+        mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), optionSettings_.get()), settingsFile);
         startPlaces_ = windowPlaces(*form1_, *ctl_);
     };
     shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
     shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
     shutdown.WriteSettingsFile = [this] {
-        mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), option_.get());
+        mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), optionSettings_.get());
         if (platform::compositorPlacesWindows(QGuiApplication::platformName())) keepWindowPlaces(host, startPlaces_);
         mdlIniIoEx::SaveSettings(host, settingsFile);
     };
@@ -74,18 +77,27 @@ Program::Program() : settingsFile(mdlIniIoEx::SettingsFilePath()) {
 
 Program::~Program() = default;
 
+frmOption* Program::options() const {
+    if (option_) return option_.get();
+    option_ = std::make_unique<frmOption>(*optionSettings_);
+    // Built hidden, its controls are polished when it is first shown or drawn,
+    // as the dialog itself is (see frmOption::event).
+    for (QWidget* w : option_->findChildren<QWidget*>()) QCoreApplication::removePostedEvents(w, QEvent::PolishRequest);
+    if (ctl_) option_->pluginPage->setPanelControls(ctl_->picSeirikenPrev, ctl_->Combo1);
+    return option_.get();
+}
+
 void Program::start() {
     R_Degit::installDialogSample();
     run(startup.CloseAllSounds);
     form1_ = std::make_unique<Form1>();
     run(startup.ResetFareDigits);
-    // The options dialog is loaded hidden: it holds every option from now on.
-    option_ = std::make_unique<frmOption>();
-    option_->hide();
+    // The options start in the dialog's design state. They are the working
+    // copy of every option; the dialog is built when it is first needed.
+    mdlIniIoEx::Record().option = OptionSettings::designState();
     // Qt asks every new control to polish itself at the first turn of the
-    // event loop. The hidden dialog's controls wait, as the dialog does, for
-    // it to be shown or drawn, and the display's are polished when it is
-    // shown: the requests made so far are dropped, in one pass.
+    // event loop. The display's are polished when it is shown: the requests
+    // made so far are dropped, in one pass.
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     connectDisplayOptions();
     run(startup.ApplyModelDefaults);
@@ -95,7 +107,7 @@ void Program::start() {
     connectOperation();
     ctl_->setLoadHook([this] { run(startup.InitSpeech); });
     ctl_->setShutdownHandler([this] { runShutdown(); });
-    ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, *option_, state); });
+    ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, optionSettings_->info(), state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
     ctl_->show();
 
@@ -113,16 +125,25 @@ void Program::start() {
 void Program::connectDisplayOptions() {
     // Until the panel exists its backlight is OFF, the state every start begins with.
     auto backlightState = [this] { return ctl_ ? ctl_->backlightState() : int16_t(0); };
-    option_->setPropHook = [this, backlightState](const DisplayOptions& o) {
-        applyDisplayOptions(*form1_, *option_, backlightState(), o);
+    OptionSettings* options = optionSettings_.get();
+    options->setPropHook = [this, options, backlightState](const DisplayOptions& o) {
+        applyDisplayOptions(*form1_, options->info(), backlightState(), o);
     };
-    option_->backlightHook = [this, backlightState] { applyBacklight(*form1_, *option_, backlightState()); };
+    options->backlightHook = [this, options, backlightState] {
+        applyBacklight(*form1_, options->info(), backlightState());
+    };
+    // A named plug-in reports on the dialog's page: loading it builds the dialog.
+    options->loadPluginHook = [this](const QString& path) {
+        if (path.isEmpty()) return;
+        QString p = path;
+        this->options()->pluginPage->SetPlgin(p);
+    };
 }
 
 void Program::connectOperation() {
     displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
     panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
-    optionsView_ = std::make_unique<OptionsDialogView>(option_.get());
+    optionsView_ = std::make_unique<OptionsDialogView>(optionSettings_.get(), [this] { options()->exec(); });
     operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
@@ -135,7 +156,7 @@ void Program::connectOperation() {
     QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
     QObject::connect(ctl, &frmCtl::scrollSettingsChanged, op, &FareOperation::ApplyScrollSettings);
     // A loaded ticket plug-in sizes the panel's preview and fills its company list.
-    option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
+    if (option_) option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
     // The announcement data reports to the panel's announcement group.
     mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
                             [ctl] {
@@ -144,11 +165,11 @@ void Program::connectOperation() {
                                     b->setEnabled(true);
                             });
     // The announcement buttons.
-    frmOption* options = option_.get();
+    const OptionSettings* options = optionSettings_.get();
     announce::AnnounceHost host;
     host.playSound = [op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); };
-    host.alwaysSameSound = [options] { return options->Option2[2]->isChecked(); };
-    host.waitForSound = [options] { return options->Option7[0]->isChecked(); };
+    host.alwaysSameSound = [options] { return options->info().TapeSoundAlways != 0; };
+    host.waitForSound = [options] { return options->info().TapeSoundSync != 0; };
     host.stepData = [op](int direction) { op->StepData(direction); };
     host.setGroup = [ctl](bool enabled, const QString& caption) {
         ctl->grpR_Tape->setTitle(caption);

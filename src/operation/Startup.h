@@ -22,6 +22,8 @@ class SpeechComponent;
 
 namespace k72 {
 
+class OptionSettings;
+
 // Start-up steps owned by other subsystems, run at their place in the
 // sequence when set.
 struct StartupHooks {
@@ -68,7 +70,10 @@ public:
 
     Form1* display() const { return form1_.get(); }
     frmCtl* panel() const { return ctl_.get(); }
-    frmOption* options() const { return option_.get(); }
+    // The options of the run, and their dialog, built when first asked for.
+    OptionSettings* optionSettings() const { return optionSettings_.get(); }
+    frmOption* options() const;
+    bool optionsBuilt() const { return option_ != nullptr; }
     FareOperation* operation() const { return operation_.get(); }
     announce::AnnounceControl* announcements() const { return announce_.get(); }
 
@@ -77,7 +82,8 @@ private:
     void connectDisplayOptions();
 
     std::unique_ptr<Form1> form1_;
-    std::unique_ptr<frmOption> option_;
+    std::unique_ptr<OptionSettings> optionSettings_;
+    mutable std::unique_ptr<frmOption> option_;
     std::unique_ptr<frmCtl> ctl_;
     std::unique_ptr<DisplayWindowView> displayView_;
     std::unique_ptr<OperationPanelView> panelView_;

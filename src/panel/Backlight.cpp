@@ -5,15 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <deque>
 
 #include "panel/PanelPicture.h"
 #include "platform/color.h"
 #include "platform/msgbox.h"
 #include "platform/safeopen.h"
-#include "settings/frmOption.h"
+#include "settings/SettingsRecord.h"
 
 namespace mdlK72_000 {
 namespace {
@@ -88,14 +86,13 @@ PanelPictureLoad decode(QFile& file) {
 
 }  // namespace
 
-BacklightSettings backlightSettings(const frmOption& options) {
+BacklightSettings backlightSettings(const k72::OptionInfo& o) {
     BacklightSettings s;
-    for (int i = 0; i < 3; ++i) {
-        s.colors[i] = platform::toBgr(options.Command5[i]->backColor());
-        s.paths[i] = options.txtSelectPanel[i]->text();
-    }
-    s.panelEach = options.Option3[1]->isChecked();
-    s.userPanel = {options.Option3[6]->isChecked(), options.Option3[2]->isChecked(), options.Option3[5]->isChecked()};
+    const uint32_t colors[3] = {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2};
+    for (int i = 0; i < 3; ++i) s.colors[i] = platform::toBgr(platform::fromBgr(colors[i]));
+    s.paths = {o.OffPanelFile, o.On1PanelFile, o.On2PanelFile};
+    s.panelEach = o.PanelEach != 0;
+    s.userPanel = {o.OffUser != 0, o.On1User != 0, o.On2User != 0};
     return s;
 }
 

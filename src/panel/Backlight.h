@@ -13,12 +13,14 @@
 #include "panel/mdlK72_000.h"
 
 class QWidget;
-class frmOption;
+namespace k72 {
+struct OptionInfo;
+}
 
 namespace mdlK72_000 {
 
-// Reads them from the dialog's controls.
-BacklightSettings backlightSettings(const frmOption& options);
+// Reads them from the options: the colours as their buttons show them.
+BacklightSettings backlightSettings(const k72::OptionInfo& options);
 
 // True when path names an existing file (not a folder); an empty path names none.
 bool FileExists(const QString& path);

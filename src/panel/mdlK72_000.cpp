@@ -1,6 +1,5 @@
 #include "panel/mdlK72_000.h"
 
-#include <QCheckBox>
 #include <QLabel>
 
 #include "elements/R_Degit.h"
@@ -9,7 +8,7 @@
 #include "platform/color.h"
 #include "platform/fonts.h"
 #include "platform/msgbox.h"
-#include "settings/frmOption.h"
+#include "settings/OptionSettings.h"
 
 namespace mdlK72_000 {
 namespace {
@@ -66,11 +65,12 @@ void ResetFareDigits(const std::array<R_Degit*, 51>& cells) {
     for (int k = 1; k <= 50; ++k) cells[k]->setValue(DegitValue::integer(0));
 }
 
-void ApplyModelDefaults(frmOption& options, std::array<QPixmap, 3>& imgRes,
+void ApplyModelDefaults(k72::OptionSettings& options, std::array<QPixmap, 3>& imgRes,
                         const std::function<void(const QPixmap&)>& setPicture) {
-    options.Check1->setChecked(true);
-    static const uint32_t kSeiriColors[3] = {0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
-    for (int i = 0; i < 3; ++i) options.Command5[i]->setBackColor(platform::fromBgr(kSeiriColors[i]));
+    options.set(&k72::OptionInfo::SeiriNumOn, 1);
+    options.set(&k72::OptionInfo::SeiriColorOff, 0xFFFFFFu);
+    options.set(&k72::OptionInfo::SeiriColorOn1, 0xC0FFC0u);
+    options.set(&k72::OptionInfo::SeiriColorOn2, 0xC0FFC0u);
     // This model shows one built-in panel picture in all three backlight states.
     imgRes[0] = builtInPanelPicture();
     imgRes[1] = imgRes[0];

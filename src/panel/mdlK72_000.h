@@ -9,7 +9,9 @@
 class QLabel;
 class QWidget;
 class R_Degit;
-class frmOption;
+namespace k72 {
+class OptionSettings;
+}
 
 namespace mdlK72_000 {
 
@@ -27,10 +29,10 @@ void SetSeiriColor(const SeiriLabels& labels, uint32_t color);
 // Value 0 into fare cells 1..50.
 void ResetFareDigits(const std::array<R_Degit*, 51>& cells);
 
-// Ticks Check1, sets the ticket-number colours of the three backlight states,
+// Ticks Check1 in the options, sets the ticket-number colours of the three backlight states,
 // makes the built-in panel picture the picture of all three states and of the
 // display (through setPicture), then applies the options (SetProp).
-void ApplyModelDefaults(frmOption& options, std::array<QPixmap, 3>& imgRes,
+void ApplyModelDefaults(k72::OptionSettings& options, std::array<QPixmap, 3>& imgRes,
                         const std::function<void(const QPixmap&)>& setPicture);
 
 }  // namespace mdlK72_000

@@ -164,8 +164,10 @@ QColor ColorButton::backColor() const { return platform::fromBgr(value_); }
 void ColorButton::setBackColor(const QColor& color) { setColorValue(platform::toBgr(color)); }
 
 void ColorButton::setColorValue(uint32_t value) {
+    if (value == value_) return;
     value_ = value;
     update();
+    emit colorValueChanged();
 }
 
 void ColorButton::paintEvent(QPaintEvent*) {

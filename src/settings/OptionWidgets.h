@@ -85,12 +85,16 @@ protected:
 // platform/color.h) and shows the colour that value stands for; a colour
 // set as such becomes its 0x00BBGGRR value.
 class ColorButton : public QPushButton {
+    Q_OBJECT
 public:
     explicit ColorButton(QWidget* parent);
     QColor backColor() const;
     void setBackColor(const QColor& color);
     uint32_t colorValue() const { return value_; }
     void setColorValue(uint32_t value);
+
+signals:
+    void colorValueChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

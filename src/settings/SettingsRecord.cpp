@@ -4,93 +4,33 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "settings/OptionFields.h"
 
 namespace k72 {
 namespace {
-
-// Entries of the dialog's lists, for the range of a list field.
-constexpr int kTicketStyles = 12;
-constexpr int kCells = 50;
-constexpr int kColumns = 150;
-constexpr int kChimeiFontModes = 5;
-constexpr int kTsugiwaModes = 3;
-constexpr int kTsugiwaFontModes = 4;
 
 // A check box holds 0 (unticked), 1 (ticked) or 2 (grey); an option button
 // -1 (selected) or 0.
 constexpr int16_t kCheckLowest = 0, kCheckHighest = 2;
 constexpr int16_t kOptionLowest = -1, kOptionHighest = 0;
 
-// Visits the fields of OptionInfo in file order. The visitor has text(),
-// i16(), color(), check(), option() and list() (a 16-bit index into a list of
-// n entries).
+// Visits the fields of OptionInfo in file order, by the field table.
 template <class Info, class V>
 void visitOption(Info& o, V& v) {
-    v.text(o.FareFolder, "FareFolder");
-    v.text(o.TapeFolder, "TapeFolder");
-    v.check(o.SeiriNumOn, "SeiriNumOn");
-    v.color(o.SeiriColorOff);
-    v.color(o.SeiriColorOn1);
-    v.color(o.SeiriColorOn2);
-    v.list(o.TicketNumberStyle, kTicketStyles, "TicketNumberStyle");
-    v.check(o.SeiriZeroPad, "SeiriZeroPad");
-    v.option(o.PanelAuto, "PanelAuto");
-    v.option(o.PanelEach, "PanelEach");
-    v.option(o.OffBuiltIn, "OffBuiltIn");
-    v.option(o.OffUser, "OffUser");
-    v.option(o.On1BuiltIn, "On1BuiltIn");
-    v.option(o.On1User, "On1User");
-    v.option(o.On2BuiltIn, "On2BuiltIn");
-    v.option(o.On2User, "On2User");
-    v.text(o.OffPanelFile, "OffPanelFile");
-    v.text(o.On1PanelFile, "On1PanelFile");
-    v.text(o.On2PanelFile, "On2PanelFile");
-    v.color(o.DegitBackColor);
-    v.color(o.DegitBaseColor);
-    v.color(o.DegitLitColor);
-    v.check(o.InfoOrderOn, "InfoOrderOn");
-    v.list(o.InfoOrderCell, kCells, "InfoOrderCell");
-    v.check(o.InfoOrderFromZero, "InfoOrderFromZero");
-    v.check(o.InfoSeiriOn, "InfoSeiriOn");
-    v.list(o.InfoSeiriCell, kCells, "InfoSeiriCell");
-    v.check(o.InfoRouteOn, "InfoRouteOn");
-    v.list(o.InfoRouteCell, kCells, "InfoRouteCell");
-    v.check(o.InfoColumnOn, "InfoColumnOn");
-    v.list(o.InfoColumn, kColumns, "InfoColumn");
-    v.list(o.InfoColumnCell, kCells, "InfoColumnCell");
-    v.color(o.ChimeiBackColor);
-    v.color(o.ChimeiForeColor);
-    v.list(o.ChimeiFontMode, kChimeiFontModes, "ChimeiFontMode");
-    v.check(o.ChimeiFontBold, "ChimeiFontBold");
-    v.list(o.TsugiwaMode, kTsugiwaModes, "TsugiwaMode");
-    v.color(o.TsugiwaColor);
-    v.list(o.TsugiwaFontMode, kTsugiwaFontModes, "TsugiwaFontMode");
-    v.check(o.TsugiwaBold, "TsugiwaBold");
-    v.text(o.RouteSetSound, "RouteSetSound");
-    v.text(o.ResetSound, "ResetSound");
-    v.option(o.StepSoundAlways, "StepSoundAlways");
-    v.option(o.StepSoundByColumn, "StepSoundByColumn");
-    v.option(o.StepSoundSync, "StepSoundSync");
-    v.option(o.StepSoundAsync, "StepSoundAsync");
-    v.text(o.StepSound, "StepSound");
-    v.list(o.StepSoundColumn, kColumns, "StepSoundColumn");
-    v.text(o.StepSound1, "StepSound1");
-    v.text(o.StepSound2, "StepSound2");
-    v.text(o.StepSound3, "StepSound3");
-    v.option(o.TapeSoundAlways, "TapeSoundAlways");
-    v.option(o.TapeSoundByFlag, "TapeSoundByFlag");
-    v.option(o.TapeSoundSync, "TapeSoundSync");
-    v.option(o.TapeSoundAsync, "TapeSoundAsync");
-    v.text(o.TapeSound, "TapeSound");
-    v.text(o.TapeSound1, "TapeSound1");
-    v.text(o.TapeSound2, "TapeSound2");
-    v.text(o.TapeSound3, "TapeSound3");
-    v.check(o.UseSeiriPrev, "UseSeiriPrev");
-    v.text(o.SeiriPlgFile, "SeiriPlgFile");
-    v.option(o.DateEachPrint, "DateEachPrint");
-    v.option(o.DateAtRouteSet, "DateAtRouteSet");
-    v.option(o.DateFixed, "DateFixed");
-    v.text(o.FixedDate, "FixedDate");
+    for (const OptionField& f : optionFields()) {
+        if (auto* text = std::get_if<QString OptionInfo::*>(&f.member)) {
+            v.text(o.*(*text), f.name);
+        } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
+            v.color(o.*(*color));
+        } else {
+            auto& value = o.*std::get<int16_t OptionInfo::*>(f.member);
+            switch (f.kind) {
+            case OptionKind::Check: v.check(value, f.name); break;
+            case OptionKind::Option: v.option(value, f.name); break;
+            default: v.list(value, f.entries, f.name); break;
+            }
+        }
+    }
 }
 
 // The shares after OptionInfo, in file order.

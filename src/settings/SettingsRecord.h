@@ -15,8 +15,10 @@
 
 namespace k72 {
 
-// The options dialog's share; every field mirrors one control of frmOption.
-// Defaults are the dialog's state after the model defaults, without a file.
+// The options share: the working copy of every option while the program runs
+// (OptionSettings). Each field is shown by the control of frmOption named
+// beside it; OptionFields lists the fields with their kinds and ranges.
+// Defaults are the options after the model defaults, without a file.
 struct OptionInfo {
     QString FareFolder;                  // Text2(0)
     QString TapeFolder;                  // Text2(1)

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +30,16 @@ QStringList numbers(int last) {
 
 using namespace options;
 
-frmOption::frmOption(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmOption::frmOption(QWidget* parent)
+    : frmOption(std::make_unique<k72::OptionInfo>(k72::OptionSettings::designState()), nullptr, parent) {}
+
+frmOption::frmOption(k72::OptionSettings& settings, QWidget* parent) : frmOption(nullptr, &settings, parent) {}
+
+frmOption::frmOption(std::unique_ptr<k72::OptionInfo> own, k72::OptionSettings* settings, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      ownInfo_(std::move(own)),
+      ownSettings_(ownInfo_ ? std::make_unique<k72::OptionSettings>(*ownInfo_) : nullptr),
+      settings_(settings ? settings : ownSettings_.get()) {
     setObjectName(QStringLiteral("frmOption"));
     setWindowTitle(QStringLiteral("オプション"));
     setFixedSize(638, 374);
@@ -90,14 +98,21 @@ frmOption::frmOption(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     connectRules();
     connectPickers();
     load();
+    bindControls();
     showPage(0);
     showSoundPage(1);
     applyEnabling();
+    refreshDigitPreview();
+}
+
+frmOption::~frmOption() {
+    settings_->showField = nullptr;
+    settings_->showDigitSample = nullptr;
 }
 
 void frmOption::connectRules() {
     connect(Command4, &QPushButton::clicked, this, [this] {
-        SetProp();
+        settings_->SetProp();
         accept();
     });
     connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
@@ -111,7 +126,6 @@ void frmOption::connectRules() {
 
 void frmOption::load() {
     R_Degit1->setDegitSize(0);
-    refreshDigitPreview();
     for (int i = 0; i < 4; ++i) {
         Combo4[i]->addItems(numbers(50));
         Combo4[i]->setCurrentIndex(0);
@@ -121,7 +135,6 @@ void frmOption::load() {
         c->setCurrentIndex(0);
     }
     AddComboItem();
-    Label10->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 void frmOption::AddComboItem() {
@@ -141,30 +154,6 @@ void frmOption::AddComboItem() {
         Combo2->addItem(entry);
     }
     Combo2->setCurrentIndex(0);
-}
-
-DisplayOptions frmOption::displayOptions() const {
-    DisplayOptions o;
-    o.seiriVisible = checkValue(Check1) != 0;
-    o.seiriStyle = int16_t(Combo2->currentIndex());
-    o.seiriZeroPad = checkValue(Check2);
-    for (int i = 0; i < 3; ++i) o.seiriColors[i] = Command5[i]->colorValue();
-    o.degitBackColor = Command8[0]->colorValue();
-    o.degitBaseColor = Command8[1]->colorValue();
-    o.degitLitColor = Command8[2]->colorValue();
-    o.chimeiBackColor = Command9[0]->colorValue();
-    o.chimeiForeColor = Command9[1]->colorValue();
-    o.chimeiFontMode = int16_t(Combo3->currentIndex());
-    o.chimeiFontBold = checkValue(Check4) == 1;
-    o.tsugiwaMode = int16_t(Combo6->currentIndex());
-    o.tsugiwaColor = Command9[2]->colorValue();
-    o.tsugiwaFontMode = int16_t(Combo5->currentIndex());
-    o.tsugiwaBold = checkValue(Check5) == 1;
-    return o;
-}
-
-void frmOption::SetProp() {
-    if (setPropHook) setPropHook(displayOptions());
 }
 
 void frmOption::showPage(int index) {

@@ -1,15 +1,21 @@
 #pragma once
-// The options dialog "オプション": the working copy of every option. Created
-// hidden at start-up, shown modally from the panel, only ever hidden again.
-// Its controls keep their designed names; other code reads them directly when
-// it needs an option. Arrays are indexed as the designs index them; an index
-// the design has no control for holds nullptr.
+// The options dialog "オプション": shows and edits the options of the run
+// (OptionSettings), bound to them through the field table. Built when first
+// needed, shown modally from the panel, only ever hidden again. Each change of
+// a control goes into the options at once; a change made to the options from
+// outside shows in its control. Its controls keep their designed names. Arrays
+// are indexed as the designs index them; an index the design has no control
+// for holds nullptr.
 #include <QColor>
 #include <QDialog>
 #include <QPushButton>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "settings/DisplayOptions.h"
+#include "settings/OptionSettings.h"
 #include "settings/OptionWidgets.h"
 #include "settings/SettingsRecord.h"
 
@@ -29,34 +35,20 @@ class R_Degit;
 class frmOption : public QDialog {
     Q_OBJECT
 public:
+    // A dialog with options of its own, in the design state.
     explicit frmOption(QWidget* parent = nullptr);
+    // A dialog over the options of the run.
+    explicit frmOption(k72::OptionSettings& settings, QWidget* parent = nullptr);
+    ~frmOption() override;
 
-    // Applies the display options: reads them from the controls and hands them
-    // to the hook set by the code that owns the display; without one it does
-    // nothing more.
-    void SetProp();
-    DisplayOptions displayOptions() const;
-    std::function<void(const DisplayOptions&)> setPropHook;
+    k72::OptionSettings& settings() const { return *settings_; }
 
-    // The panel's Option4_Click with the backlight state selected there, run
-    // by SetOptionInfo once the panel pictures are restored.
-    std::function<void()> backlightHook;
-    // Loads the ticket plug-in at the path (SetPlgin of the plug-in page), run
-    // last by SetOptionInfo; its result is not used.
-    std::function<void(const QString& path)> loadPluginHook;
-
-    // The controls into the options share of the settings record, and back.
-    // Restoring sets the controls in their designed order with the effects a
-    // change by the operator has (enabling rules, the digit sample), runs the
-    // backlight and then the plug-in hook. A value a control cannot hold (a
-    // list index beyond its entries, a check-box value outside 0..2) stops the
-    // restore there; the error is returned, code 0 when all went well.
-    struct RestoreError {
-        int code = 0;
-        QString description;
-    };
-    void GetOptionInfo(k72::OptionInfo& info) const;
-    RestoreError SetOptionInfo(const k72::OptionInfo& info);
+    // The options' SetProp, display options, collect and restore steps.
+    using RestoreError = k72::OptionSettings::RestoreError;
+    void SetProp() { settings_->SetProp(); }
+    DisplayOptions displayOptions() const { return settings_->displayOptions(); }
+    void GetOptionInfo(k72::OptionInfo& info) const { settings_->GetOptionInfo(info); }
+    RestoreError SetOptionInfo(const k72::OptionInfo& info) { return settings_->SetOptionInfo(info); }
 
     // Where Command10 hands an existing folder; by default the desktop's file
     // manager (tests replace it).
@@ -164,6 +156,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    frmOption(std::unique_ptr<k72::OptionInfo> own, k72::OptionSettings* settings, QWidget* parent);
+    // The controls bound to the fields: the options into a control, and a
+    // control's value into the options.
+    void bindControls();
+    void showField(const k72::OptionField& f);
+    void storeControl(QWidget* control);
     void buildPage0(QWidget* page);
     void buildPage1(QWidget* page);
     void buildPage2(QWidget* page);
@@ -181,6 +179,10 @@ private:
     void openFolder(int i);
     void selectDate();
 
+    std::unique_ptr<k72::OptionInfo> ownInfo_;
+    std::unique_ptr<k72::OptionSettings> ownSettings_;
+    k72::OptionSettings* settings_;
+    std::vector<std::pair<const k72::OptionField*, QWidget*>> bound_;  // in file order
     QButtonGroup* pageGroup_ = nullptr;
     QButtonGroup* soundGroup_ = nullptr;
     bool lookApplied_ = false;

@@ -66,10 +66,14 @@ void frmOption::connectPickers() {
     pluginPage = new PluginPage(this);
     connect(Command1, &QPushButton::clicked, pluginPage, &PluginPage::Command1_Click);
     connect(Command11, &QPushButton::clicked, pluginPage, &PluginPage::Command11_Click);
-    loadPluginHook = [this](const QString& path) {
-        QString p = path;
-        pluginPage->SetPlgin(p);
-    };
+    // Options of its own load their plug-in here; the program's options have
+    // the program's hook.
+    if (ownSettings_) {
+        settings_->loadPluginHook = [this](const QString& path) {
+            QString p = path;
+            pluginPage->SetPlgin(p);
+        };
+    }
 }
 
 QString frmOption::GetPathString(const QString& /*defaultPath: the picker opens where it decides*/) {
@@ -106,4 +110,5 @@ void frmOption::selectDate() {
                          .arg(date.Year)
                          .arg(date.Month, 2, 10, QChar(u'0'))
                          .arg(date.Day, 2, 10, QChar(u'0')));
+    storeControl(Label10);
 }

@@ -327,7 +327,7 @@ TEST_F(FareRun, WaitingStepSoundChangesTheFaresAfterItsEnd) {
 TEST_F(FareRun, RouteDateFollowsTheDateMode) {
     writeRoute(QStringLiteral("3"), records(3));
     program.operation()->now = [] { return QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)); };
-    opt()->Label10->setText(QStringLiteral("2030/01/02"));
+    program.optionSettings()->set(&k72::OptionInfo::FixedDate, QStringLiteral("2030/01/02"));
     struct Case {
         int mode;
         const char* date;

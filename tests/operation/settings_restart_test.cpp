@@ -170,7 +170,7 @@ TEST_F(Restart, AnOutOfRangeCheckBoxRefusesTheWholeFileAndTheQuitKeepsIt) {
 // The dialog's restore error reaches the settings file, which reports it.
 TEST_F(Restart, TheOptionsRestoreErrorReachesTheSettingsFile) {
     auto program = startProgram();
-    const mdlIniIoEx::SettingsHost host = k72::settingsHost(program->display(), program->panel(), program->options());
+    const mdlIniIoEx::SettingsHost host = k72::settingsHost(program->display(), program->panel(), program->optionSettings());
     k72::OptionInfo o;
     o.InfoColumnCell = 50;
     const mdlIniIoEx::ApplyError e = host.SetOptionInfo(o);

@@ -34,7 +34,7 @@ TEST(WindowPlaces, KeptPlacesAreSavedWithTheRestOfThePanelShare) {
     program.display()->move(0, 0);
     program.panel()->movePanel({0, 0});
     program.panel()->HScroll1[0]->setValue(777);
-    mdlIniIoEx::SettingsHost host = k72::settingsHost(program.display(), program.panel(), program.options());
+    mdlIniIoEx::SettingsHost host = k72::settingsHost(program.display(), program.panel(), program.optionSettings());
     k72::keepWindowPlaces(host, asked);
     mdlIniIoEx::SaveSettings(host, program.settingsFile);
 

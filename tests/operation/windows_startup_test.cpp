@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include "operation/WindowShape.h"
 #include "operation/frmCtl.h"
 #include "platform/appinfo.h"
+#include "platform/color.h"
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
@@ -81,6 +84,23 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
     program.options()->show();
     EXPECT_TRUE(program.options()->Check1->testAttribute(Qt::WA_WState_Polished));
     program.options()->hide();
+}
+
+// Start-up leaves the options dialog unbuilt: the model defaults go to the
+// options, which the dialog shows once it is needed, and a change in the
+// dialog is in the options at once.
+TEST_F(StartedProgram, TheOptionsDialogIsBuiltWhenFirstNeededAndShowsTheOptions) {
+    EXPECT_FALSE(program.optionsBuilt());
+    EXPECT_EQ(program.optionSettings()->info().SeiriColorOff, 0xFFFFFFu);
+    program.optionSettings()->set(&k72::OptionInfo::SeiriNumOn, 0);
+    frmOption* o = program.options();
+    EXPECT_TRUE(program.optionsBuilt());
+    EXPECT_FALSE(o->Check1->isChecked());
+    EXPECT_FALSE(o->Frame3->isEnabled());
+    EXPECT_EQ(platform::toBgr(o->Command5[0]->backColor()), 0xFFFFFFu);
+    o->Text2[0]->setText(QStringLiteral("/data/運賃"));
+    EXPECT_EQ(program.optionSettings()->info().FareFolder, QStringLiteral("/data/運賃"));
+    EXPECT_EQ(program.options(), o);
 }
 
 TEST_F(StartedProgram, PlacesDisplayAtOriginAndPanelAtBottomRight) {

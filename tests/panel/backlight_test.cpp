@@ -209,7 +209,7 @@ protected:
         options.Command5[1]->setBackColor(platform::fromBgr(0xC0FFC0));
         options.Command5[2]->setBackColor(platform::fromBgr(0x80FF80));
     }
-    void click(int16_t state) { Option4_Click(state, backlightSettings(options), target); }
+    void click(int16_t state) { Option4_Click(state, backlightSettings(options.settings().info()), target); }
     uint32_t labelColor(int k) const {
         return platform::toBgr(target.labels[k]->palette().color(QPalette::WindowText));
     }

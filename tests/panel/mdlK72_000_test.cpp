@@ -95,13 +95,13 @@ TEST(ModelDefaults, TicketNumbersOnColoursBuiltInPictureThenSetProp) {
     options.Check1->setChecked(false);
     int setProps = 0;
     bool appliedAfterDefaults = false;
-    options.setPropHook = [&](const DisplayOptions& o) {
+    options.settings().setPropHook = [&](const DisplayOptions& o) {
         ++setProps;
         appliedAfterDefaults = o.seiriVisible && o.seiriColors == std::array<uint32_t, 3>{0xFFFFFF, 0xC0FFC0, 0xC0FFC0};
     };
     std::array<QPixmap, 3> imgRes;
     QPixmap shown;
-    ApplyModelDefaults(options, imgRes, [&](const QPixmap& p) { shown = p; });
+    ApplyModelDefaults(options.settings(), imgRes, [&](const QPixmap& p) { shown = p; });
     EXPECT_TRUE(options.Check1->isChecked());
     EXPECT_TRUE(options.Frame3->isEnabled());
     EXPECT_EQ(setProps, 1);

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/cp932.h"
+#include "settings/OptionFields.h"
 #include "settings/SettingsRecord.h"
 #include "settingsfixture.h"
 
@@ -48,6 +49,30 @@ TEST(SettingsRecord, LayoutHasSixtyFiveFieldsSeventeenTextsAndFixedSizes) {
     for (const Field& f : optionLayout()) texts += std::holds_alternative<TextField>(f.member);
     EXPECT_EQ(texts, k72::kSettingsTextCount);
     EXPECT_EQ(layoutImage(SettingsRecord{}).size(), k72::kSettingsFixedBytes);
+}
+
+// The program's field table against the file's layout, entry by entry: a
+// swapped, missing or mistyped field shows by name.
+TEST(SettingsRecord, TheFieldTableIsTheFilesLayout) {
+    const auto table = k72::optionFields();
+    ASSERT_EQ(table.size(), optionLayout().size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const k72::OptionField& f = table[i];
+        const Field& expected = optionLayout()[i];
+        SCOPED_TRACE(expected.name);
+        EXPECT_STREQ(f.name, expected.name);
+        EXPECT_TRUE(f.member == expected.member);
+        if (std::holds_alternative<ShortField>(expected.member)) {
+            const k72::OptionKind kind = expected.kind == Short::Check    ? k72::OptionKind::Check
+                                         : expected.kind == Short::Option ? k72::OptionKind::Option
+                                                                          : k72::OptionKind::List;
+            EXPECT_EQ(f.kind, kind);
+            EXPECT_EQ(f.entries, expected.listEntries);
+        } else {
+            EXPECT_EQ(f.kind, std::holds_alternative<TextField>(expected.member) ? k72::OptionKind::Text
+                                                                                  : k72::OptionKind::Color);
+        }
+    }
 }
 
 TEST(SettingsRecord, SizeIs558WithOnlyTheDateAndEachTextByteAddsOne) {

@@ -314,7 +314,7 @@ TEST_F(OptionsDialog, FramesFollowTheirSwitches) {
 
 TEST_F(OptionsDialog, OnlyOkLeavesTheModalDialog) {
     int setPropCalls = 0;
-    dlg.setPropHook = [&](const DisplayOptions&) { ++setPropCalls; };
+    dlg.settings().setPropHook = [&](const DisplayOptions&) { ++setPropCalls; };
     bool stillShownAfterEscapeAndClose = false;
     QTimer::singleShot(0, [&] {
         ASSERT_EQ(QApplication::activeModalWidget(), &dlg);

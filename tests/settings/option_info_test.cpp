@@ -7,64 +7,63 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <map>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "elements/R_Degit.h"
 #include "platform/color.h"
+#include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
 namespace {
 
 using k72::OptionInfo;
 
-// Every field of the share, to compare two of them whole.
+// Every field of the share by the field table, to compare two of them whole.
 QStringList fields(const OptionInfo& o) {
     QStringList out;
-    for (const QString* t : {&o.FareFolder, &o.TapeFolder, &o.OffPanelFile, &o.On1PanelFile, &o.On2PanelFile,
-                             &o.RouteSetSound, &o.ResetSound, &o.StepSound, &o.StepSound1, &o.StepSound2, &o.StepSound3,
-                             &o.TapeSound, &o.TapeSound1, &o.TapeSound2, &o.TapeSound3, &o.SeiriPlgFile, &o.FixedDate})
-        out << *t;
-    for (uint32_t c : {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2, o.DegitBackColor, o.DegitBaseColor,
-                       o.DegitLitColor, o.ChimeiBackColor, o.ChimeiForeColor, o.TsugiwaColor})
-        out << QString::number(c, 16);
-    for (int16_t v :
-         {o.SeiriNumOn,      o.TicketNumberStyle, o.SeiriZeroPad,      o.PanelAuto,         o.PanelEach,
-          o.OffBuiltIn,      o.OffUser,           o.On1BuiltIn,        o.On1User,           o.On2BuiltIn,
-          o.On2User,         o.InfoOrderOn,       o.InfoOrderCell,     o.InfoOrderFromZero, o.InfoSeiriOn,
-          o.InfoSeiriCell,   o.InfoRouteOn,       o.InfoRouteCell,     o.InfoColumnOn,      o.InfoColumn,
-          o.InfoColumnCell,  o.ChimeiFontMode,    o.ChimeiFontBold,    o.TsugiwaMode,       o.TsugiwaFontMode,
-          o.TsugiwaBold,     o.StepSoundAlways,   o.StepSoundByColumn, o.StepSoundSync,     o.StepSoundAsync,
-          o.StepSoundColumn, o.TapeSoundAlways,   o.TapeSoundByFlag,   o.TapeSoundSync,     o.TapeSoundAsync,
-          o.UseSeiriPrev,    o.DateEachPrint,     o.DateAtRouteSet,    o.DateFixed})
-        out << QString::number(v);
+    for (const k72::OptionField& f : k72::optionFields()) {
+        std::visit([&](auto member) {
+            const auto& v = o.*member;
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name), v);
+            else
+                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name)).arg(qint64(v), 0, 16);
+        }, f.member);
+    }
     return out;
 }
 
-// A share in which every field differs from the dialog's design state.
+// A share in which every field differs from the dialog's design state: texts
+// numbered, colours counting up, check boxes turned over, lists at their last
+// entry, and in each group of option buttons the one after the design's choice.
 OptionInfo changedInfo() {
+    const OptionInfo design;
     OptionInfo o;
-    QString* texts[] = {&o.FareFolder,   &o.TapeFolder,    &o.OffPanelFile, &o.On1PanelFile,
-                        &o.On2PanelFile, &o.RouteSetSound, &o.ResetSound,   &o.StepSound,
-                        &o.StepSound1,   &o.StepSound2,    &o.StepSound3,   &o.TapeSound,
-                        &o.TapeSound1,   &o.TapeSound2,    &o.TapeSound3,   &o.SeiriPlgFile};
-    int n = 0;
-    for (QString* t : texts) *t = QStringLiteral("/data/停留所%1").arg(++n);
+    int texts = 0;
+    uint32_t color = 0x010203;
+    std::map<int, std::vector<int16_t OptionInfo::*>> groups;
+    for (const k72::OptionField& f : k72::optionFields()) {
+        if (auto* t = std::get_if<QString OptionInfo::*>(&f.member)) {
+            o.*(*t) = QStringLiteral("/data/停留所%1").arg(++texts);
+        } else if (auto* c = std::get_if<uint32_t OptionInfo::*>(&f.member)) {
+            o.*(*c) = color;
+            color += 0x030303;
+        } else {
+            int16_t OptionInfo::*v = std::get<int16_t OptionInfo::*>(f.member);
+            if (f.kind == k72::OptionKind::Check) o.*v = design.*v ? 0 : 1;
+            if (f.kind == k72::OptionKind::List) o.*v = int16_t(f.entries - 1);
+            if (f.kind == k72::OptionKind::Option) groups[f.group].push_back(v);
+        }
+    }
+    for (const auto& [group, buttons] : groups) {
+        size_t chosen = 0;
+        while (design.*buttons[chosen] == 0) ++chosen;
+        for (size_t i = 0; i < buttons.size(); ++i) o.*buttons[i] = i == (chosen + 1) % buttons.size() ? -1 : 0;
+    }
     o.FixedDate = QStringLiteral("2001/02/03");
-    o.SeiriNumOn = 0;
-    o.SeiriColorOff = 0x010203, o.SeiriColorOn1 = 0x040506, o.SeiriColorOn2 = 0x070809;
-    o.TicketNumberStyle = 11, o.SeiriZeroPad = 1;
-    o.PanelAuto = 0, o.PanelEach = -1;
-    o.OffBuiltIn = 0, o.OffUser = -1, o.On1BuiltIn = 0, o.On1User = -1, o.On2BuiltIn = 0, o.On2User = -1;
-    o.DegitBackColor = 0x0A0B0C, o.DegitBaseColor = 0x0D0E0F, o.DegitLitColor = 0x101112;
-    o.InfoOrderOn = 1, o.InfoOrderCell = 49, o.InfoOrderFromZero = 1;
-    o.InfoSeiriOn = 1, o.InfoSeiriCell = 1, o.InfoRouteOn = 1, o.InfoRouteCell = 2;
-    o.InfoColumnOn = 1, o.InfoColumn = 149, o.InfoColumnCell = 3;
-    o.ChimeiBackColor = 0x131415, o.ChimeiForeColor = 0x161718, o.ChimeiFontMode = 4, o.ChimeiFontBold = 1;
-    o.TsugiwaMode = 2, o.TsugiwaColor = 0x191A1B, o.TsugiwaFontMode = 3, o.TsugiwaBold = 1;
-    o.StepSoundAlways = 0, o.StepSoundByColumn = -1, o.StepSoundSync = -1, o.StepSoundAsync = 0;
-    o.StepSoundColumn = 99;
-    o.TapeSoundAlways = 0, o.TapeSoundByFlag = -1, o.TapeSoundSync = 0, o.TapeSoundAsync = -1;
-    o.UseSeiriPrev = 1;
-    o.DateEachPrint = 0, o.DateAtRouteSet = 0, o.DateFixed = -1;
     return o;
 }
 
@@ -173,14 +172,14 @@ TEST_F(OptionShare, AnOptionSetToZeroIsOnlyCleared) {
 
 TEST_F(OptionShare, BacklightRunsOnThePanelPicturesJustRestoredAndThePluginLast) {
     QStringList seen;
-    dlg.backlightHook = [&] {
+    dlg.settings().backlightHook = [&] {
         seen << QStringLiteral("backlight each=%1 user=%2 file=%3 digit=%4")
                     .arg(dlg.Option3[1]->isChecked())
                     .arg(dlg.Option3[5]->isChecked())
                     .arg(dlg.txtSelectPanel[2]->text())
                     .arg(platform::toBgr(dlg.Command8[0]->backColor()), 0, 16);
     };
-    dlg.loadPluginHook = [&](const QString& path) {
+    dlg.settings().loadPluginHook = [&](const QString& path) {
         seen << QStringLiteral("plugin %1 date=%2").arg(path, dlg.Label10->text());
     };
     dlg.SetOptionInfo(changedInfo());
@@ -203,7 +202,7 @@ TEST_F(OptionShare, AValueAControlCannotHoldStopsTheRestore) {
         SCOPED_TRACE(c.name);
         frmOption fresh;
         bool pluginLoaded = false;
-        fresh.loadPluginHook = [&](const QString&) { pluginLoaded = true; };
+        fresh.settings().loadPluginHook = [&](const QString&) { pluginLoaded = true; };
         OptionInfo o = changedInfo();
         c.damage(o);
         const frmOption::RestoreError e = fresh.SetOptionInfo(o);
@@ -244,6 +243,82 @@ TEST_F(OptionShare, DisplayOptionsReadTheControls) {
     EXPECT_EQ(d.chimeiFontMode, -1);
     EXPECT_EQ(d.tsugiwaMode, -1);
     EXPECT_EQ(d.tsugiwaColor, 0x123456u);
+}
+
+// What the dialog shows of the options and of its rules.
+QStringList shown(const frmOption& d) {
+    OptionInfo o;
+    d.GetOptionInfo(o);
+    QStringList out = fields(o);
+    out << QStringLiteral("Check1=%1 Combo2=%2 Check3(4)=%3").arg(int(d.Check1->checkState())).arg(d.Combo2->currentIndex())
+                .arg(int(d.Check3[4]->checkState()));
+    for (const QWidget* w : {static_cast<const QWidget*>(d.Frame3), static_cast<const QWidget*>(d.Combo4[0]),
+                             static_cast<const QWidget*>(d.Combo4[3]), static_cast<const QWidget*>(d.Check3[4])})
+        out << QStringLiteral("%1 enabled=%2").arg(w->objectName()).arg(int(w->isEnabled()));
+    for (const QWidget* w : {d.Frame6[0], d.Frame6[2], d.Frame10, d.Frame7})
+        out << QStringLiteral("%1 hidden=%2 enabled=%3").arg(w->objectName()).arg(int(w->isHidden())).arg(int(w->isEnabled()));
+    return out;
+}
+
+// Restoring into the options alone gives what restoring through a dialog
+// gives: the same share (a group's later -1 wins, any non-zero value selects,
+// a grey check box stays grey) and, in a dialog built afterwards, the same
+// controls with the same rules followed.
+TEST(OptionsWithoutADialog, RestoreAsTheDialogWouldAndADialogBuiltLaterShowsIt) {
+    struct Case {
+        const char* name;
+        OptionInfo info;
+    };
+    OptionInfo bothChosen = changedInfo();
+    bothChosen.PanelAuto = -1, bothChosen.PanelEach = -1;
+    bothChosen.DateEachPrint = -1, bothChosen.DateFixed = -1;
+    OptionInfo odd;
+    odd.PanelAuto = 0, odd.PanelEach = 1, odd.StepSoundSync = 5;
+    odd.SeiriNumOn = 2, odd.InfoOrderOn = 2, odd.UseSeiriPrev = 2;
+    const Case cases[] = {{"every field changed", changedInfo()}, {"two chosen in a group", bothChosen},
+                          {"odd values", odd}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmOption through;
+        ASSERT_EQ(through.SetOptionInfo(c.info).code, 0);
+        OptionInfo share = k72::OptionSettings::designState();
+        k72::OptionSettings alone(share);
+        ASSERT_EQ(alone.SetOptionInfo(c.info).code, 0);
+        EXPECT_EQ(fields(share), fields(through.settings().info()));
+        frmOption later(alone);
+        EXPECT_EQ(shown(later), shown(through));
+    }
+}
+
+// The restore order and its errors hold without a dialog too.
+TEST(OptionsWithoutADialog, HooksRunInOrderAndABadValueStopsTheRestore) {
+    OptionInfo share = k72::OptionSettings::designState();
+    k72::OptionSettings alone(share);
+    QStringList seen;
+    alone.backlightHook = [&] {
+        seen << QStringLiteral("backlight each=%1 file=%2 digit=%3")
+                    .arg(alone.info().PanelEach)
+                    .arg(alone.info().On2PanelFile)
+                    .arg(alone.info().DegitBackColor, 0, 16);
+    };
+    alone.loadPluginHook = [&](const QString& path) { seen << QStringLiteral("plugin %1").arg(path); };
+    const OptionInfo in = changedInfo();
+    ASSERT_EQ(alone.SetOptionInfo(in).code, 0);
+    EXPECT_EQ(seen, QStringList({"backlight each=-1 file=/data/停留所5 digit=808080", "plugin /data/停留所16"}));
+
+    seen.clear();
+    OptionInfo bad = in;
+    bad.InfoOrderCell = 50;
+    OptionInfo fresh = k72::OptionSettings::designState();
+    k72::OptionSettings other(fresh);
+    other.loadPluginHook = alone.loadPluginHook;
+    const k72::OptionSettings::RestoreError e = other.SetOptionInfo(bad);
+    EXPECT_EQ(e.code, 380);
+    EXPECT_TRUE(e.description.contains(QLatin1String("Combo4(0)"))) << e.description.toStdString();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(fresh.DegitLitColor, in.DegitLitColor);  // before the bad value
+    EXPECT_EQ(fresh.InfoOrderOn, in.InfoOrderOn);
+    EXPECT_TRUE(fresh.RouteSetSound.isEmpty());  // after it
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "settings/OptionSettings.h"
+
+#include <QDate>
+
+namespace k72 {
+namespace {
+
+// Invalid property value: the control cannot hold what the share says.
+constexpr int kInvalidValue = 380;
+
+// The designed ticket-number colours, before the model defaults set theirs.
+constexpr uint32_t kDesignSeiriColors[3] = {0x008000, 0x00C000, 0xC0FFC0};
+
+// Whether a control can hold value.
+bool holds(const OptionField& f, int16_t value) {
+    if (f.kind == OptionKind::Check) return value >= 0 && value <= 2;
+    if (f.kind == OptionKind::List) return value >= -1 && value < f.entries;
+    return true;
+}
+
+}  // namespace
+
+OptionInfo OptionSettings::designState() {
+    OptionInfo o;
+    o.SeiriColorOff = kDesignSeiriColors[0];
+    o.SeiriColorOn1 = kDesignSeiriColors[1];
+    o.SeiriColorOn2 = kDesignSeiriColors[2];
+    o.FixedDate = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return o;
+}
+
+void OptionSettings::store(const OptionField& f, const QString& value) {
+    info_->*std::get<QString OptionInfo::*>(f.member) = value;
+}
+
+void OptionSettings::store(const OptionField& f, uint32_t value) {
+    info_->*std::get<uint32_t OptionInfo::*>(f.member) = value;
+}
+
+void OptionSettings::store(const OptionField& f, int16_t value) {
+    int16_t& field = info_->*std::get<int16_t OptionInfo::*>(f.member);
+    if (f.kind != OptionKind::Option) {
+        field = value;
+        return;
+    }
+    field = value != 0 ? -1 : 0;
+    if (field == 0) return;
+    for (const OptionField& other : optionFields())
+        if (other.group == f.group && &other != &f) info_->*std::get<int16_t OptionInfo::*>(other.member) = 0;
+}
+
+OptionSettings::RestoreError OptionSettings::SetOptionInfo(const OptionInfo& in) {
+    const OptionInfo source = in;  // in may be the share itself
+    auto afterStep = [this](int step) {
+        if (step == kBacklightAfterStep && backlightHook) backlightHook();
+        if (step == kDigitSampleAfterStep && showDigitSample) showDigitSample();
+    };
+    int step = optionRestoreOrder().front()->restore / 100;
+    for (const OptionField* f : optionRestoreOrder()) {
+        for (; step < f->restore / 100; ++step) afterStep(step);
+        if (auto* text = std::get_if<QString OptionInfo::*>(&f->member)) {
+            store(*f, source.*(*text));
+        } else if (auto* color = std::get_if<uint32_t OptionInfo::*>(&f->member)) {
+            store(*f, source.*(*color));
+        } else {
+            const int16_t value = source.*std::get<int16_t OptionInfo::*>(f->member);
+            if (!holds(*f, value))
+                return {kInvalidValue, QStringLiteral("プロパティの値が不正です。(%1)").arg(QLatin1String(f->control))};
+            store(*f, value);
+        }
+        if (showField) showField(*f);
+    }
+    if (loadPluginHook) loadPluginHook(info_->SeiriPlgFile);
+    return {};
+}
+
+DisplayOptions OptionSettings::displayOptions() const {
+    const OptionInfo& o = *info_;
+    DisplayOptions d;
+    d.seiriVisible = o.SeiriNumOn != 0;
+    d.seiriStyle = o.TicketNumberStyle;
+    d.seiriZeroPad = o.SeiriZeroPad;
+    d.seiriColors = {o.SeiriColorOff, o.SeiriColorOn1, o.SeiriColorOn2};
+    d.degitBackColor = o.DegitBackColor;
+    d.degitBaseColor = o.DegitBaseColor;
+    d.degitLitColor = o.DegitLitColor;
+    d.chimeiBackColor = o.ChimeiBackColor;
+    d.chimeiForeColor = o.ChimeiForeColor;
+    d.chimeiFontMode = o.ChimeiFontMode;
+    d.chimeiFontBold = o.ChimeiFontBold == 1;
+    d.tsugiwaMode = o.TsugiwaMode;
+    d.tsugiwaColor = o.TsugiwaColor;
+    d.tsugiwaFontMode = o.TsugiwaFontMode;
+    d.tsugiwaBold = o.TsugiwaBold == 1;
+    return d;
+}
+
+void OptionSettings::SetProp() {
+    if (setPropHook) setPropHook(displayOptions());
+}
+
+QString OptionSettings::soundFile(int box) const {
+    const OptionInfo& o = *info_;
+    switch (box) {
+    case 0: return o.RouteSetSound;
+    case 1: return o.ResetSound;
+    case 3: return o.TapeSound;
+    case 4: return o.TapeSound1;
+    case 5: return o.TapeSound2;
+    case 6: return o.TapeSound3;
+    case 7: return o.StepSound;
+    case 8: return o.StepSound1;
+    case 9: return o.StepSound2;
+    case 10: return o.StepSound3;
+    default: return QString();
+    }
+}
+
+}  // namespace k72

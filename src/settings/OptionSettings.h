@@ -1,0 +1,81 @@
+#pragma once
+// The options of the run: the options share of the settings record is the
+// working copy of every option. The options dialog, built when first needed,
+// shows the share and writes each change of a control into it at once; the
+// other parts read the share when they act. SetProp pushes the display
+// options out; SetOptionInfo restores a share as the dialog's controls would
+// take it, with the effects their changes have.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "settings/DisplayOptions.h"
+#include "settings/OptionFields.h"
+#include "settings/SettingsRecord.h"
+
+namespace k72 {
+
+class OptionSettings {
+public:
+    // Works on info, which must outlive it.
+    explicit OptionSettings(OptionInfo& info) : info_(&info) {}
+
+    // The dialog's design state: the share without a file before the model
+    // defaults (the designed ticket-number colours), the fixed date today.
+    static OptionInfo designState();
+
+    const OptionInfo& info() const { return *info_; }
+
+    // Stores a value as a change of its control does: an option button holds
+    // -1 (any non-zero value) or 0, and one set to -1 clears the others of its
+    // group. store leaves the dialog alone (the dialog's own changes); set
+    // also shows the field there.
+    void store(const OptionField& f, const QString& value);
+    void store(const OptionField& f, int16_t value);
+    void store(const OptionField& f, uint32_t value);
+    template <class T, class V>
+    void set(T OptionInfo::*member, V value) {
+        const OptionField& f = *optionField(member);
+        store(f, T(value));
+        if (showField) showField(f);
+    }
+
+    // The share into out (the share is the working copy: nothing to collect).
+    void GetOptionInfo(OptionInfo& out) const { out = *info_; }
+    // Restores in: field by field in the restore order, each shown in the
+    // dialog as it is set; the backlight hook after the panel pictures, the
+    // digit sample after the digit colours, the plug-in hook last. A value
+    // its control cannot hold (a list index beyond its entries, a check-box
+    // value outside 0..2) stops the restore there: error 380 naming the
+    // control, what came before it restored.
+    struct RestoreError {
+        int code = 0;
+        QString description;
+    };
+    RestoreError SetOptionInfo(const OptionInfo& in);
+
+    // The display options as the share holds them now, and SetProp, which
+    // hands them to setPropHook.
+    DisplayOptions displayOptions() const;
+    void SetProp();
+
+    // The sound file of box 0..10 (boxes 0, 1 and 3..10 exist); empty for another.
+    QString soundFile(int box) const;
+
+    std::function<void(const DisplayOptions&)> setPropHook;
+    // The panel's Option4_Click with its backlight state, run by SetOptionInfo
+    // once the panel pictures are restored.
+    std::function<void()> backlightHook;
+    // Loads the ticket plug-in at the path, run last by SetOptionInfo.
+    std::function<void(const QString& path)> loadPluginHook;
+
+    // The dialog, while there is one: shows a field changed from outside it,
+    // and shows the digit colours in its sample once they are restored.
+    std::function<void(const OptionField&)> showField;
+    std::function<void()> showDigitSample;
+
+private:
+    OptionInfo* info_;
+};
+
+}  // namespace k72
