@@ -3,16 +3,15 @@
 #include <QSet>
 
 #include "platform/cp932.h"
+#include "tape.h"
 
 namespace gtfs {
 namespace {
 
-// One line of the announcement file; a text with a comma or a quote goes in quotes.
+// One line of the announcement file, its text quoted as K72's reader needs it.
 QByteArray tapeLine(const QString& text, int stepMark, int soundFlag) {
-    QString field = text;
-    if (field.contains(u',') || field.contains(u'"'))
-        field = u'"' + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-    return platform::toCp932(QStringLiteral("%1,%2,%3").arg(field).arg(stepMark).arg(soundFlag)) + "\r\n";
+    return platform::toCp932(QStringLiteral("%1,%2,%3").arg(tape::quoteText(text)).arg(stepMark).arg(soundFlag)) +
+           "\r\n";
 }
 
 bool hasControl(const QString& s) {

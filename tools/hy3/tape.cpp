@@ -195,16 +195,6 @@ bool toTapeFile(const QString& in, const QByteArray& bytes, encoding::Encoding e
     return true;
 }
 
-// The text of an entry as a field that K72's reader reads back as that text.
-QString quoteText(const QString& t) {
-    const bool needs = t.contains(u',') || t.contains(u'"') || t.startsWith(u' ') || t.startsWith(u'\t') ||
-                       t.endsWith(u' ') || t.endsWith(u'\t');
-    if (!needs) return t;
-    QString out = t;
-    out.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + out + u'"';
-}
-
 void warn(const QString& file, const QList<TapeProblem>& problems) {
     QString out;
     for (const TapeProblem& p : problems) out += QStringLiteral("hy3: %1\n").arg(located(file, p));
@@ -349,6 +339,15 @@ QList<Finding> checkFile(const QString& path) {
     for (const TapeProblem& p : lenient)
         if (!(utf8 && p.kind == Kind::NotCp932)) add(Severity::Warning, p, code(p.kind), message(written(p)));
     return findings;
+}
+
+QString quoteText(const QString& t) {
+    const bool needs = t.contains(u',') || t.contains(u'"') || t.startsWith(u' ') || t.startsWith(u'\t') ||
+                       t.endsWith(u' ') || t.endsWith(u'\t');
+    if (!needs) return t;
+    QString out = t;
+    out.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + out + u'"';
 }
 
 int run(const QStringList& args) {

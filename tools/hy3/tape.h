@@ -24,4 +24,8 @@ int run(const QStringList& args);
 // line, column the field (1 the text, 2 the step mark, 3 the sound flag).
 QList<check::Finding> checkFile(const QString& path);
 
+// The text of an entry as a field that K72's reader reads back as that text: quoted
+// (quotes doubled) when it holds a comma or a quote or begins or ends with a blank.
+QString quoteText(const QString& text);
+
 }  // namespace tape
