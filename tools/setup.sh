@@ -9,7 +9,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev
+  libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libsndfile1-dev
   libxcb1-dev libfontconfig-dev
   libzint-dev libgif-dev
   libespeak-ng-dev libmecab-dev

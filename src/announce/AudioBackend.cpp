@@ -27,7 +27,7 @@ namespace {
 
 // Wave sounds up to 5 s long, from up to 4 MB of samples, are decoded on the calling thread
 // (a few milliseconds at most); longer ones on a worker.
-bool decodesInline(const WaveLayout& l) { return l.mixFrames() <= int64_t{5} * kMixRate && l.dataBytes <= 4 << 20; }
+bool decodesInline(const WaveLayout& l) { return l.mixFrames() <= int64_t{5} * kMixRate && l.fileBytes <= 4 << 20; }
 // The mixer channel of the speech output, after the four sound channels.
 constexpr int kSpeechChannel = AudioBackend::kChannels;
 

@@ -1,9 +1,11 @@
 #pragma once
 // Decodes RIFF wave data (from a file or memory) to the mixer's format,
 // interleaved 16-bit stereo at kMixRate, reading and converting in pieces.
-// What a file declares is checked against what it holds before anything is
-// allocated: a data chunk claiming more bytes than follow is cut to those that
-// do, and a sound whose decoded length would exceed the limit is refused.
+// libsndfile reads the file (PCM, float, A-law, mu-law, ADPCM and the rest it
+// knows) over the bounded device; what a file declares is checked against what
+// it holds before anything is allocated: a data chunk claiming more bytes than
+// follow is cut to those that do, and a sound whose decoded length would exceed
+// the limit is refused.
 #include <QByteArray>
 #include <atomic>
 #include <cstdint>
@@ -28,26 +30,17 @@ struct DecodeWork {
 };
 
 struct WaveLayout {
-    // 1 PCM, 3 float, 6 A-law, 7 mu-law (an extensible file's subformat); 2 MS and 0x11 IMA ADPCM
-    int formatTag = 0;
     int channels = 0;
     int rate = 0;
-    int bits = 0;
-    int blockAlign = 0;
-    int samplesPerBlock = 0;  // ADPCM only
-    qint64 formatOffset = 0;
-    qint64 formatBytes = 0;
-    qint64 dataOffset = 0;
-    qint64 dataBytes = 0;  // as held: never beyond the end of the data
-    bool adpcm() const { return formatTag == 2 || formatTag == 0x11; }
-    // Frames held (for ADPCM at most: a last block may be cut short).
-    int64_t frames() const;
+    int64_t frames = 0;    // as libsndfile counts them: never beyond what the data holds
+    qint64 fileBytes = 0;  // of the whole file or memory
+    bool pcm16 = false;    // 16-bit PCM, the samples the mixer takes
     // Frames after conversion to kMixRate.
     int64_t mixFrames() const;
 };
 
-// Walks the chunks of the wave data in source; false when it is no RIFF wave,
-// has no usable format or data chunk, or holds a format this decoder lacks.
+// Reads the header of the wave data in source; false when it is no RIFF, RF64 or
+// extensible wave, or holds a sample format, channel count or rate no sound has.
 bool readWaveLayout(QIODevice& source, WaveLayout& layout, DecodeWork* work = nullptr);
 
 // Decodes source to interleaved 16-bit stereo at kMixRate. Empty when the data

@@ -119,6 +119,35 @@ TEST(WaveDecoder, AdpcmDecodesAsItsBlocksHold) {
     EXPECT_EQ(over.bytesAllocated, 0);
 }
 
+// A Microsoft ADPCM file, as recorders write it: one 256-byte mono block at 22050 Hz whose
+// header sets both history samples to 10000 with the first predictor (256, 0), followed by
+// zero codes, so that every one of its 500 samples is 10000.
+QByteArray msAdpcmWave() {
+    QByteArray fmt;
+    char c[4];
+    auto le16 = [&](int v) { qToLittleEndian(static_cast<qint16>(v), c), fmt.append(c, 2); };
+    auto le32 = [&](int v) { qToLittleEndian(static_cast<quint32>(v), c), fmt.append(c, 4); };
+    le16(2), le16(1), le32(22050), le32(22050 * 256 / 500), le16(256), le16(4), le16(32), le16(500), le16(7);
+    for (const int coef : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232}) le16(coef);
+    QByteArray data;
+    data.append('\0');  // predictor 0
+    for (const int v : {16, 10000, 10000}) qToLittleEndian(static_cast<qint16>(v), c), data.append(c, 2);
+    data += QByteArray(256 - 7, '\0');
+    QByteArray w("RIFF");
+    qToLittleEndian(static_cast<quint32>(4 + 8 + fmt.size() + 8 + data.size()), c), w.append(c, 4);
+    w += "WAVEfmt ";
+    qToLittleEndian(static_cast<quint32>(fmt.size()), c), w.append(c, 4);
+    w += fmt + "data";
+    qToLittleEndian(static_cast<quint32>(data.size()), c), w.append(c, 4);
+    return w + data;
+}
+
+TEST(WaveDecoder, MicrosoftAdpcmDecodesToItsSamples) {
+    const auto s = announce::decodeWave(msAdpcmWave());
+    ASSERT_EQ(s.size(), size_t{2} * 1000);  // 500 frames at 22050 Hz, in stereo at 44100 Hz
+    for (size_t i = 200; i < 1800; ++i) ASSERT_NEAR(s[i], 10000, 100) << "sample " << i;
+}
+
 TEST(WaveDecoder, HostileFilesAreBoundedByWhatTheyHold) {
     // 3 KB of samples at 1 Hz: 50 minutes if believed.
     DecodeWork slow;
