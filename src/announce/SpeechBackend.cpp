@@ -191,7 +191,10 @@ void SpeechBackend::make(size_t index) {
     const SpeechEngine* engine = engine_;
     const QString text = std::exchange(phrase(index).text, QString());
     const SpeechSettings s = using_;
-    pool_.start([this, engine, text, s, generation, index] {
+    // Counted until the job is done or dropped unstarted by a stop, whichever ends it.
+    ++working_;
+    const std::shared_ptr<void> counted(nullptr, [this](void*) { --working_; });
+    pool_.start([this, engine, text, s, generation, index, counted] {
         // A stop or a newer announcement gives up the phrase, freeing the processor for the next.
         const auto cancelled = [this, generation] { return generation != generation_.load(); };
         const QByteArray wav = trimSilence(engine->synthesize(text, s, cancelled), kLeadMs, kTailMs);

@@ -69,6 +69,13 @@ public:
     void speakWith(const QString& text, const SpeechSettings& settings);
     // Phrases are being made or played.
     bool speaking() const { return active_; }
+    // Phrases are being made on the workers; once none is, every phrase made has been handed
+    // to the event loop.
+    bool making() const { return working_.load() > 0; }
+    // Phrases made and waiting for the output to take them.
+    size_t phrasesWaiting() const {
+        return size_t(std::count_if(phrases_.begin(), phrases_.end(), [](const Phrase& p) { return p.ready; }));
+    }
     // The characters of the announcement read into phrases so far.
     qsizetype preparedLength() const { return source_.position(); }
 
@@ -121,6 +128,7 @@ private:
     QTimer pump_;
     int32_t status_ = kStatusNothing;
     std::atomic<quint64> generation_{0};  // read by the workers
+    std::atomic<int> working_{0};         // phrases being made
     bool active_ = false;
     // The utterance in progress: its text, read a piece at a time, and the phrases read
     // from it that have not yet been handed to the output, from number first_ on.

@@ -27,6 +27,14 @@ using speechtest::waitFor;
 
 namespace {
 
+// Waits until no phrase is being made and every one made has reached the back end: what
+// could still happen to the speech has happened.
+::testing::AssertionResult settled(SpeechBackend& speech) {
+    if (!waitFor([&] { return !speech.making(); })) return ::testing::AssertionFailure() << "phrases still being made";
+    QCoreApplication::processEvents();
+    return ::testing::AssertionSuccess();
+}
+
 class SpeechBackendTest : public ::testing::Test {
 protected:
     std::unique_ptr<SpeechBackend> make(int delayMs = 0) {
@@ -79,10 +87,8 @@ TEST_F(SpeechBackendTest, SpeakReturnsAtOnceAndPlaysThePhrasesInOrder) {
     WavData first;
     ASSERT_TRUE(parseWav(out.played[0], first));
     EXPECT_EQ(first.samples.size(), size_t(22050 * 3 / 10)) << "the first phrase 次は、 (3 characters)";
-    // The second phrase waits for the first to end.
-    QCoreApplication::processEvents();
-    QThread::msleep(80);
-    QCoreApplication::processEvents();
+    // The second phrase waits for the first to end: made, and not handed over.
+    ASSERT_TRUE(waitFor([&] { return speech->phrasesWaiting() == 1; }));
     EXPECT_EQ(out.played.size(), 1);
     out.isPlaying = false;
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 2; }));
@@ -101,8 +107,7 @@ TEST_F(SpeechBackendTest, StopSilencesAndDropsThePhrasesStillBeingMade) {
     EXPECT_EQ(out.stops, stopsBefore + 1);
     EXPECT_FALSE(out.playing());
     EXPECT_FALSE(speech->speaking());
-    QThread::msleep(200);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled(*speech));
     EXPECT_EQ(out.played.size(), 1) << "nothing of the stopped speech is played later";
 }
 
@@ -114,8 +119,7 @@ TEST_F(SpeechBackendTest, ASecondSpeakReplacesTheFirst) {
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
     out.isPlaying = false;
     ASSERT_TRUE(waitFor([&] { return !speech->speaking(); }));
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled(*speech));
     ASSERT_EQ(out.played.size(), 1);
     WavData w;
     ASSERT_TRUE(parseWav(out.played[0], w));
@@ -129,8 +133,7 @@ TEST_F(SpeechBackendTest, AHugeAnnouncementIsMadeOnlyAFewPhrasesAhead) {
     for (int i = 0; i < 200; ++i) text += u"放送、"_qs;
     speech->speak(text);
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled(*speech));
     const auto made = [&] {
         std::lock_guard lock(engine->m);
         return engine->made.count(u"放送、"_qs);
@@ -189,8 +192,7 @@ TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 1; }));
     out.isPlaying = false;  // the first ends at once: the next ones are still being made
     ASSERT_TRUE(waitFor([&] { return out.played.size() >= 2; }));
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled(*speech));
     EXPECT_EQ(out.maxDepth, 1) << "the output was handed a phrase while it took another";
     EXPECT_EQ(out.played.size(), 2);
     // A stop while the output takes the wave: nothing more is played afterwards.
@@ -199,8 +201,7 @@ TEST_F(SpeechBackendTest, EventsWhileTheOutputTakesAWaveHandItNothingMore) {
     ASSERT_TRUE(waitFor([&] { return out.played.size() == 3; }));
     out.duringPlay = nullptr;
     out.isPlaying = false;
-    QThread::msleep(100);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(settled(*speech));
     EXPECT_EQ(out.played.size(), 3);
     EXPECT_FALSE(speech->speaking());
 }
