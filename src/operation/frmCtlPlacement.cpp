@@ -31,7 +31,12 @@ void frmCtl::keepOnScreen() {
 void frmCtl::setOuterWidth(int w) {
     outerWidth_ = w;
     knownFrameExtra_ = frameExtraWidth();
-    setFixedSize(std::max(1, w - knownFrameExtra_), kClientHeight);
+    setFixedSize(std::max(1, w - knownFrameExtra_), clientHeight());
+}
+
+void frmCtl::setExtraHeight(int h) {
+    extraHeight_ = std::max(0, h);
+    setFixedSize(width(), clientHeight());
 }
 
 void frmCtl::placeBottomRight() {
