@@ -242,7 +242,7 @@ void Program::refreshTrips() {
     QList<Trip> trips;
     QString error;
     if (!loadTrips(tripFilePath(optionsView_->fareFolder(), appState().RouteNo), &trips, &error))
-        qCWarning(platform::logSettings) << "the route's timetable is not used:" << error;
+        qCDebug(platform::logFiles) << "the route's timetable is not used:" << error;
     tripPanel_->setTrips(appState().RouteNo, trips);
     tripPanel_->setVisible(!trips.isEmpty());
     ctl_->setExtraHeight(trips.isEmpty() ? 0 : TripPanel::kHeight);

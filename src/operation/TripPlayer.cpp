@@ -6,7 +6,8 @@
 
 namespace k72 {
 namespace {
-Q_LOGGING_CATEGORY(logPlayback, "k72.playback", QtInfoMsg)
+// The developer log of playback (QT_LOGGING_RULES="k72.playback.debug=true"), off by default.
+Q_LOGGING_CATEGORY(logPlayback, "k72.playback", QtWarningMsg)
 
 constexpr int kClockIntervalMs = 100;
 constexpr int kSpeechPollMs = 50;
@@ -55,12 +56,12 @@ bool TripPlayer::play(const QString& routeNo, const Trip& trip, int speed) {
     if (trip.stops.size() < 2) return false;
     trip_ = trip;
     speed_ = std::clamp(speed, 1, 3600);
-    qCInfo(logPlayback) << "playing trip" << trip.id << "of route" << routeNo << "at x" << speed_;
+    qCDebug(logPlayback) << "playing trip" << trip.id << "of route" << routeNo << "at x" << speed_;
     starting_ = true;
     accepted_ = false;
     if (host_.setRoute) host_.setRoute(routeNo, trip.stops.first().row);
     starting_ = false;
-    if (!accepted_) qCInfo(logPlayback) << "the route setting was refused: nothing is played";
+    if (!accepted_) qCDebug(logPlayback) << "the route setting was refused: nothing is played";
     return accepted_;
 }
 
@@ -113,7 +114,7 @@ void TripPlayer::stop() {
 
 void TripPlayer::takeOver() {
     if (state_ != State::Playing) return;
-    qCInfo(logPlayback) << "a step by hand: the trip pauses at" << tripTimeText(int(tripTimeMs() / 1000));
+    qCDebug(logPlayback) << "a step by hand: the trip pauses at" << tripTimeText(int(tripTimeMs() / 1000));
     pause();
 }
 
@@ -143,7 +144,7 @@ void TripPlayer::onDue() {
     if (next_ >= last) {
         pausedTripMs_ = dueMs();
         next_ = trip_.stops.size();
-        qCInfo(logPlayback) << "arrived at the last stop at" << tripTimeText(int(pausedTripMs_ / 1000));
+        qCDebug(logPlayback) << "arrived at the last stop at" << tripTimeText(int(pausedTripMs_ / 1000));
         ++generation_;
         clockTimer_.stop();
         speechPoll_.stop();
@@ -160,8 +161,8 @@ void TripPlayer::onDue() {
             speechPoll_.start();
             return;
         }
-        qCInfo(logPlayback) << "x" << speed_ << ": the announcement still spoken is cut at the departure from stop"
-                            << next_ + 1;
+        qCDebug(logPlayback) << "x" << speed_ << ": the announcement still spoken is cut at the departure from stop"
+                             << next_ + 1;
         const bool chain = chain_;
         chain_ = false;
         if (speaking && host_.pressTapeStop) host_.pressTapeStop();

@@ -94,18 +94,18 @@ private:
     Trip trip_;
     State state_ = State::Stopped;
     int speed_ = 1;
-    qsizetype next_ = 0;  // stop to leave next; stops.size() - 1: the arrival at the last is due
-    qint64 baseTripMs_ = 0;   // trip time when the elapsed timer was started
+    qsizetype next_ = 0;     // stop to leave next; stops.size() - 1: the arrival at the last is due
+    qint64 baseTripMs_ = 0;  // trip time when the elapsed timer was started
     qint64 pausedTripMs_ = 0;
     QElapsedTimer elapsed_;
-    QTimer due_;         // the next departure or the arrival
-    QTimer clockTimer_;  // the read-out
-    QTimer speechPoll_;  // while waiting for speech: its end, also if no signal comes
+    QTimer due_;             // the next departure or the arrival
+    QTimer clockTimer_;      // the read-out
+    QTimer speechPoll_;      // while waiting for speech: its end, also if no signal comes
     bool starting_ = false;  // play() is setting the route
     bool accepted_ = false;
-    bool chain_ = false;        // a step's presses are not done yet (waiting for speech)
+    bool chain_ = false;          // a step's presses are not done yet (waiting for speech)
     bool waitingDepart_ = false;  // a departure waits for speech to end (x1)
-    unsigned generation_ = 0;   // counts steps and stops: a press overtaken by a newer step ends
+    unsigned generation_ = 0;     // counts steps and stops: a press overtaken by a newer step ends
 };
 
 }  // namespace k72

@@ -50,8 +50,8 @@ bool splitLine(QByteArrayView line, QList<QByteArray>* fields) {
 
 int timeOrInterpolated(const QList<TripStop>& stops, qsizetype i, bool arrivalFirst) {
     const TripStop& s = stops[i];
-    const int own = arrivalFirst ? (s.arrival >= 0 ? s.arrival : s.departure)
-                                 : (s.departure >= 0 ? s.departure : s.arrival);
+    const int own =
+        arrivalFirst ? (s.arrival >= 0 ? s.arrival : s.departure) : (s.departure >= 0 ? s.departure : s.arrival);
     if (own >= 0) return own;
     qsizetype before = i - 1, after = i + 1;
     while (before >= 0 && stops[before].departure < 0 && stops[before].arrival < 0) --before;
@@ -129,7 +129,8 @@ bool parseTrips(const QByteArray& bytes, QList<Trip>* trips, QString* error, con
                 if (col && *col < 0) *col = int(i);
             }
             if (tripCol < 0 || rowCol < 0 || arrCol < 0 || depCol < 0)
-                return fail(lineNo, QStringLiteral("見出し行に trip_id, stop_row, arrival_time, departure_time がありません"));
+                return fail(lineNo,
+                            QStringLiteral("見出し行に trip_id, stop_row, arrival_time, departure_time がありません"));
             continue;
         }
         const auto at = [&](int col) { return col >= 0 && col < f.size() ? f[col] : QByteArray(); };
@@ -137,13 +138,15 @@ bool parseTrips(const QByteArray& bytes, QList<Trip>* trips, QString* error, con
         if (id.isEmpty()) return fail(lineNo, QStringLiteral("trip_id が空です"));
         bool ok = false;
         const int row = at(rowCol).toInt(&ok);
-        if (!ok || row < 1 || row > limits.maxStops) return fail(lineNo, QStringLiteral("stop_row が 1～%1 ではありません").arg(limits.maxStops));
+        if (!ok || row < 1 || row > limits.maxStops)
+            return fail(lineNo, QStringLiteral("stop_row が 1～%1 ではありません").arg(limits.maxStops));
         TripStop stop{row, -1, -1};
         for (const auto& [col, to] : {std::pair{arrCol, &stop.arrival}, std::pair{depCol, &stop.departure}}) {
             const QByteArray t = at(col);
             if (t.isEmpty()) continue;
             *to = parseTripTime(t);
-            if (*to < 0) return fail(lineNo, QStringLiteral("時刻 \"%1\" が読めません").arg(QString::fromUtf8(t.left(20))));
+            if (*to < 0)
+                return fail(lineNo, QStringLiteral("時刻 \"%1\" が読めません").arg(QString::fromUtf8(t.left(20))));
         }
         if (trips->isEmpty() || trips->last().id != id) {
             if (seen.contains(id)) return fail(lineNo, QStringLiteral("便 %1 の行が続いていません").arg(id));
@@ -152,7 +155,8 @@ bool parseTrips(const QByteArray& bytes, QList<Trip>* trips, QString* error, con
             trips->append({id, QString::fromUtf8(at(serviceCol)), QString::fromUtf8(at(headCol)), {}});
         }
         Trip& trip = trips->last();
-        if (trip.stops.size() >= limits.maxStops) return fail(lineNo, QStringLiteral("便 %1 の停留所が多すぎます").arg(id));
+        if (trip.stops.size() >= limits.maxStops)
+            return fail(lineNo, QStringLiteral("便 %1 の停留所が多すぎます").arg(id));
         if (!trip.stops.isEmpty() && row <= trip.stops.last().row)
             return fail(lineNo, QStringLiteral("便 %1 の stop_row が増えていません").arg(id));
         trip.stops.append(stop);

@@ -39,8 +39,8 @@ struct Service {
     QList<QByteArray> added, removed;
 };
 
-bool openTable(Source& source, const QString& name, std::unique_ptr<ByteStream>* stream,
-               std::unique_ptr<Table>* table, Report* report) {
+bool openTable(Source& source, const QString& name, std::unique_ptr<ByteStream>* stream, std::unique_ptr<Table>* table,
+               Report* report) {
     QString error;
     *stream = source.table(name, &error);
     if (!*stream) return report->fail(error);
