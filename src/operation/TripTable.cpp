@@ -162,8 +162,8 @@ bool parseTrips(const QByteArray& bytes, QList<Trip>* trips, QString* error, con
         trip.stops.append(stop);
     }
     if (tripCol < 0) return fail(lineNo, QStringLiteral("見出し行がありません"));
-    for (const Trip& t : *trips)
-        if (t.stops.size() < 2) return fail(lineNo, QStringLiteral("便 %1 の停留所が二つ未満です").arg(t.id));
+    // A trip of one stop has nothing to play.
+    trips->removeIf([](const Trip& t) { return t.stops.size() < 2; });
     return true;
 }
 

@@ -20,7 +20,7 @@ struct Trip {
     QString id;
     QString serviceId;
     QString headsign;
-    QList<TripStop> stops;  // in running order, at least two
+    QList<TripStop> stops;  // in running order, at least two (a trip of one stop is left out)
 
     // The stop's time for leaving it: its departure, else its arrival, else the time
     // between the nearest stops around it with one, in proportion to the stops between.

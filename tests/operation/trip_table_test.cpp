@@ -18,11 +18,12 @@ TEST(TripTable, ReadsTripsWithTimesPastMidnightAndQuotedFields) {
                             "a,W,1111100,20260101,20261231,,,\"工大, 正門\",1,,23:50:00\r\n"
                             "a,W,1111100,20260101,20261231,,,\"工大, 正門\",2,24:05:30,24:06:00\r\n"
                             "\"b \"\"2\"\"\",H,0000011,,,20260105 20260106,,駅,3,6:05:00,6:05:00\n"
-                            "\"b \"\"2\"\"\",H,0000011,,,20260105 20260106,,駅,5,6:20:00,\n";
+                            "\"b \"\"2\"\"\",H,0000011,,,20260105 20260106,,駅,5,6:20:00,\n"
+                            "c,,,,,,,one stop,1,,07:00:00\n";
     QList<Trip> trips;
     QString error;
     ASSERT_TRUE(k72::parseTrips(file, &trips, &error)) << error.toStdString();
-    ASSERT_EQ(trips.size(), 2);
+    ASSERT_EQ(trips.size(), 2) << "a trip of one stop has nothing to play";
     EXPECT_EQ(trips[0].headsign, QStringLiteral("工大, 正門"));
     EXPECT_EQ(trips[0].stops[0].arrival, -1);
     EXPECT_EQ(trips[0].stops[1].arrival, 24 * 3600 + 5 * 60 + 30);
@@ -58,7 +59,6 @@ TEST(TripTable, RefusesFilesThatDepartFromTheFormat) {
         {"a row beyond the fare file's rows", kHeader + ok + "x,,,,,,,,4,07:01:00,07:01:00\n"},
         {"rows that go back", kHeader + ok + "x,,,,,,,,1,07:01:00,07:01:00\n"},
         {"a time that is none", kHeader + ok + "x,,,,,,,,2,07:61:00,\n"},
-        {"a trip of one stop", kHeader + ok},
         {"a trip whose lines are apart",
          kHeader + ok + "x,,,,,,,,2,,07:01:00\ny,,,,,,,,1,,08:00:00\ny,,,,,,,,2,,08:01:00\nx,,,,,,,,3,,07:02:00\n"},
         {"too many trips", kHeader + ok +

@@ -2,6 +2,7 @@
 #include "gtfs_trips.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 
@@ -21,6 +22,8 @@ using output::text;
 
 // Dates of one service kept in each list of calendar_dates.txt: more than four years of days.
 constexpr int kMaxDates = 1500;
+// Characters of a headsign kept: what the trip list shows.
+constexpr int kMaxHeadsign = 200;
 
 struct Call {
     qint32 sequence = 0;
@@ -223,15 +226,29 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
     out->clear();
     *out += kTripsHeader;
     *out += '\n';
+    QSet<QByteArray> written;
+    int unnamed = 0;
     for (const TripTimes& t : trips) {
         const Service s = services.value(t.serviceId);
-        const QByteArray head = field(QString::fromUtf8(feed.tripIds[t.trip])) + ',' +
+        // K72 tells the trips apart by the id as written: one that is empty or reads as
+        // another's (control characters become blanks) is left out.
+        const QByteArray id = field(QString::fromUtf8(feed.tripIds[t.trip]));
+        if (id.isEmpty() || written.contains(id)) {
+            ++unnamed;
+            continue;
+        }
+        written.insert(id);
+        const QByteArray head = id + ',' +
                                 field(QString::fromUtf8(t.serviceId)) + ',' + s.days + ',' + s.start + ',' + s.end +
-                                ',' + s.added.join(' ') + ',' + s.removed.join(' ') + ',' + field(t.headsign) + ',';
+                                ',' + s.added.join(' ') + ',' + s.removed.join(' ') + ',' + field(t.headsign.left(kMaxHeadsign)) + ',';
         for (size_t i = 0; i < t.calls.size(); ++i)
             *out += head + QByteArray::number(qsizetype(i) + 1) + ',' + t.calls[i].arrival + ',' +
                     t.calls[i].departure + '\n';
     }
+    if (unnamed > 0)
+        report->warnings << text("trips.txt: %1 trips without a trip_id of their own are left out of the timetable",
+                                 "trips.txt: 固有の trip_id がない便 %1 本は時刻表に書きません")
+                                .arg(unnamed);
     return true;
 }
 
