@@ -61,9 +61,7 @@ std::optional<PlayRequest> playRequest(const QStringList& args, const QString& f
     bool play = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        QString* value = a == QLatin1String("--play")    ? &r.trip
-                         : a == QLatin1String("--route") ? &r.route
-                         : nullptr;
+        QString* value = a == QLatin1String("--play") ? &r.trip : a == QLatin1String("--route") ? &r.route : nullptr;
         if (a == QLatin1String("--speed") || value) {
             if (i + 1 >= args.size()) {
                 *error = QStringLiteral("K72: %1 needs a value").arg(a);
@@ -114,10 +112,10 @@ std::optional<PlayRequest> playRequest(const QStringList& args, const QString& f
     if (found.size() != 1) {
         *error = !r.route.isEmpty() ? QStringLiteral("K72: route %1 has no trip %2 (%3)")
                                           .arg(routes.first(), r.trip, tripFilePath(folder, routes.first()))
-                 : found.isEmpty()  ? QStringLiteral("K72: no route in %1 has a trip %2")
-                                         .arg(QDir(folder).absolutePath(), r.trip)
-                                    : QStringLiteral("K72: the trip %1 is on routes %2: give --route")
-                                         .arg(r.trip, found.join(QStringLiteral(", ")));
+                 : found.isEmpty()
+                     ? QStringLiteral("K72: no route in %1 has a trip %2").arg(QDir(folder).absolutePath(), r.trip)
+                     : QStringLiteral("K72: the trip %1 is on routes %2: give --route")
+                           .arg(r.trip, found.join(QStringLiteral(", ")));
         return r;
     }
     r.route = found.first();

@@ -8,13 +8,15 @@
 #include <csignal>
 
 #include "announce/AnnounceControl.h"
-#include "announce/SpeechBackend.h"
 #include "announce/SpeechAudioOutput.h"
+#include "announce/SpeechBackend.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/AppState.h"
 #include "operation/ApplyDisplayOptions.h"
+#include "operation/CommandLine.h"
 #include "operation/DisplayScale.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
@@ -22,8 +24,6 @@
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
-#include "operation/AppState.h"
-#include "operation/CommandLine.h"
 #include "operation/TripPanel.h"
 #include "operation/TripPlayer.h"
 #include "operation/frmCtl.h"
@@ -290,9 +290,8 @@ int runK72(QApplication& app, const k72::PlayRequest* play) {
     k72::Program program;
     program.start();
     if (play)
-        QTimer::singleShot(0, &app, [&program, request = *play] {
-            program.playTrip(request.route, request.trip, request.speed);
-        });
+        QTimer::singleShot(
+            0, &app, [&program, request = *play] { program.playTrip(request.route, request.trip, request.speed); });
     const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     return app.exec();
 }

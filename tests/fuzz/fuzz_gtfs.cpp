@@ -12,8 +12,8 @@
 #include "gtfs_patterns.h"
 #include "gtfs_source.h"
 #include "gtfs_trips.h"
-#include "operation/TripTable.h"
 #include "gtfs_writers.h"
+#include "operation/TripTable.h"
 
 namespace {
 

@@ -186,14 +186,15 @@ TEST(GtfsImport, WritesThePatternsTripsBesideTheRoute) {
     EXPECT_EQ(trips[1].arriveTime(4), 25 * 3600 + 10 * 60);
     QFile file(dir.path() + "/7trips.csv");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString head = "trip_id,service_id,days,start_date,end_date,dates_added,dates_removed,trip_headsign,"
-                         "stop_row,arrival_time,departure_time\n";
+    const QString head =
+        "trip_id,service_id,days,start_date,end_date,dates_added,dates_removed,trip_headsign,"
+        "stop_row,arrival_time,departure_time\n";
     const QString t1 = "t1,W,1111100,20270101,20271231,20270111,20270101 20270102,車庫,";
     const QString t2 = "t2,S,,,,20270103,,\"車庫, 北口\",";
-    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(),
-              (head + t1 + "1,08:00:00,08:00:00\n" + t1 + "2,08:02:00,08:02:00\n" + t1 + "3,8:04:00,\n" + t1 +
-               "4,08:06:00,08:06:00\n" + t1 + "5,08:10:00,08:10:00\n" + t2 + "1,09:00:00,09:00:00\n" + t2 +
-               "2,09:02:00,09:02:00\n" + t2 + "3,09:04:00,09:04:00\n" + t2 + "4,09:06:00,09:06:00\n" + t2 +
-               "5,25:10:00,\n")
-                  .toStdString());
+    EXPECT_EQ(
+        QString::fromUtf8(file.readAll()).toStdString(),
+        (head + t1 + "1,08:00:00,08:00:00\n" + t1 + "2,08:02:00,08:02:00\n" + t1 + "3,8:04:00,\n" + t1 +
+         "4,08:06:00,08:06:00\n" + t1 + "5,08:10:00,08:10:00\n" + t2 + "1,09:00:00,09:00:00\n" + t2 +
+         "2,09:02:00,09:02:00\n" + t2 + "3,09:04:00,09:04:00\n" + t2 + "4,09:06:00,09:06:00\n" + t2 + "5,25:10:00,\n")
+            .toStdString());
 }

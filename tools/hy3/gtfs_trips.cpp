@@ -238,9 +238,9 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
             continue;
         }
         written.insert(id);
-        const QByteArray head = id + ',' +
-                                field(QString::fromUtf8(t.serviceId)) + ',' + s.days + ',' + s.start + ',' + s.end +
-                                ',' + s.added.join(' ') + ',' + s.removed.join(' ') + ',' + field(t.headsign.left(kMaxHeadsign)) + ',';
+        const QByteArray head = id + ',' + field(QString::fromUtf8(t.serviceId)) + ',' + s.days + ',' + s.start + ',' +
+                                s.end + ',' + s.added.join(' ') + ',' + s.removed.join(' ') + ',' +
+                                field(t.headsign.left(kMaxHeadsign)) + ',';
         for (size_t i = 0; i < t.calls.size(); ++i)
             *out += head + QByteArray::number(qsizetype(i) + 1) + ',' + t.calls[i].arrival + ',' +
                     t.calls[i].departure + '\n';
