@@ -37,9 +37,8 @@ void usage(FILE* to) {
                    "--number    the route number K72 sets (up to 5 digits); the short name when it is one\n"
                    "--out       the folder written to, the current one unless given\n"
                    "Writes NO.hy3 (fare data), NOTp.csv (announcements), readings.txt (kana readings of\n"
-                   "the stop names) and NOtrips.csv (the pattern's trips and their times), all or none. Exit status: 0 "
-                   "written, 1 written with warnings,\n"
-                   "2 refused (nothing written).\n",
+                   "the stop names) and NOtrips.csv (the pattern's trips and their times), all or none.\n"
+                   "Exit status: 0 written, 1 written with warnings, 2 refused (nothing written).\n",
                    "使い方: hy3 gtfs フィード --list\n"
                    "        hy3 gtfs フィード --route R [--direction 0|1] [--pattern N] [--number NO] [--out DIR]\n"
                    "フィードは GTFS (GTFS-JP) の .zip (ファイルが最上位か一つのフォルダーの中) かフォルダーです。\n"
@@ -51,8 +50,8 @@ void usage(FILE* to) {
                    "--number    K72 で設定する系統番号 (5 桁まで)。省略時は数字の route_short_name\n"
                    "--out       書き出すフォルダー (省略時は現在のフォルダー)\n"
                    "NO.hy3 (運賃データ)、NOTp.csv (放送用データ)、readings.txt (停留所名の読み)、\n"
-                   "NOtrips.csv (パターンの便と時刻) をすべて書くか、一つも書きません。終了コード: 0 書いた、1 "
-                   "警告つきで書いた、2 書かなかった。\n"));
+                   "NOtrips.csv (パターンの便と時刻) をすべて書くか、一つも書きません。\n"
+                   "終了コード: 0 書いた、1 警告つきで書いた、2 書かなかった。\n"));
 }
 
 struct Args {
