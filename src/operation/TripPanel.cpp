@@ -21,12 +21,12 @@ TripPanel::TripPanel(TripPlayer& player, QWidget* panel) : QWidget(panel), playe
     tripList = new QComboBox(this);
     tripList->setObjectName(QStringLiteral("cboTrip"));
     tripList->setAccessibleName(QStringLiteral("便"));
-    tripList->setGeometry(44, 3, 130, 20);
+    tripList->setGeometry(44, 3, 110, 20);
     speedList = new QComboBox(this);
     speedList->setObjectName(QStringLiteral("cboSpeed"));
     speedList->setAccessibleName(QStringLiteral("速さ"));
     for (int s : TripPlayer::kSpeeds) speedList->addItem(QStringLiteral("×%1").arg(s), s);
-    speedList->setGeometry(176, 3, 52, 20);
+    speedList->setGeometry(156, 3, 56, 20);
     const auto button = [this](const QString& name, const QString& caption, const QString& accessible, int x) {
         auto* b = new PanelButton(caption, this);
         b->setObjectName(name);
@@ -35,16 +35,16 @@ TripPanel::TripPanel(TripPlayer& player, QWidget* panel) : QWidget(panel), playe
         b->setFocusPolicy(Qt::TabFocus);
         return b;
     };
-    playButton = button(QStringLiteral("cmdTripPlay"), QStringLiteral("▶"), QStringLiteral("再生"), 230);
-    pauseButton = button(QStringLiteral("cmdTripPause"), QStringLiteral("❚❚"), QStringLiteral("一時停止"), 252);
-    stopButton = button(QStringLiteral("cmdTripStop"), QStringLiteral("■"), QStringLiteral("停止"), 274);
+    playButton = button(QStringLiteral("cmdTripPlay"), QStringLiteral("▶"), QStringLiteral("再生"), 214);
+    pauseButton = button(QStringLiteral("cmdTripPause"), QStringLiteral("❚❚"), QStringLiteral("一時停止"), 236);
+    stopButton = button(QStringLiteral("cmdTripStop"), QStringLiteral("■"), QStringLiteral("停止"), 258);
     playButton->setToolTip(withKeyHint(QStringLiteral("時刻表で走らせる"), QStringLiteral("キー: P")));
     pauseButton->setToolTip(withKeyHint(QStringLiteral("一時停止"), QStringLiteral("キー: P")));
     stopButton->setToolTip(withKeyHint(QStringLiteral("停止"), QStringLiteral("キー: O")));
     clock = new QLabel(this);
     clock->setObjectName(QStringLiteral("lblTripClock"));
     clock->setAccessibleName(QStringLiteral("便の時刻"));
-    clock->setGeometry(298, 4, 52, 18);
+    clock->setGeometry(284, 4, 66, 18);
     clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     clock->setStyleSheet(QStringLiteral("color: #FFC080; background: black; border: 1px solid gray;"));
 

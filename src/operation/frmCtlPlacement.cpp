@@ -35,8 +35,19 @@ void frmCtl::setOuterWidth(int w) {
 }
 
 void frmCtl::setExtraHeight(int h) {
+    if (std::max(0, h) == extraHeight_) return;
     extraHeight_ = std::max(0, h);
     setFixedSize(width(), clientHeight());
+    // A panel at the corner stays there; one that now reaches below the screen moves up.
+    const QScreen* s = screen();
+    if (!s || !isVisible()) return;
+    if (anchored_) {
+        placeBottomRight();
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    const int below = frameGeometry().bottom() - area.bottom();
+    if (below > 0) move(pos().x(), std::max(area.top(), pos().y() - below));
 }
 
 void frmCtl::placeBottomRight() {
