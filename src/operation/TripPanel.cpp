@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QShortcut>
+#include <algorithm>
 
 #include "operation/PanelButton.h"
 #include "operation/PanelKeys.h"
@@ -55,6 +56,9 @@ TripPanel::TripPanel(TripPlayer& player, QWidget* panel) : QWidget(panel), playe
     connect(&player_, &TripPlayer::stateChanged, this, &TripPanel::showState);
     connect(tripList, &QComboBox::currentIndexChanged, this, &TripPanel::choiceChanged);
     connect(speedList, &QComboBox::currentIndexChanged, this, &TripPanel::choiceChanged);
+    // The speed last chosen is kept beside the settings file, as the display's size is.
+    speedList->setCurrentIndex(std::max(0, speedList->findData(loadPlaybackSpeed())));
+    connect(speedList, &QComboBox::currentIndexChanged, this, [this] { savePlaybackSpeed(chosenSpeed()); });
     auto* playKey = new QShortcut(QKeySequence(Qt::Key_P), panel);
     playKey->setAutoRepeat(false);
     connect(playKey, &QShortcut::activated, this, [this] {

@@ -43,7 +43,7 @@ public:
     void playOrResume();
 
 signals:
-    // The speed or trip chosen changed (kept beside the settings file).
+    // The speed or trip chosen changed (the speed is kept beside the settings file).
     void choiceChanged();
 
 private:

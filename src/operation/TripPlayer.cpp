@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <algorithm>
 
+#include "operation/DisplayScale.h"
+
 namespace k72 {
 namespace {
 // The developer log of playback (QT_LOGGING_RULES="k72.playback.debug=true"), off by default.
@@ -12,6 +14,21 @@ Q_LOGGING_CATEGORY(logPlayback, "k72.playback", QtWarningMsg)
 constexpr int kClockIntervalMs = 100;
 constexpr int kSpeechPollMs = 50;
 }  // namespace
+
+int loadPlaybackSpeed() {
+    const std::unique_ptr<QSettings> settings = userSettings();
+    const int kept = settings ? settings->value(QStringLiteral("Playback/Speed"), 1).toInt() : 1;
+    return std::find(std::begin(TripPlayer::kSpeeds), std::end(TripPlayer::kSpeeds), kept) != std::end(TripPlayer::kSpeeds)
+               ? kept
+               : 1;
+}
+
+void savePlaybackSpeed(int speed) {
+    const std::unique_ptr<QSettings> settings = userSettings();
+    if (!settings) return;
+    settings->setValue(QStringLiteral("Playback/Speed"), speed);
+    settings->sync();
+}
 
 TripPlayer::TripPlayer(TripHost host, QObject* parent) : QObject(parent), host_(std::move(host)) {
     due_.setSingleShot(true);

@@ -38,6 +38,11 @@ struct TripHost {
     std::function<bool()> speaking;
 };
 
+// The speed last chosen, kept beside the settings file (K72.ini, "Playback/Speed");
+// 1 when none or no valid one is kept.
+int loadPlaybackSpeed();
+void savePlaybackSpeed(int speed);
+
 class TripPlayer : public QObject {
     Q_OBJECT
 public:

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QSettings>
 #include <QTimer>
 
 #include "operation/TripPlayer.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -205,6 +207,25 @@ TEST(TripPlayer, ARefusedRouteOrAOneStopTripPlaysNothing) {
     runFor(p.player, 100);
     EXPECT_EQ(p.panel.log, QStringList({"route 12 row 1"}));
     EXPECT_EQ(p.player.state(), TripPlayer::State::Stopped);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TripPlayer, TheSpeedIsKeptBesideTheSettingsFile) {
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.path());
+    EXPECT_EQ(k72::loadPlaybackSpeed(), 1) << "nothing kept";
+    k72::savePlaybackSpeed(60);
+    EXPECT_EQ(k72::loadPlaybackSpeed(), 60);
+    QSettings stored(dir.path() + "/K72/K72.ini", QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Playback/Speed").toInt(), 60);
+    for (const QVariant& bad : {QVariant(QStringLiteral("fast")), QVariant(7), QVariant(-600)}) {
+        stored.setValue("Playback/Speed", bad);
+        stored.sync();
+        EXPECT_EQ(k72::loadPlaybackSpeed(), 1) << bad.toString().toStdString();
+    }
 }
 
 }  // namespace

@@ -68,9 +68,13 @@ QHash<QByteArray, int> patternTrips(const Feed& feed, const Pattern& pattern, QL
     const auto& times = feed.stopTimes;
     for (size_t begin = 0; begin < times.size();) {
         size_t end = begin;
-        while (end < times.size() && times[end].trip == times[begin].trip) ++end;
+        bool repeated = false;  // a trip that calls at one stop_sequence twice is in no pattern
+        while (end < times.size() && times[end].trip == times[begin].trip) {
+            if (end > begin && times[end].sequence == times[end - 1].sequence) repeated = true;
+            ++end;
+        }
         const int t = int(times[begin].trip);
-        bool same = feed.trips[t].route == pattern.route && feed.trips[t].direction == pattern.direction &&
+        bool same = !repeated && feed.trips[t].route == pattern.route && feed.trips[t].direction == pattern.direction &&
                     qsizetype(end - begin) == pattern.stops.size();
         for (size_t i = begin; same && i < end; ++i)
             same = int(times[i].stop) == pattern.stops[qsizetype(i - begin)] &&
