@@ -79,12 +79,14 @@ void BM_TripDrift60StopsX60(benchmark::State& state) {
         qint64 startNs = 0;
         double drift = 0;
         auto departed = QObject::connect(player, &k72::TripPlayer::departed, [&](int stop, qint64) {
-            const qint64 now = real.nsecsElapsed();
-            if (stop == 0) startNs = now;  // the first departure, once the route is set
-            const double ms = double(now - startNs) / 1e6;
+            const double ms = double(real.nsecsElapsed() - startNs) / 1e6;
             const double due = double(stop * kGapSeconds) * 1000.0 / kSpeed;
             drift = std::max(drift, std::abs(ms - due));
             if (stop == kStops - 2) last = ms - due;
+        });
+        // The trip's clock starts once the route is set.
+        auto started = QObject::connect(player, &k72::TripPlayer::stateChanged, [&](k72::TripPlayer::State s) {
+            if (s == k72::TripPlayer::State::Playing) startNs = real.nsecsElapsed();
         });
         QEventLoop loop;
         auto finished = QObject::connect(player, &k72::TripPlayer::finished, &loop, &QEventLoop::quit);
@@ -95,6 +97,7 @@ void BM_TripDrift60StopsX60(benchmark::State& state) {
         }
         if (player->state() == k72::TripPlayer::State::Playing) loop.exec();
         QObject::disconnect(departed);
+        QObject::disconnect(started);
         QObject::disconnect(finished);
         worst = std::max(worst, drift);
         state.SetIterationTime(drift / 1e3);

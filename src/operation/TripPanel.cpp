@@ -77,8 +77,6 @@ TripPanel::TripPanel(TripPlayer& player, QWidget* panel) : QWidget(panel), playe
 }
 
 void TripPanel::setTrips(const QString& routeNo, const QList<Trip>& trips) {
-    if (player_.state() != TripPlayer::State::Stopped && routeNo == routeNo_ && trips.size() == trips_.size())
-        return;  // the player's own route setting
     const QString kept = chosenTrip() >= 0 ? trips_[chosenTrip()].id : QString();
     routeNo_ = routeNo;
     trips_ = trips;

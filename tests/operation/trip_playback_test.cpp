@@ -85,6 +85,10 @@ TEST_F(TripPlayback, PlaysTheTripInTheTimetablesOrderAtItsScaledTimes) {
         const int row = appState().CurrentRow + 1;
         log << QStringLiteral("depart %1 row %2%3").arg(stop + 1).arg(row).arg(showsRow(row) ? "" : " not shown");
     });
+    qint64 clockStarted = -1;  // the trip's clock starts once the route is set
+    QObject::connect(player, &k72::TripPlayer::stateChanged, [&](k72::TripPlayer::State s) {
+        if (s == k72::TripPlayer::State::Playing && clockStarted < 0) clockStarted = real.elapsed();
+    });
     QSignalSpy finished(player, &k72::TripPlayer::finished);
     real.start();
     ASSERT_TRUE(program.playTrip("10", "10-0-1", 600));
@@ -119,8 +123,8 @@ TEST_F(TripPlayback, PlaysTheTripInTheTimetablesOrderAtItsScaledTimes) {
     EXPECT_TRUE(showsRow(8));
     EXPECT_FALSE(showsRow(7)) << "the rows differ, so the check above tells them apart";
     ASSERT_EQ(departedAt.size(), 7);
-    for (int k = 1; k < 7; ++k)
-        EXPECT_GE(departedAt[k] - departedAt[0], k * 300 - 1) << "departure " << k + 1 << " is not early";
+    for (int k = 0; k < 7; ++k)
+        EXPECT_GE(departedAt[k] - clockStarted, k * 300 - 1) << "departure " << k + 1 << " is not early";
     EXPECT_EQ(program.tripPanel()->clock->text(), QStringLiteral("07:21:00"));
 }
 
@@ -139,6 +143,29 @@ TEST_F(TripPlayback, AStepByHandPausesTheTrip) {
     testsupport::click(program.tripPanel()->stopButton);
     EXPECT_EQ(player->state(), k72::TripPlayer::State::Stopped);
     EXPECT_TRUE(program.tripPanel()->clock->text().isEmpty());
+}
+
+TEST_F(TripPlayback, KeysPlayPauseAndStopTheChosenTrip) {
+    // "系統" 1 0, "区間" 1 on the keypad, then "リセット".
+    for (int k : {10, 1, 0, 11, 1})
+        QTest::mouseClick(program.panel()->CommandButton1[k], Qt::LeftButton, {}, QPoint(15, 13));
+    testsupport::click(program.panel()->Command1[1]);
+    k72::TripPanel* strip = program.tripPanel();
+    ASSERT_TRUE(strip->isVisible()) << "the route set by hand shows its trips";
+    ASSERT_EQ(strip->tripList->count(), 4);
+    strip->choose(2, 600);
+    EXPECT_EQ(strip->tripList->currentText(), QStringLiteral("12:00 東雲車庫"));
+    program.panel()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program.panel()));
+    k72::TripPlayer* player = program.tripPlayer();
+    QTest::keyClick(program.panel(), Qt::Key_P);
+    EXPECT_EQ(player->state(), k72::TripPlayer::State::Playing);
+    EXPECT_EQ(player->trip().id, QStringLiteral("10-0-3"));
+    EXPECT_EQ(player->speed(), 600);
+    QTest::keyClick(program.panel(), Qt::Key_P);
+    EXPECT_EQ(player->state(), k72::TripPlayer::State::Paused);
+    QTest::keyClick(program.panel(), Qt::Key_O);
+    EXPECT_EQ(player->state(), k72::TripPlayer::State::Stopped);
 }
 
 }  // namespace
