@@ -18,7 +18,8 @@ constexpr int kSpeechPollMs = 50;
 int loadPlaybackSpeed() {
     const std::unique_ptr<QSettings> settings = userSettings();
     const int kept = settings ? settings->value(QStringLiteral("Playback/Speed"), 1).toInt() : 1;
-    return std::find(std::begin(TripPlayer::kSpeeds), std::end(TripPlayer::kSpeeds), kept) != std::end(TripPlayer::kSpeeds)
+    return std::find(std::begin(TripPlayer::kSpeeds), std::end(TripPlayer::kSpeeds), kept) !=
+                   std::end(TripPlayer::kSpeeds)
                ? kept
                : 1;
 }
@@ -118,6 +119,7 @@ void TripPlayer::resume() {
 
 void TripPlayer::stop() {
     ++generation_;
+    starting_ = false;  // a route set meanwhile (by hand) starts no trip
     due_.stop();
     clockTimer_.stop();
     speechPoll_.stop();

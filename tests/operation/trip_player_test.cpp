@@ -207,6 +207,21 @@ TEST(TripPlayer, ARefusedRouteOrAOneStopTripPlaysNothing) {
     runFor(p.player, 100);
     EXPECT_EQ(p.panel.log, QStringList({"route 12 row 1"}));
     EXPECT_EQ(p.player.state(), TripPlayer::State::Stopped);
+
+    // "リセット" pressed while the trip's route is being set: that route starts no trip.
+    Played q;
+    q.player.setHost([&q] {
+        k72::TripHost h = q.panel.host();
+        h.setRoute = [&q](const QString&, int) {
+            q.player.stop();
+            q.player.routeReady();
+        };
+        return h;
+    }());
+    EXPECT_FALSE(q.player.play(QStringLiteral("12"), trip({0, 60}), 600));
+    runFor(q.player, 100);
+    EXPECT_EQ(q.player.state(), TripPlayer::State::Stopped);
+    EXPECT_TRUE(q.panel.log.isEmpty());
 }
 
 }  // namespace
