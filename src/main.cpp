@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 #include "announce/SpeechAudioOutput.h"
 #include "operation/CommandLine.h"
@@ -13,6 +14,15 @@
 int main(int argc, char** argv) {
     // --help and --version are answered before anything needs a display.
     if (const std::optional<int> status = k72::answerCommandLine(argc, argv)) return *status;
+    // A trip to play is looked up before any window opens: an unknown one is refused.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QString playError;
+    const std::optional<k72::PlayRequest> play = k72::playRequest(args, QStringLiteral("."), &playError);
+    if (!playError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", playError.toLocal8Bit().constData());
+        return 2;
+    }
     // The font rules are read while the display connection is set up.
     std::future<bool> fontRules = platform::loadFontConfigurationInBackground();
     platform::QtPlatformArguments arguments(argc, argv);  // X, also on a Wayland desktop
@@ -30,5 +40,5 @@ int main(int argc, char** argv) {
     // Message boxes, pickers and menus in the program's own face, as every
     // other caption is, rather than in the desktop's Latin default.
     QApplication::setFont(platform::designFont(platform::kMsPGothic, 9));
-    return runK72(app);
+    return runK72(app, play ? &*play : nullptr);
 }

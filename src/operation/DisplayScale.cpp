@@ -13,6 +13,8 @@ namespace {
 
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+}  // namespace
+
 // The user's settings of K72, or none when their file is there but is no regular file: a
 // FIFO would block the reader for good and a device never end. Named by its path, so
 // that QSettings reads that one file and no fall-back beside it.
@@ -24,8 +26,6 @@ std::unique_ptr<QSettings> userSettings() {
     }
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
-
-}  // namespace
 
 int validDisplayScale(int scale) {
     return std::find(kDisplayScales.begin(), kDisplayScales.end(), scale) != kDisplayScales.end() ? scale : 1;

@@ -3,9 +3,11 @@
 // between the window's scaled pixels and the display's own, and where the
 // chosen size is kept (the user's K72 settings, not the .in4 record).
 #include <QRect>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <array>
+#include <memory>
 
 namespace k72 {
 
@@ -37,5 +39,8 @@ void saveDisplayScale(int scale);
 // The settings file and key, for tests that prepare a value.
 QString displaySettingsPath();
 QString displayScaleKey();
+// The same file for the other choices kept beside the settings file; null when it is no
+// regular file.
+std::unique_ptr<QSettings> userSettings();
 
 }  // namespace k72

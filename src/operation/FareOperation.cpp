@@ -95,6 +95,7 @@ void FareOperation::SetRoute(int source) {
         // The date the ticket keeps when so configured.
         panel_.setRouteDate(options_.dateMode() == 2 ? options_.fixedDate() : now().date().toString(kDateFormat));
         display_.setTsugiwaMode(panel_.savedTsugiwaMode());
+        emit routeSet();
         DispData(state.CurrentRow + 1);
     } catch (const std::exception& e) {
         panel_.showMessage(QString::fromUtf8(e.what()));

@@ -49,6 +49,10 @@ public:
     // A doubled fare brought into 16 bits.
     static int16_t lateNightFare(int16_t fare);
 
+signals:
+    // A route setting was accepted; its first row is presented next.
+    void routeSet();
+
 private:
     void runLampTest();
     QString dateText(const QDateTime& t) const;

@@ -4,15 +4,19 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <csignal>
 
 #include "announce/AnnounceControl.h"
 #include "announce/SpeechAudioOutput.h"
+#include "announce/SpeechBackend.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "operation/AppState.h"
 #include "operation/ApplyDisplayOptions.h"
+#include "operation/CommandLine.h"
 #include "operation/DisplayScale.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
@@ -20,6 +24,8 @@
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
+#include "operation/TripPanel.h"
+#include "operation/TripPlayer.h"
 #include "operation/frmCtl.h"
 #include "panel/mdlK72_000.h"
 #include "platform/devlog.h"
@@ -55,7 +61,12 @@ Program::Program()
         mdlK72_000::ApplyModelDefaults(*optionSettings_, form1_->imgRes,
                                        [this](const QPixmap& picture) { form1_->setPanelPicture(picture); });
     };
-    startup.InitSpeech = [this] { announce_->InitSpeech(); };
+    startup.InitSpeech = [this] {
+        announce_->InitSpeech();
+        // The end of an announcement lets a trip that waits for it go on.
+        if (auto* b = dynamic_cast<announce::SpeechBackend*>(announce_->component()))
+            QObject::connect(b, &announce::SpeechBackend::finished, tripPlayer_.get(), &TripPlayer::speechEnded);
+    };
     speechFactory = [] { return announce::createDefaultSpeech(); };
     startup.ReadSettingsFile = [this] {
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), optionSettings_.get()), settingsFile);
@@ -149,6 +160,12 @@ void Program::connectOperation() {
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);
     ctl->setSoundRequest([op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); });
+    // A route set or a step made by hand ends or pauses a trip being played.
+    tripPlayer_ = std::make_unique<TripPlayer>(TripHost{});
+    TripPlayer* player = tripPlayer_.get();
+    QObject::connect(ctl, &frmCtl::setRouteRequested, player, &TripPlayer::stop);
+    QObject::connect(ctl, &frmCtl::stepRequested, player, &TripPlayer::takeOver);
+    QObject::connect(ctl, &frmCtl::displayClearToggled, player, &TripPlayer::takeOver);
     QObject::connect(ctl, &frmCtl::setRouteRequested, op, &FareOperation::SetRoute);
     QObject::connect(ctl, &frmCtl::stepRequested, op, &FareOperation::StepData);
     QObject::connect(ctl, &frmCtl::displayClearToggled, op, &FareOperation::DisplayClear);
@@ -184,6 +201,62 @@ void Program::connectOperation() {
     QObject::connect(ctl->cmdTapeBack, &QPushButton::clicked, [a] { a->cmdTapeBack_Click(); });
     QObject::connect(ctl->cmdTapeStop, &QPushButton::clicked, [a] { a->cmdTapeStop_Click(); });
     QObject::connect(ctl->cmdTapeSet, &QPushButton::clicked, [a] { a->cmdTapeSet_Click(); });
+    connectPlayback();
+}
+
+void Program::connectPlayback() {
+    FareOperation* op = operation_.get();
+    frmCtl* ctl = ctl_.get();
+    announce::AnnounceControl* a = announce_.get();
+    TripHost host;
+    host.setRoute = [ctl, op](const QString& routeNo, int row) {
+        // As the operator does: the route and the section on the keypad, then "リセット".
+        ctl->Label2[0]->setText(routeNo);
+        ctl->Label2[2]->setText(QString::number(row));
+        op->SetRoute(1);
+    };
+    host.announcementsUsable = [ctl] { return ctl->grpR_Tape->isEnabled() && ctl->cmdTapeNext->isEnabled(); };
+    host.tapeCount = [] { return int(mdlR_Tape::GetTapeCount()); };
+    host.tapePosition = [] { return int(mdlR_Tape::GetTapePosition()); };
+    host.stepMark = [](int i) { return int(mdlR_Tape::GetStepMark(i)); };
+    host.pressTapeNext = [a] { a->cmdTapeNext_Click(); };
+    host.pressTapeStop = [a] { a->cmdTapeStop_Click(); };
+    host.pressDataNext = [op] { op->StepData(1); };
+    host.speaking = [a] {
+        auto* b = dynamic_cast<announce::SpeechBackend*>(a->component());
+        return b && b->speaking();
+    };
+    tripPlayer_->setHost(std::move(host));
+    for (PanelButton* b : {ctl->cmdTapeNext, ctl->cmdTapeBack})
+        QObject::connect(b, &QPushButton::clicked, tripPlayer_.get(), &TripPlayer::takeOver);
+    tripPanel_ = new TripPanel(*tripPlayer_, ctl);
+    tripPanel_->setGeometry(0, frmCtl::kClientHeight, frmCtl::kClientWidth, TripPanel::kHeight);
+    tripPanel_->hide();
+    QObject::connect(op, &FareOperation::routeSet, tripPlayer_.get(), [this] {
+        refreshTrips();
+        tripPlayer_->routeReady();
+    });
+}
+
+void Program::refreshTrips() {
+    QList<Trip> trips;
+    QString error;
+    if (!loadTrips(tripFilePath(optionsView_->fareFolder(), appState().RouteNo), &trips, &error))
+        qCDebug(platform::logFiles) << "the route's timetable is not used:" << error;
+    tripPanel_->setTrips(appState().RouteNo, trips);
+    tripPanel_->setVisible(!trips.isEmpty());
+    ctl_->setExtraHeight(trips.isEmpty() ? 0 : TripPanel::kHeight);
+}
+
+bool Program::playTrip(const QString& routeNo, const QString& trip, int speed) {
+    QList<Trip> trips;
+    QString error;
+    if (!loadTrips(tripFilePath(optionsView_->fareFolder(), routeNo), &trips, &error)) return false;
+    const qsizetype i = findTrip(trips, trip);
+    if (i < 0) return false;
+    tripPanel_->setTrips(routeNo, trips);
+    tripPanel_->choose(i, speed);
+    return tripPlayer_->play(routeNo, trips[i], speed);
 }
 
 void Program::runShutdown() {
@@ -211,11 +284,14 @@ std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program) {
 
 }  // namespace k72
 
-int runK72(QApplication& app) {
+int runK72(QApplication& app, const k72::PlayRequest* play) {
     // Only the panel's close question ends the program, or the session's end.
     app.setQuitOnLastWindowClosed(false);
     k72::Program program;
     program.start();
+    if (play)
+        QTimer::singleShot(
+            0, &app, [&program, request = *play] { program.playTrip(request.route, request.trip, request.speed); });
     const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     return app.exec();
 }

@@ -23,6 +23,9 @@ class SpeechComponent;
 namespace k72 {
 
 class OptionSettings;
+class TripPanel;
+class TripPlayer;
+struct PlayRequest;
 
 // Start-up steps owned by other subsystems, run at their place in the
 // sequence when set.
@@ -76,10 +79,18 @@ public:
     bool optionsBuilt() const { return option_ != nullptr; }
     FareOperation* operation() const { return operation_.get(); }
     announce::AnnounceControl* announcements() const { return announce_.get(); }
+    TripPlayer* tripPlayer() const { return tripPlayer_.get(); }
+    TripPanel* tripPanel() const { return tripPanel_; }
+    // Sets the route and plays the trip (trip_id, or first departure "HH:MM") at the speed,
+    // as the playback strip does; false when the route has no such trip or was refused.
+    bool playTrip(const QString& routeNo, const QString& trip, int speed);
 
 private:
     void connectOperation();
     void connectDisplayOptions();
+    void connectPlayback();
+    // The set route's trips into the playback strip, shown when there are any.
+    void refreshTrips();
 
     std::unique_ptr<Form1> form1_;
     std::unique_ptr<OptionSettings> optionSettings_;
@@ -90,6 +101,8 @@ private:
     std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
+    std::unique_ptr<TripPlayer> tripPlayer_;
+    TripPanel* tripPanel_ = nullptr;  // a child of the panel
     bool shutDown_ = false;
     // Where start-up placed the windows: saved in place of where they are
     // when the windowing system places them itself.
@@ -104,4 +117,5 @@ std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program);
 }  // namespace k72
 
 // Creates the windows in start-up order, runs the program and returns its exit code.
-int runK72(QApplication& app);
+// With a play request (K72 --play) the trip is played once the windows are up.
+int runK72(QApplication& app, const k72::PlayRequest* play = nullptr);

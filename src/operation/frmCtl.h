@@ -119,6 +119,9 @@ public:
     // when the frame becomes known the client is narrowed to keep it.
     void setOuterWidth(int w);
     int outerWidth() const { return outerWidth_; }
+    // A strip below the designed controls (the timetable's playback), 0 for none.
+    void setExtraHeight(int h);
+    int clientHeight() const { return kClientHeight + extraHeight_; }
     // Moves the panel to the bottom-right corner of the screen's available
     // area by its outer size, and keeps it there when the window manager
     // frames it later (until the panel is moved explicitly).
@@ -166,6 +169,7 @@ private:
     bool asking_ = false;
     bool anchored_ = false;  // kept at the bottom-right corner
     int outerWidth_ = kOuterWidth;
+    int extraHeight_ = 0;
     int knownFrameExtra_ = 0;
     int previewShift_ = 0;  // how far the open preview moved the panel left
     // A place given before the window manager framed the panel: the frame

@@ -31,7 +31,23 @@ void frmCtl::keepOnScreen() {
 void frmCtl::setOuterWidth(int w) {
     outerWidth_ = w;
     knownFrameExtra_ = frameExtraWidth();
-    setFixedSize(std::max(1, w - knownFrameExtra_), kClientHeight);
+    setFixedSize(std::max(1, w - knownFrameExtra_), clientHeight());
+}
+
+void frmCtl::setExtraHeight(int h) {
+    if (std::max(0, h) == extraHeight_) return;
+    extraHeight_ = std::max(0, h);
+    setFixedSize(width(), clientHeight());
+    // A panel at the corner stays there; one that now reaches below the screen moves up.
+    const QScreen* s = screen();
+    if (!s || !isVisible()) return;
+    if (anchored_) {
+        placeBottomRight();
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    const int below = frameGeometry().bottom() - area.bottom();
+    if (below > 0) move(pos().x(), std::max(area.top(), pos().y() - below));
 }
 
 void frmCtl::placeBottomRight() {

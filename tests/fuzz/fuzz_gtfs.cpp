@@ -2,7 +2,8 @@
 // folder of tables cut from the rest at each 0x1E (stops, routes, trips, stop times, fares,
 // fare rules, translations). Every pattern of what reads is made into a route: its records
 // follow the pattern's stops with ticket numbers 1..50 in order and no fare after the stop's
-// own ticket number, or the route is refused with a reason.
+// own ticket number, or the route is refused with a reason. The pattern's trips file is one
+// K72 reads back, with a trip for each of the pattern's trips that has two stops or more.
 #include <QDir>
 
 #include "fuzzsupport.h"
@@ -10,12 +11,32 @@
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
 #include "gtfs_source.h"
+#include "gtfs_trips.h"
 #include "gtfs_writers.h"
+#include "operation/TripTable.h"
 
 namespace {
 
 const char* const kTables[] = {"stops.txt",           "routes.txt",     "trips.txt",       "stop_times.txt",
                                "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
+
+void checkTrips(gtfs::Source& source, const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
+    QByteArray out;
+    gtfs::Report report;
+    if (!gtfs::tripsFile(source, feed, pattern, &out, &report)) {
+        FUZZ_CHECK(report.failed());
+        return;
+    }
+    QList<k72::Trip> trips;
+    QString error;
+    k72::TripLimits limits;
+    limits.maxTrips = 1 << 20;
+    limits.maxFileBytes = qint64(1) << 30;
+    const bool read = k72::parseTrips(out, &trips, &error, limits);
+    FUZZ_CHECK(read || pattern.stops.size() > limits.maxStops || error.contains(QStringLiteral("長すぎ")));
+    FUZZ_CHECK(trips.size() <= pattern.trips);
+    for (const k72::Trip& t : trips) FUZZ_CHECK(t.stops.size() == pattern.stops.size());
+}
 
 void checkRoute(const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
     gtfs::RouteData route;
@@ -75,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const gtfs::Pattern& p : patterns) {
         FUZZ_CHECK(p.trips >= 1 && p.number >= 1 && !p.stops.isEmpty() && p.stops.size() == p.noPickup.size());
         checkRoute(feed, p);
+        checkTrips(*source, feed, p);
     }
     return 0;
 }

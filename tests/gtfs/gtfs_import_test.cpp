@@ -9,6 +9,7 @@
 #include "announce/mdlR_Tape.h"
 #include "gtfsfeeds.h"
 #include "operation/DataIo.h"
+#include "operation/TripTable.h"
 #include "platform/cp932.h"
 #include "testsupport.h"
 
@@ -68,7 +69,7 @@ TEST(GtfsImport, MakesTheRoutesFareDataAnnouncementsAndReadings) {
         const ToolRun run = runGtfs({path, "--route", "R1", "--out", out});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, QString());
-        EXPECT_EQ(entries(out), (QStringList{"7.hy3", "7Tp.csv", "readings.txt"}));
+        EXPECT_EQ(entries(out), (QStringList{"7.hy3", "7Tp.csv", "7trips.csv", "readings.txt"}));
 
         const QList<Fares> rows = readRoute(out, "7");
         ASSERT_EQ(rows.size(), 5);
@@ -154,4 +155,46 @@ TEST(GtfsImport, KeepsTheFoldersOtherReadings) {
     ASSERT_TRUE(table.load(dir.path() + "/readings.txt"));
     EXPECT_EQ(table.apply("港、駅前"), QString("みなと、えきまえ"));
     EXPECT_EQ(table.size(), 5);
+}
+
+// The trips beside the route: the pattern's trips in the order of their first departure,
+// rows in stop_sequence order, times as written (past 24:00 too), the days and the dates.
+TEST(GtfsImport, WritesThePatternsTripsBesideTheRoute) {
+    testsupport::TempDir dir;
+    Tables feed = smallFeed();
+    feed["trips.txt"] =
+        "route_id,service_id,trip_id,direction_id,trip_headsign\n"
+        "R1,S,t2,0,\"車庫, 北口\"\nR1,W,t1,0,車庫\nR1,W,t3,0,市役所\nR1,W,t4,1,駅前\nR2,W,x1,0,\n";
+    feed["stop_times.txt"].replace("t2,09:10:00,09:10:00,E", "t2,25:10:00,,E");
+    feed["stop_times.txt"].replace("t1,08:04:00,08:04:00,C", "t1,8:04:00,8h04,C");
+    feed["calendar.txt"] =
+        "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+        "W,1,1,1,1,1,0,0,20270101,20271231\n";
+    feed["calendar_dates.txt"] =
+        "service_id,date,exception_type\nW,20270111,1\nW,20270101,2\nW,20270102,2\nS,20270103,1\n";
+    writeFolder(dir.path() + "/feed", feed);
+    const ToolRun run = runGtfs({dir.path() + "/feed", "--route", "R1", "--out", dir.path()});
+    ASSERT_EQ(run.status, 1) << "a warning for the time that is none";
+    EXPECT_TRUE(run.err.contains("departure_time")) << run.err.toStdString();
+    // K72 reads it back.
+    QList<k72::Trip> trips;
+    QString error;
+    ASSERT_TRUE(k72::loadTrips(k72::tripFilePath(dir.path(), "7"), &trips, &error)) << error.toStdString();
+    ASSERT_EQ(trips.size(), 2);
+    EXPECT_EQ(trips[0].label(), QString("08:00 車庫"));
+    EXPECT_EQ(trips[0].leaveTime(2), 8 * 3600 + 4 * 60);
+    EXPECT_EQ(trips[1].arriveTime(4), 25 * 3600 + 10 * 60);
+    QFile file(dir.path() + "/7trips.csv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString head =
+        "trip_id,service_id,days,start_date,end_date,dates_added,dates_removed,trip_headsign,"
+        "stop_row,arrival_time,departure_time\n";
+    const QString t1 = "t1,W,1111100,20270101,20271231,20270111,20270101 20270102,車庫,";
+    const QString t2 = "t2,S,,,,20270103,,\"車庫, 北口\",";
+    EXPECT_EQ(
+        QString::fromUtf8(file.readAll()).toStdString(),
+        (head + t1 + "1,08:00:00,08:00:00\n" + t1 + "2,08:02:00,08:02:00\n" + t1 + "3,8:04:00,\n" + t1 +
+         "4,08:06:00,08:06:00\n" + t1 + "5,08:10:00,08:10:00\n" + t2 + "1,09:00:00,09:00:00\n" + t2 +
+         "2,09:02:00,09:02:00\n" + t2 + "3,09:04:00,09:04:00\n" + t2 + "4,09:06:00,09:06:00\n" + t2 + "5,25:10:00,\n")
+            .toStdString());
 }

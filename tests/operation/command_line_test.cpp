@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "operation/CommandLine.h"
+#include "testsupport.h"
 #include "toolrun.h"
 
 namespace {
@@ -27,8 +28,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
         const char* firstLine;
     } cases[] = {
         {"K72", {"--version"}, "K72 4.0.0\n"},
-        {"K72", {"--help"}, "Usage: K72 [--help | --version]\n"},
-        {"K72", {"-h"}, "Usage: K72 [--help | --version]\n"},
+        {"K72", {"--help"}, "Usage: K72 [--help | --version | --play TRIP [--route NO] [--speed N]]\n"},
+        {"K72", {"-h"}, "Usage: K72 [--help"},
         {"K72", {"-platform", "offscreen", "--help"}, "Usage: K72"},
         {"hy3", {"--version"}, "hy3 (K72) 4.0.0\n"},
         {"hy3", {"--help"}, "usage: hy3 "},
@@ -47,6 +48,55 @@ TEST(CommandLine, OtherArgumentsAreLeftToTheProgram) {
     EXPECT_FALSE(k72::commandLineAnswer({"-platform", "offscreen"}));
     EXPECT_FALSE(k72::commandLineAnswer({"--helpful", "-v", "version"}));
     EXPECT_EQ(k72::commandLineAnswer({"-platform", "xcb", "--version"}), k72::versionText("K72"));
+}
+
+// --play looks its trip up in the folder's timetables: the route's, or without --route
+// the one route that has it.
+TEST(CommandLine, PlayFindsTheTripsRouteOrRefusesIt) {
+    testsupport::TempDir dir;
+    const QByteArray head = "trip_id,stop_row,arrival_time,departure_time\n";
+    dir.write("10trips.csv", head + "a,1,,07:15:00\na,2,07:20:00,\nb,1,,08:00:00\nb,2,08:05:00,\n");
+    dir.write("20trips.csv", head + "b,1,,09:00:00\nb,2,09:05:00,\n");
+    dir.write("30trips.csv", "damaged\n");
+    const struct {
+        QStringList args;
+        const char* route;  // nullptr: refused
+        int speed;
+    } cases[] = {
+        {{"--play", "a"}, "10", 1},
+        {{"--play", "07:15", "--speed", "600"}, "10", 600},
+        {{"--play", "b", "--route", "020"}, "20", 1},
+        {{"--play", "b"}, nullptr, 0},                   // on two routes
+        {{"--play", "c"}, nullptr, 0},                   // on none
+        {{"--play", "a", "--route", "20"}, nullptr, 0},  // not on that route
+        {{"--play", "a", "--route", "30"}, nullptr, 0},  // a damaged timetable
+        {{"--play", "a", "--speed", "7"}, nullptr, 0},   // no such speed
+        {{"--play"}, nullptr, 0},                        // no trip
+        {{"--route", "10"}, nullptr, 0},                 // --route without --play
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QString error;
+        const std::optional<k72::PlayRequest> r = k72::playRequest(c.args, dir.path(), &error);
+        ASSERT_TRUE(r.has_value());
+        if (!c.route) {
+            EXPECT_FALSE(error.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(r->route, QString::fromLatin1(c.route));
+        EXPECT_EQ(r->speed, c.speed);
+    }
+    QString error;
+    EXPECT_FALSE(k72::playRequest({"-platform", "offscreen"}, dir.path(), &error)) << "not asked for";
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(CommandLine, AnUnknownTripIsRefusedBeforeAnyWindow) {
+    const toolrun::ToolRun r = runWithoutDisplay(QStringLiteral("K72"), {"--play", "no-such-trip"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("no-such-trip")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("display")) << "no display was looked for: " << r.err.toStdString();
 }
 
 }  // namespace

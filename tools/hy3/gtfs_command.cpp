@@ -8,6 +8,7 @@
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
 #include "gtfs_source.h"
+#include "gtfs_trips.h"
 #include "gtfs_writers.h"
 #include "language.h"
 #include "outfiles.h"
@@ -35,9 +36,9 @@ void usage(FILE* to) {
                    "--pattern   the pattern's number in --list; the one with the most trips unless given\n"
                    "--number    the route number K72 sets (up to 5 digits); the short name when it is one\n"
                    "--out       the folder written to, the current one unless given\n"
-                   "Writes NO.hy3 (fare data), NOTp.csv (announcements) and readings.txt (kana readings of\n"
-                   "the stop names), all three or none. Exit status: 0 written, 1 written with warnings,\n"
-                   "2 refused (nothing written).\n",
+                   "Writes NO.hy3 (fare data), NOTp.csv (announcements), readings.txt (kana readings of\n"
+                   "the stop names) and NOtrips.csv (the pattern's trips and their times), all or none.\n"
+                   "Exit status: 0 written, 1 written with warnings, 2 refused (nothing written).\n",
                    "使い方: hy3 gtfs フィード --list\n"
                    "        hy3 gtfs フィード --route R [--direction 0|1] [--pattern N] [--number NO] [--out DIR]\n"
                    "フィードは GTFS (GTFS-JP) の .zip (ファイルが最上位か一つのフォルダーの中) かフォルダーです。\n"
@@ -48,8 +49,9 @@ void usage(FILE* to) {
                    "--pattern   --list のパターン番号 (省略時は便数が最も多いもの)\n"
                    "--number    K72 で設定する系統番号 (5 桁まで)。省略時は数字の route_short_name\n"
                    "--out       書き出すフォルダー (省略時は現在のフォルダー)\n"
-                   "NO.hy3 (運賃データ)、NOTp.csv (放送用データ)、readings.txt (停留所名の読み) の三つを\n"
-                   "すべて書くか、一つも書きません。終了コード: 0 書いた、1 警告つきで書いた、2 書かなかった。\n"));
+                   "NO.hy3 (運賃データ)、NOTp.csv (放送用データ)、readings.txt (停留所名の読み)、\n"
+                   "NOtrips.csv (パターンの便と時刻) をすべて書くか、一つも書きません。\n"
+                   "終了コード: 0 書いた、1 警告つきで書いた、2 書かなかった。\n"));
 }
 
 struct Args {
@@ -183,7 +185,7 @@ int list(const Feed& feed, const QList<Pattern>& patterns, const Report& report)
     return finish(report, 0);
 }
 
-int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, Report& report) {
+int import(const Args& args, Source& source, const Feed& feed, const QList<Pattern>& patterns, Report& report) {
     // The route: by route_id, else by short name, which must then name one route.
     QList<int> matches;
     if (feed.routeIndex.contains(args.route.toUtf8())) {
@@ -269,10 +271,13 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
     }
     const QString from = QStringLiteral("readings of route %1 (%2), from %3")
                              .arg(QString::fromUtf8(route.id), route.shortName, QFileInfo(args.feed).fileName());
+    QByteArray trips;
+    if (!tripsFile(source, feed, *chosen, &trips, &report)) return finish(report, 0);
     const QList<output::OutputFile> files = {
         {out.filePath(number + QStringLiteral(".hy3")), hy3::encodeFile(data.records)},
         {out.filePath(number + QStringLiteral("Tp.csv")), tapeFile(data.names)},
         {readingsPath, readingsFile(data.readings, from, existing)},
+        {out.filePath(number + QStringLiteral("trips.csv")), trips},
     };
     if (!output::writeFiles(files, &error)) {
         report.fail(error);
@@ -314,7 +319,7 @@ int run(const QStringList& argsIn) {
     Feed feed;
     if (!readFeed(*source, &feed, &report)) return finish(report, 0);
     const QList<Pattern> patterns = buildPatterns(feed, &report);
-    return args.list ? list(feed, patterns, report) : import(args, feed, patterns, report);
+    return args.list ? list(feed, patterns, report) : import(args, *source, feed, patterns, report);
 }
 
 QStringList usageLines() {
