@@ -227,6 +227,29 @@ qsizetype firstCut(const QString& phrase, const WordEnds& wordEnds) {
     return at;
 }
 
+// Whether a piece holds anything to speak: a letter or a digit, by code point (a kanji
+// outside the basic plane is a letter too).
+bool speakable(QStringView piece) {
+    const QList<uint> points = piece.toUcs4();
+    return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
+}
+
+// Appends a piece cut from a phrase, blanks at either end trimmed: one without anything to
+// speak is no phrase.
+void appendPiece(QStringList& phrases, QStringView piece) {
+    piece = piece.trimmed();
+    if (speakable(piece)) phrases.append(piece.toString());
+}
+
+// The first phrase cut in two before its character at.
+void splitFirst(QStringList& phrases, qsizetype at) {
+    const QString first = phrases.takeFirst();
+    QStringList cut;
+    appendPiece(cut, QStringView(first).left(at));
+    appendPiece(cut, QStringView(first).mid(at));
+    phrases = cut + phrases;
+}
+
 }  // namespace
 
 QStringList cutPhrases(const QString& text) {
@@ -235,14 +258,11 @@ QStringList cutPhrases(const QString& text) {
     QString current;
     auto flush = [&] {
         const QString t = current.trimmed();
-        // By code point: a kanji outside the basic plane is a letter too.
-        const QList<uint> points = t.toUcs4();
-        const bool speakable =
-            std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
-        for (qsizetype at = 0; speakable && at < t.size();) {
+        const bool any = speakable(t);
+        for (qsizetype at = 0; any && at < t.size();) {
             qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
             while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
-            phrases.append(t.mid(at, length));
+            appendPiece(phrases, QStringView(t).mid(at, length));
             at += length;
         }
         current.clear();
@@ -266,17 +286,13 @@ void shortenFirstPhrase(QStringList& phrases, int firstMax, const WordEnds& word
         const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
         for (qsizetype i = 3; i + 4 < first.size(); ++i) {
             if (particles.contains(first[i]) && !isHiragana(first[i - 1]) && first[i - 1].isLetter()) {
-                phrases.front() = first.left(i + 1);
-                phrases.insert(1, first.mid(i + 1));
+                splitFirst(phrases, i + 1);
                 break;
             }
         }
     }
     if (!phrases.isEmpty() && phrases.front().size() > kFirstPhraseMax) {
-        const QString first = phrases.front();
-        const qsizetype at = firstCut(first, wordEnds);
-        phrases.front() = first.left(at);
-        phrases.insert(1, first.mid(at));
+        splitFirst(phrases, firstCut(phrases.front(), wordEnds));
     }
 }
 

@@ -159,6 +159,12 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(splitPhrases(u"はじめてのかたはこちらへどうぞ"_qs), QStringList{u"はじめてのかたはこちらへどうぞ"_qs})
         << "no particle after a word in kanji or katakana: not cut";
     EXPECT_TRUE(splitPhrases(QString()).isEmpty());
+    // Runs of blanks longer than a phrase: a piece of blank space only is no phrase.
+    for (const QString& blank : {u"\f"_qs, u"\t"_qs, u" "_qs, u"\u3000"_qs}) {
+        const QString text =
+            blank + u"ア"_qs + blank.repeated(3 * kMaxPhrase) + u"イ"_qs + blank.repeated(3 * kMaxPhrase);
+        EXPECT_EQ(splitPhrases(text), (QStringList{u"ア"_qs, u"イ"_qs}));
+    }
     const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
     ASSERT_EQ(longOne.size(), 4) << "an overlong piece is cut to lengths an engine takes whole";
     EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
