@@ -224,8 +224,7 @@ QString FareOperation::versionText() {
            QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
            QStringLiteral("  ServiceRelease 1") + crlf + crlf +
            QStringLiteral("運賃表示器シミュレーター for Linux (Qt 6)") + crlf +
-           QStringLiteral("路線データの確認・研修用です。") + crlf +
-           QStringLiteral("実車の運賃収受には使用しないでください。") + crlf;
+           QStringLiteral("路線データの確認・研修用です。") + crlf;
 }
 
 void FareOperation::ShowVersion() {
