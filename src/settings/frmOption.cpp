@@ -174,13 +174,15 @@ void frmOption::applyEnabling() {
         f->setVisible(perState);
         f->setEnabled(perState);
     }
-    Combo4[0]->setEnabled(Check3[0]->isChecked());
-    Check3[4]->setEnabled(Check3[0]->isChecked());
-    Combo4[1]->setEnabled(Check3[1]->isChecked());
-    Combo4[2]->setEnabled(Check3[2]->isChecked());
-    Combo4[3]->setEnabled(Check3[3]->isChecked());
-    Combo4[4]->setEnabled(Check3[3]->isChecked());
-    const bool preview = chkUseSeiriPrev->isChecked();
+    // Enabled while ticked: a grey box, which the readers take as off, leaves them disabled.
+    auto ticked = [](const QCheckBox* box) { return checkValue(box) == 1; };
+    Combo4[0]->setEnabled(ticked(Check3[0]));
+    Check3[4]->setEnabled(ticked(Check3[0]));
+    Combo4[1]->setEnabled(ticked(Check3[1]));
+    Combo4[2]->setEnabled(ticked(Check3[2]));
+    Combo4[3]->setEnabled(ticked(Check3[3]));
+    Combo4[4]->setEnabled(ticked(Check3[3]));
+    const bool preview = ticked(chkUseSeiriPrev);
     for (QGroupBox* f : {Frame10, Frame7}) {
         f->setVisible(preview);
         f->setEnabled(preview);

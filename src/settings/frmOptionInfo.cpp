@@ -46,9 +46,11 @@ void frmOption::bindControls() {
         auto store = [this, c] { storeControl(c); };
         if (auto* box = qobject_cast<QLineEdit*>(c))
             connect(box, &QLineEdit::textChanged, this, store);
-        else if (auto* check = qobject_cast<QCheckBox*>(c))
+        else if (auto* check = qobject_cast<QCheckBox*>(c)) {
             connect(check, &QCheckBox::stateChanged, this, store);
-        else if (auto* o = qobject_cast<QRadioButton*>(c))
+            // Once the operator clicks a box restored grey, it is a two-state box.
+            connect(check, &QCheckBox::clicked, check, [check] { check->setTristate(false); });
+        } else if (auto* o = qobject_cast<QRadioButton*>(c))
             connect(o, &QRadioButton::toggled, this, store);
         else if (auto* list = qobject_cast<QComboBox*>(c))
             connect(list, &QComboBox::currentIndexChanged, this, store);

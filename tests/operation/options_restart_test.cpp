@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
+#include "guisupport.h"
 #include "operation/Form1.h"
+#include "operation/PanelButton.h"
 #include "operation/Startup.h"
+#include "operation/frmCtl.h"
 #include "platform/color.h"
+#include "settings/OptionSettings.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
@@ -108,6 +113,75 @@ TEST(OptionsRestart, ColoursWithAHighByteRoundTripByteForByte) {
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().toHex(' '), image.toHex(' '));
+}
+
+// A program started with a settings file, quit at the end of each test.
+class OptionsRun : public ::testing::Test {
+protected:
+    void SetUp() override { mdlIniIoEx::Record() = {}; }
+
+    void start(const k72::SettingsRecord& r) {
+        path = dir.write("K72.in4", k72::encodeSettings(r));
+        program = std::make_unique<k72::Program>();
+        program->settingsFile = path;
+        program->endProgram = [] {};
+        program->start();
+    }
+    // Shows the options from the panel's "設定..." and runs act on the dialog.
+    void withDialog(std::function<void(frmOption&)> act) {
+        testsupport::whenModal<frmOption>([act](frmOption& o) {
+            act(o);
+            if (o.isVisible()) QTest::mouseClick(o.Command4, Qt::LeftButton);
+        });
+        testsupport::click(program->panel()->Command4);
+    }
+    k72::SettingsRecord saved() {
+        program->runShutdown();
+        QFile f(path);
+        k72::SettingsRecord r;
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && k72::decodeSettings(f.readAll(), &r).ok());
+        return r;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedNoPause noPause;
+    testsupport::ScopedMessageBoxes boxes;
+    QString path;
+    std::unique_ptr<k72::Program> program;
+};
+
+// A box restored grey keeps its value until clicked, and then is a two-state
+// box; while grey, what it enables stays disabled, as the display takes it as off.
+TEST_F(OptionsRun, AGreyBoxTurnsTwoStateAtTheFirstClick) {
+    k72::SettingsRecord r;
+    r.option.InfoOrderOn = 2;
+    r.option.InfoSeiriOn = 2;
+    r.option.UseSeiriPrev = 2;
+    start(r);
+    frmOption* o = program->options();
+    EXPECT_EQ(o->Check3[0]->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(o->Combo4[0]->isEnabled());
+    EXPECT_FALSE(o->Check3[4]->isEnabled());
+    EXPECT_FALSE(o->Combo4[1]->isEnabled());
+    EXPECT_TRUE(o->Frame10->isHidden());
+
+    std::vector<int16_t> values;
+    std::vector<bool> cellListEnabled;
+    withDialog([&](frmOption& d) {
+        QTest::mouseClick(d.Option1[2], Qt::LeftButton);
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(d.Check3[0], Qt::LeftButton);
+            values.push_back(program->optionSettings()->info().InfoOrderOn);
+            cellListEnabled.push_back(d.Combo4[0]->isEnabled());
+        }
+    });
+    EXPECT_EQ(values, (std::vector<int16_t>{1, 0, 1, 0}));
+    EXPECT_EQ(cellListEnabled, (std::vector<bool>{true, false, true, false}));
+    const k72::SettingsRecord written = saved();
+    EXPECT_EQ(written.option.InfoOrderOn, 0);
+    EXPECT_EQ(written.option.InfoSeiriOn, 2);  // never clicked: kept as restored
+    EXPECT_EQ(written.option.UseSeiriPrev, 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 }  // namespace
