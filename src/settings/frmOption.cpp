@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -82,6 +83,8 @@ frmOption::frmOption(std::unique_ptr<k72::OptionInfo> own, k72::OptionSettings* 
     buildPage5(Frame1[5]);
 
     Command4 = button(this, QStringLiteral("Command4"), QRect(533, 343, 92, 25), QStringLiteral("OK"));
+    // Enter presses OK (but not in a text box, keyPressEvent).
+    Command4->setDefault(true);
 
     // Each frame's option buttons form a group of their own. Explicit groups,
     // since Qt's automatic ones would also take in the buttons of nested frames.
@@ -227,6 +230,18 @@ void frmOption::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Not in the taskbar: Qt has no flag for it on a dialog.
     QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
+}
+
+void frmOption::keyPressEvent(QKeyEvent* e) {
+    // Enter in a text box being edited stays there, so that the dialog does not
+    // close under an operator typing a path; elsewhere it presses OK.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const auto* box = qobject_cast<const QLineEdit*>(focusWidget());
+    if (enter && box && !box->isReadOnly()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmOption::reject() {}

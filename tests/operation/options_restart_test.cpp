@@ -184,4 +184,25 @@ TEST_F(OptionsRun, AGreyBoxTurnsTwoStateAtTheFirstClick) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Enter while a text box is edited stays in the box; elsewhere it presses OK.
+TEST_F(OptionsRun, EnterInATextBoxKeepsTheDialogOpen) {
+    start({});
+    bool openAfterTextBox = false;
+    bool closedAfterCheckBox = false;
+    withDialog([&](frmOption& o) {
+        o.Text2[0]->setFocus();
+        QTest::keyClicks(o.Text2[0], QStringLiteral("/data"));
+        QTest::keyClick(o.Text2[0], Qt::Key_Return);
+        QTest::keyClick(o.Text2[0], Qt::Key_Enter);
+        openAfterTextBox = o.isVisible();
+        QTest::mouseClick(o.Option1[1], Qt::LeftButton);
+        o.Check2->setFocus();
+        QTest::keyClick(o.Check2, Qt::Key_Return);
+        closedAfterCheckBox = !o.isVisible();
+    });
+    EXPECT_TRUE(openAfterTextBox);
+    EXPECT_TRUE(closedAfterCheckBox);
+    EXPECT_EQ(program->optionSettings()->fareFolder(), QStringLiteral("/data"));
+}
+
 }  // namespace
