@@ -116,4 +116,12 @@ QString OptionSettings::soundFile(int box) const {
     }
 }
 
+std::vector<const OptionField*> OptionSettings::unsavableTexts() const {
+    std::vector<const OptionField*> out;
+    for (const OptionField& f : optionFields())
+        if (auto* text = std::get_if<QString OptionInfo::*>(&f.member))
+            if (!savableText(info_->*(*text))) out.push_back(&f);
+    return out;
+}
+
 }  // namespace k72

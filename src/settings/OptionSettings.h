@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "settings/DisplayOptions.h"
 #include "settings/OptionFields.h"
@@ -61,6 +62,10 @@ public:
 
     // The sound file of box 0..10 (boxes 0, 1 and 3..10 exist); empty for another.
     QString soundFile(int box) const;
+
+    // The text fields the settings file cannot keep as they are (savableText),
+    // in file order. They serve until the program ends.
+    std::vector<const OptionField*> unsavableTexts() const;
 
     std::function<void(const DisplayOptions&)> setPropHook;
     // The panel's Option4_Click with its backlight state, run by SetOptionInfo

@@ -176,6 +176,12 @@ QByteArray encodeSettings(const SettingsRecord& record, QStringList* changedFiel
     return w.out;
 }
 
+bool savableText(const QString& text) {
+    bool ok = true;
+    const QByteArray bytes = platform::toCp932(text, &ok);
+    return ok && bytes.size() <= kMaxTextBytes && platform::fromCp932(bytes) == text;
+}
+
 SettingsDecodeResult decodeSettings(const QByteArray& bytes, SettingsRecord* record) {
     SettingsRecord read;
     Reader r(bytes);

@@ -143,6 +143,10 @@ constexpr qsizetype kMaxSettingsBytes = kSettingsFixedBytes + kSettingsTextCount
 // written as "?" and a text longer than kMaxTextBytes is cut at the last whole
 // character; the names of the fields so changed go to changedFields.
 QByteArray encodeSettings(const SettingsRecord& record, QStringList* changedFields = nullptr);
+// Whether the file keeps text as it is: every character has a code page 932
+// form that reads back as itself (look-alikes the code page maps to other
+// characters would name another file), within kMaxTextBytes.
+bool savableText(const QString& text);
 
 enum class SettingsDecodeError {
     None,

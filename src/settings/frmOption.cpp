@@ -116,6 +116,7 @@ frmOption::~frmOption() {
 void frmOption::connectRules() {
     connect(Command4, &QPushButton::clicked, this, [this] {
         settings_->SetProp();
+        warnUnsavableTexts();
         accept();
     });
     connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);

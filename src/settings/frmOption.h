@@ -54,6 +54,10 @@ public:
     // manager (tests replace it).
     std::function<void(const QUrl&)> openFolderHook;
 
+    // What the operator calls a text field, in the message at OK about texts
+    // the settings file cannot keep; empty for a field that is no text.
+    static QString textCaption(const k72::OptionField& f);
+
     // Fills Combo2 with the twelve ticket-number styles and chooses entry 0.
     void AddComboItem();
 
@@ -162,6 +166,8 @@ private:
     // control's value into the options.
     void bindControls();
     void showField(const k72::OptionField& f);
+    // At OK: one message naming the texts that the settings file cannot keep.
+    void warnUnsavableTexts();
     void storeControl(QWidget* control);
     void buildPage0(QWidget* page);
     void buildPage1(QWidget* page);

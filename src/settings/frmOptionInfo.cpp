@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/msgbox.h"
 #include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
@@ -30,6 +31,46 @@ void setOptionValue(QRadioButton* b, int16_t value) {
 }
 
 }  // namespace
+
+QString frmOption::textCaption(const OptionField& f) {
+    struct Caption {
+        const char* control;
+        const char16_t* caption;
+    };
+    static const Caption kCaptions[] = {
+        {"Text2(0)", u"運賃データのあるフォルダー"},
+        {"Text2(1)", u"放送用データのあるフォルダー"},
+        {"txtSelectPanel(0)", u"バックライトOFF時の画像"},
+        {"txtSelectPanel(1)", u"ON1の画像"},
+        {"txtSelectPanel(2)", u"ON2の画像"},
+        {"txtSelectSound(0)", u"系統設定時のサウンド"},
+        {"txtSelectSound(1)", u"リセット時のサウンド"},
+        {"txtSelectSound(7)", u"送り・戻し時のサウンド"},
+        {"txtSelectSound(8)", u"送り・戻し時のサウンド「1」の場合"},
+        {"txtSelectSound(9)", u"送り・戻し時のサウンド「2」の場合"},
+        {"txtSelectSound(10)", u"送り・戻し時のサウンド「3」の場合"},
+        {"txtSelectSound(3)", u"放送前のサウンド"},
+        {"txtSelectSound(4)", u"放送前のサウンド「1」の場合"},
+        {"txtSelectSound(5)", u"放送前のサウンド「2」の場合"},
+        {"txtSelectSound(6)", u"放送前のサウンド「3」の場合"},
+        {"txtSeiriPlgDir", u"整理券プラグイン"},
+        {"Label10", u"整理券の固定の日付"},
+    };
+    if (f.kind != k72::OptionKind::Text) return {};
+    for (const Caption& c : kCaptions)
+        if (qstrcmp(c.control, f.control) == 0) return QString::fromUtf16(c.caption);
+    return {};
+}
+
+void frmOption::warnUnsavableTexts() {
+    const std::vector<const OptionField*> fields = settings_->unsavableTexts();
+    if (fields.empty()) return;
+    QString text = QStringLiteral(
+        "次の項目に設定ファイルへ保存できない文字が含まれています。"
+        "K72 を終了するまではそのまま使えますが、次回の起動時には読み込まれません。\r\n");
+    for (const OptionField* f : fields) text += QStringLiteral("\r\n・") + textCaption(*f);
+    platform::msgBox(this, text, platform::MsgKind::OkError, QStringLiteral("設定保存エラー"));
+}
 
 void frmOption::bindControls() {
     bound_.reserve(k72::optionFields().size());

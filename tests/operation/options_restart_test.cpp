@@ -150,6 +150,42 @@ protected:
     std::unique_ptr<k72::Program> program;
 };
 
+// Texts the settings file cannot keep are named at OK, one message for all,
+// and serve on until K72 ends.
+TEST_F(OptionsRun, OkNamesEveryTextTheSettingsFileCannotKeep) {
+    k72::SettingsRecord r;
+    r.option.FareFolder = QStringLiteral("/data/運賃");
+    start(r);
+    boxes.answer(platform::MsgResult::Ok);
+    withDialog([](frmOption& o) {
+        o.Text2[0]->setText(QStringLiteral("/home/fü"));
+        o.Text2[1]->setText(QStringLiteral("/data/放送①"));  // within code page 932
+        o.txtSelectSound[9]->setText(QStringLiteral("/snd/한.wav"));
+        o.txtSeiriPlgDir->setText(QStringLiteral("/p/波〜線.4SP"));  // a look-alike of another character
+        QTest::mouseClick(o.Command4, Qt::LeftButton);
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const platform::ShownMessage& m = boxes.shown()[0];
+    EXPECT_EQ(m.title, QStringLiteral("設定保存エラー"));
+    EXPECT_EQ(m.kind, platform::MsgKind::OkError);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("次の項目に設定ファイルへ保存できない文字が含まれています。")));
+    const QStringList named = m.text.split(QStringLiteral("\r\n")).filter(QStringLiteral("・"));
+    EXPECT_EQ(named, (QStringList{QStringLiteral("・運賃データのあるフォルダー"),
+                                  QStringLiteral("・送り・戻し時のサウンド「2」の場合"),
+                                  QStringLiteral("・整理券プラグイン")}));
+    EXPECT_EQ(program->optionSettings()->fareFolder(), QStringLiteral("/home/fü"));
+
+    // Once every text can be kept, OK says nothing.
+    withDialog([](frmOption& o) {
+        o.Text2[0]->setText(QStringLiteral("/home/fu"));
+        o.txtSelectSound[9]->clear();
+        o.txtSeiriPlgDir->clear();
+        QTest::mouseClick(o.Command4, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(saved().option.FareFolder, QStringLiteral("/home/fu"));
+}
+
 // A box restored grey keeps its value until clicked, and then is a two-state
 // box; while grey, what it enables stays disabled, as the display takes it as off.
 TEST_F(OptionsRun, AGreyBoxTurnsTwoStateAtTheFirstClick) {
