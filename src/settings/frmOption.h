@@ -54,6 +54,11 @@ public:
     // manager (tests replace it).
     std::function<void(const QUrl&)> openFolderHook;
 
+    // The fields whose control is missing, named twice or of a kind that
+    // cannot hold the field, each as "field: control"; empty when every field
+    // is bound. A field without its control is not bound.
+    QStringList bindingFaults() const;
+
     // What the operator calls a text field, in the message at OK about texts
     // the settings file cannot keep; empty for a field that is no text.
     static QString textCaption(const k72::OptionField& f);

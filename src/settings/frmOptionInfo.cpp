@@ -2,9 +2,11 @@
 // field to the control named there, shown from the options and written back
 // into them at each change.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "platform/msgbox.h"
@@ -72,13 +74,45 @@ void frmOption::warnUnsavableTexts() {
     platform::msgBox(this, text, platform::MsgKind::OkError, QStringLiteral("設定保存エラー"));
 }
 
+namespace {
+
+// Whether control is of the kind that shows field f.
+bool holdsField(const QWidget* control, const OptionField& f) {
+    switch (f.kind) {
+        case k72::OptionKind::Text:
+            return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QLabel*>(control);
+        case k72::OptionKind::Color:
+            return qobject_cast<const ColorButton*>(control);
+        case k72::OptionKind::Check:
+            return qobject_cast<const QCheckBox*>(control);
+        case k72::OptionKind::Option:
+            return qobject_cast<const QRadioButton*>(control);
+        case k72::OptionKind::List:
+            return qobject_cast<const QComboBox*>(control);
+    }
+    return false;
+}
+
+// The one control of the dialog named for f and able to show it; nullptr for none.
+QWidget* controlOf(const QWidget* dialog, const OptionField& f) {
+    const QList<QWidget*> named = dialog->findChildren<QWidget*>(QLatin1String(f.control));
+    return named.size() == 1 && holdsField(named.front(), f) ? named.front() : nullptr;
+}
+
+}  // namespace
+
+QStringList frmOption::bindingFaults() const {
+    QStringList faults;
+    for (const OptionField& f : k72::optionFields())
+        if (!controlOf(this, f))
+            faults << QStringLiteral("%1: %2").arg(QLatin1String(f.name), QLatin1String(f.control));
+    return faults;
+}
+
 void frmOption::bindControls() {
     bound_.reserve(k72::optionFields().size());
-    for (const OptionField& f : k72::optionFields()) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(f.control));
-        Q_ASSERT(control);
-        bound_.emplace_back(&f, control);
-    }
+    for (const OptionField& f : k72::optionFields())
+        if (QWidget* control = controlOf(this, f)) bound_.emplace_back(&f, control);
     // The options into the controls, in the restore order, so that the
     // enabling rules follow as they do for a restore.
     for (const OptionField* f : k72::optionRestoreOrder()) showField(*f);
