@@ -11,6 +11,7 @@
 #include "platform/appinfo.h"
 #include "platform/cp932.h"
 #include "platform/events.h"
+#include "settings/OptionSettings.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const QString kDateFormat = QStringLiteral("MM-dd-yyyy");
 
 }  // namespace
 
-FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, FareOptionsView& options,
+FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, const k72::OptionSettings& options,
                              QObject* parent)
     : QObject(parent), display_(display), panel_(panel), options_(options) {
     playSound = [this](int box, const QString& channel, bool wait) {
@@ -179,7 +180,7 @@ void FareOperation::DispData(int n) {
 }
 
 void FareOperation::presentStopName(int n, const QString& name, unsigned serial) {
-    const int16_t m = options_.tsugiwaOption();
+    const int16_t m = options_.tsugiwaMode();
     if (n != 1) {
         display_.setTsugiwaMode(m);
         display_.setStopName(name);
@@ -210,7 +211,7 @@ void FareOperation::DisplayClear(bool pressed) {
 void FareOperation::ShowSettings() {
     display_.setWindowEnabled(false);
     panel_.setWindowEnabled(false);
-    options_.showModal();
+    panel_.showOptionsDialog();
     display_.setWindowEnabled(true);
     panel_.setWindowEnabled(true);
     display_.setStopName(QString());

@@ -142,9 +142,8 @@ void Program::connectDisplayOptions() {
 
 void Program::connectOperation() {
     displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
-    panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
-    optionsView_ = std::make_unique<OptionsDialogView>(optionSettings_.get(), [this] { options()->exec(); });
-    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get(), [this] { options()->exec(); });
+    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionSettings_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);
