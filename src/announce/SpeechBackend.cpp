@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <utility>
 
 #include "announce/LazyMecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SoundModule.h"
+#include "platform/appinfo.h"
 #include "platform/devlog.h"
 
 namespace announce {
@@ -31,9 +31,6 @@ QList<qsizetype> moduleWordEnds(const QString& text) {
     return module ? module->wordEnds(text) : QList<qsizetype>();
 }
 
-QString configFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
-}
 }  // namespace
 
 SpeechSettings loadSpeechSettings(const QString& path) {
@@ -65,13 +62,13 @@ bool saveSpeechSettings(const QString& path, const SpeechSettings& settings) {
     return f.status() == QSettings::NoError;
 }
 
-QString SpeechBackend::defaultSettingsFile() { return configFolder() + QStringLiteral("/speech.ini"); }
+QString SpeechBackend::defaultSettingsFile() { return platform::configFolder() + QStringLiteral("/speech.ini"); }
 
 QStringList SpeechBackend::readingTableFiles(const QString& routeTable) {
     QStringList files;
     for (const QString& d : speechDataFolders()) files << d + QStringLiteral("/readings.txt");
     if (!routeTable.isEmpty()) files << routeTable;
-    files << configFolder() + QStringLiteral("/readings.txt");
+    files << platform::configFolder() + QStringLiteral("/readings.txt");
     return files;
 }
 

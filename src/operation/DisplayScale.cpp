@@ -1,10 +1,10 @@
 #include "operation/DisplayScale.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 #include <algorithm>
 #include <memory>
 
+#include "platform/appinfo.h"
 #include "platform/devlog.h"
 #include "platform/safeopen.h"
 
@@ -66,7 +66,7 @@ QPoint placeWithin(const QRect& window, const QRect& area) {
 QString displayScaleKey() { return QStringLiteral("Display/Scale"); }
 
 QString displaySettingsPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72/K72.ini");
+    return platform::configFolder() + QStringLiteral("/K72.ini");
 }
 
 int loadDisplayScale() {

@@ -11,6 +11,7 @@
 #include "platform/appinfo.h"
 #include "platform/cp932.h"
 #include "platform/events.h"
+#include "settings/OptionSettings.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const QString kDateFormat = QStringLiteral("MM-dd-yyyy");
 
 }  // namespace
 
-FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, FareOptionsView& options,
+FareOperation::FareOperation(FareDisplayView& display, FarePanelView& panel, const k72::OptionSettings& options,
                              QObject* parent)
     : QObject(parent), display_(display), panel_(panel), options_(options) {
     playSound = [this](int box, const QString& channel, bool wait) {
@@ -180,7 +181,7 @@ void FareOperation::DispData(int n) {
 }
 
 void FareOperation::presentStopName(int n, const QString& name, unsigned serial) {
-    const int16_t m = options_.tsugiwaOption();
+    const int16_t m = options_.tsugiwaMode();
     if (n != 1) {
         display_.setTsugiwaMode(m);
         display_.setStopName(name);
@@ -211,7 +212,7 @@ void FareOperation::DisplayClear(bool pressed) {
 void FareOperation::ShowSettings() {
     display_.setWindowEnabled(false);
     panel_.setWindowEnabled(false);
-    options_.showModal();
+    panel_.showOptionsDialog();
     display_.setWindowEnabled(true);
     panel_.setWindowEnabled(true);
     display_.setStopName(QString());
@@ -225,8 +226,7 @@ QString FareOperation::versionText() {
            QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
            QStringLiteral("  ServiceRelease 1") + crlf + crlf +
            QStringLiteral("運賃表示器シミュレーター for Linux (Qt 6)") + crlf +
-           QStringLiteral("路線データの確認・研修用です。") + crlf +
-           QStringLiteral("実車の運賃収受には使用しないでください。") + crlf;
+           QStringLiteral("路線データの確認・研修用です。") + crlf;
 }
 
 void FareOperation::ShowVersion() {

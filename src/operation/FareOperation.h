@@ -2,7 +2,8 @@
 // The fare operation: route setting, stepping through the stops, presenting a
 // row of the fare table on the display, and the panel's remaining commands
 // (display clear, settings, version, scroll settings). It reads the options
-// through its views at the moment it acts.
+// of the run at the moment it acts, so an option changed in the options
+// dialog takes effect at the next route setting or step.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -10,13 +11,15 @@
 #include <functional>
 
 class FareDisplayView;
-class FareOptionsView;
 class FarePanelView;
+namespace k72 {
+class OptionSettings;
+}
 
 class FareOperation : public QObject {
     Q_OBJECT
 public:
-    FareOperation(FareDisplayView& display, FarePanelView& panel, FareOptionsView& options,
+    FareOperation(FareDisplayView& display, FarePanelView& panel, const k72::OptionSettings& options,
                   QObject* parent = nullptr);
 
     // "リセット": source 0 the digit lists, 1 the keypad.
@@ -61,7 +64,7 @@ private:
 
     FareDisplayView& display_;
     FarePanelView& panel_;
-    FareOptionsView& options_;
+    const k72::OptionSettings& options_;
     // Counts presentations. A presentation overtaken by a newer one (run from
     // inside its own event processing) leaves the display as the newer one set it.
     unsigned presentations_ = 0;

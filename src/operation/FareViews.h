@@ -1,9 +1,8 @@
 #pragma once
-// What the fare operation needs of the three windows, as narrow views. Every
-// getter reads its control at the moment it is called, so an option changed in
-// the options dialog takes effect at the next route setting or step. The
-// program implements them over the real windows (FareWidgetViews); tests use
-// fakes.
+// What the fare operation needs of the display window and the operation
+// panel, as narrow views; the modal dialogs are the panel's. The program
+// implements them over the real windows (FareWidgetViews); tests use fakes.
+// The options are read from the options of the run (OptionSettings).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -21,33 +20,6 @@ struct TicketPreview {
     int16_t ticketNo = 0;
     int16_t rowNo = 0;
     int16_t companyIndex = -1;  // -1 when no company is chosen
-};
-
-// The options dialog's controls that route setting, stepping and presentation read.
-class FareOptionsView {
-public:
-    virtual ~FareOptionsView() = default;
-    virtual QString fareFolder() const = 0;  // Text2(0)
-    virtual QString tapeFolder() const = 0;  // Text2(1)
-    // The path in sound file box `box` (0..10); empty for a box the dialog has not.
-    virtual QString soundFile(int box) const = 0;
-    virtual bool stepSoundAlways() const = 0;  // Option2(0); otherwise by data column
-    virtual int stepSoundColumn() const = 0;   // Combo1 index + 1
-    virtual bool stepSoundWaits() const = 0;   // Option6(0) "同期再生"
-    // The ticket date mode: 0 the date of each presentation, 1 the date of the
-    // route setting, 2 the fixed date (Option4(0..2)).
-    virtual int dateMode() const = 0;
-    virtual QString fixedDate() const = 0;  // Label10
-    // Information digit k (0 row number, 1 ticket number, 2 route, 3 data column): Check3(k).
-    virtual bool infoDigitOn(int k) const = 0;
-    virtual int infoCell(int k) const = 0;        // Combo4(k) index + 1
-    virtual bool rowNumberFromZero() const = 0;   // Check3(4)
-    virtual int infoColumn() const = 0;           // Combo4(4) index + 1
-    virtual bool ticketPreviewOn() const = 0;     // chkUseSeiriPrev
-    virtual QString ticketPlugin() const = 0;     // txtSeiriPlgDir
-    virtual int16_t tsugiwaOption() const = 0;    // Combo6 index
-    // Shows the dialog modally and returns when it is hidden again.
-    virtual void showModal() = 0;
 };
 
 // The operation panel: route entry, switches, the preview and the panel state.
@@ -80,6 +52,8 @@ public:
     // The resource library's modal text dialog owned by the panel, showing the
     // multi-line text; returns when it is closed.
     virtual void showTextDialog(const QString& text) = 0;
+    // The options dialog, shown modally from the panel; returns when it is hidden again.
+    virtual void showOptionsDialog() = 0;
 };
 
 // The display window: fare cells, the stop name and the clock.

@@ -19,7 +19,6 @@
 #include "platform/QRB4ResWidgets.h"
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
-#include "settings/OptionSettings.h"
 
 namespace {
 
@@ -30,40 +29,6 @@ QString selectedDigits(const auto& lists) {
 }
 
 }  // namespace
-
-QString OptionsDialogView::fareFolder() const { return o_->info().FareFolder; }
-QString OptionsDialogView::tapeFolder() const { return o_->info().TapeFolder; }
-QString OptionsDialogView::soundFile(int box) const { return o_->soundFile(box); }
-bool OptionsDialogView::stepSoundAlways() const { return o_->info().StepSoundAlways != 0; }
-int OptionsDialogView::stepSoundColumn() const { return o_->info().StepSoundColumn + 1; }
-bool OptionsDialogView::stepSoundWaits() const { return o_->info().StepSoundSync != 0; }
-
-int OptionsDialogView::dateMode() const {
-    if (o_->info().DateAtRouteSet != 0) return 1;
-    if (o_->info().DateFixed != 0) return 2;
-    return 0;
-}
-
-QString OptionsDialogView::fixedDate() const { return o_->info().FixedDate; }
-
-bool OptionsDialogView::infoDigitOn(int k) const {
-    const k72::OptionInfo& o = o_->info();
-    const int16_t on[4] = {o.InfoOrderOn, o.InfoSeiriOn, o.InfoRouteOn, o.InfoColumnOn};
-    return k >= 0 && k < 4 && on[k] == 1;
-}
-
-int OptionsDialogView::infoCell(int k) const {
-    const k72::OptionInfo& o = o_->info();
-    const int16_t cell[4] = {o.InfoOrderCell, o.InfoSeiriCell, o.InfoRouteCell, o.InfoColumnCell};
-    return k >= 0 && k < 4 ? cell[k] + 1 : 0;
-}
-
-bool OptionsDialogView::rowNumberFromZero() const { return o_->info().InfoOrderFromZero == 1; }
-int OptionsDialogView::infoColumn() const { return o_->info().InfoColumn + 1; }
-bool OptionsDialogView::ticketPreviewOn() const { return o_->info().UseSeiriPrev == 1; }
-QString OptionsDialogView::ticketPlugin() const { return o_->info().SeiriPlgFile; }
-int16_t OptionsDialogView::tsugiwaOption() const { return o_->info().TsugiwaMode; }
-void OptionsDialogView::showModal() { show_(); }
 
 QString OperationPanelView::routeText(int source) const {
     return source == 1 ? p_->Label2[0]->text() : selectedDigits(p_->List2);
@@ -109,6 +74,8 @@ void OperationPanelView::showMessage(const QString& text) {
 }
 
 void OperationPanelView::showTextDialog(const QString& text) { QRB4Res::Call_dlg110(p_, 1, platform::toCp932(text)); }
+
+void OperationPanelView::showOptionsDialog() { showOptions_(); }
 
 void DisplayWindowView::setCell(int i, const DegitValue& value) { f_->Degit[size_t(i)]->setValue(value); }
 void DisplayWindowView::resetCell(int i, bool lit) { f_->Degit[size_t(i)]->ResetDegit(lit); }

@@ -7,40 +7,12 @@
 
 class Form1;
 class frmCtl;
-namespace k72 {
-class OptionSettings;
-}
-
-// Reads the options of the run; showModal shows the options dialog.
-class OptionsDialogView final : public FareOptionsView {
-public:
-    OptionsDialogView(const k72::OptionSettings* options, std::function<void()> showDialog)
-        : o_(options), show_(std::move(showDialog)) {}
-    QString fareFolder() const override;
-    QString tapeFolder() const override;
-    QString soundFile(int box) const override;
-    bool stepSoundAlways() const override;
-    int stepSoundColumn() const override;
-    bool stepSoundWaits() const override;
-    int dateMode() const override;
-    QString fixedDate() const override;
-    bool infoDigitOn(int k) const override;
-    int infoCell(int k) const override;
-    bool rowNumberFromZero() const override;
-    int infoColumn() const override;
-    bool ticketPreviewOn() const override;
-    QString ticketPlugin() const override;
-    int16_t tsugiwaOption() const override;
-    void showModal() override;
-
-private:
-    const k72::OptionSettings* o_;
-    std::function<void()> show_;
-};
 
 class OperationPanelView final : public FarePanelView {
 public:
-    explicit OperationPanelView(frmCtl* panel) : p_(panel) {}
+    // showOptions shows the options dialog modally.
+    OperationPanelView(frmCtl* panel, std::function<void()> showOptions)
+        : p_(panel), showOptions_(std::move(showOptions)) {}
     QString routeText(int source) const override;
     QString sectionText(int source) const override;
     bool lateNight() const override;
@@ -57,9 +29,11 @@ public:
     void setWindowEnabled(bool enabled) override;
     void showMessage(const QString& text) override;
     void showTextDialog(const QString& text) override;
+    void showOptionsDialog() override;
 
 private:
     frmCtl* p_;
+    std::function<void()> showOptions_;
 };
 
 class DisplayWindowView final : public FareDisplayView {

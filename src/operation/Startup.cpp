@@ -153,9 +153,8 @@ void Program::connectDisplayOptions() {
 
 void Program::connectOperation() {
     displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
-    panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
-    optionsView_ = std::make_unique<OptionsDialogView>(optionSettings_.get(), [this] { options()->exec(); });
-    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get(), [this] { options()->exec(); });
+    operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionSettings_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
     form1_->setOperationPanel(ctl);
@@ -241,7 +240,7 @@ void Program::connectPlayback() {
 void Program::refreshTrips() {
     QList<Trip> trips;
     QString error;
-    if (!loadTrips(tripFilePath(optionsView_->fareFolder(), appState().RouteNo), &trips, &error))
+    if (!loadTrips(tripFilePath(optionSettings_->fareFolder(), appState().RouteNo), &trips, &error))
         qCDebug(platform::logFiles) << "the route's timetable is not used:" << error;
     tripPanel_->setTrips(appState().RouteNo, trips);
     tripPanel_->setVisible(!trips.isEmpty());
@@ -251,7 +250,7 @@ void Program::refreshTrips() {
 bool Program::playTrip(const QString& routeNo, const QString& trip, int speed) {
     QList<Trip> trips;
     QString error;
-    if (!loadTrips(tripFilePath(optionsView_->fareFolder(), routeNo), &trips, &error)) return false;
+    if (!loadTrips(tripFilePath(optionSettings_->fareFolder(), routeNo), &trips, &error)) return false;
     const qsizetype i = findTrip(trips, trip);
     if (i < 0) return false;
     tripPanel_->setTrips(routeNo, trips);

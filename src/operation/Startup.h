@@ -14,7 +14,6 @@ class frmCtl;
 class frmOption;
 class DisplayWindowView;
 class OperationPanelView;
-class OptionsDialogView;
 namespace announce {
 class AnnounceControl;
 class SpeechComponent;
@@ -98,7 +97,6 @@ private:
     std::unique_ptr<frmCtl> ctl_;
     std::unique_ptr<DisplayWindowView> displayView_;
     std::unique_ptr<OperationPanelView> panelView_;
-    std::unique_ptr<OptionsDialogView> optionsView_;
     std::unique_ptr<FareOperation> operation_;
     std::unique_ptr<announce::AnnounceControl> announce_;
     std::unique_ptr<TripPlayer> tripPlayer_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -17,6 +18,10 @@ QString installedDataFolder(const QString& exeFolder) {
     if (exeFolder.isEmpty() || bin.dirName() != QStringLiteral("bin")) return {};
     const QFileInfo data(bin.absoluteFilePath(QStringLiteral("../share/k72")));
     return data.isDir() ? data.canonicalFilePath() : QString();
+}
+
+QString configFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72");
 }
 
 AppVersion appVersion() { return {K72_VERSION_MAJOR, K72_VERSION_MINOR, K72_VERSION_PATCH}; }

@@ -17,6 +17,10 @@ QString exeBaseName();
 // The data folder of an installed copy, PREFIX/share/k72 for an executable in
 // PREFIX/bin; empty for a copy run from its build or a portable folder.
 QString installedDataFolder(const QString& exeFolder);
+// The user's configuration folder of K72, $XDG_CONFIG_HOME/K72 (~/.config/K72),
+// whatever the application's name: the settings file of an installed copy, the
+// speech and display settings and the user's readings live there.
+QString configFolder();
 // The program's version (4.0.0).
 AppVersion appVersion();
 

@@ -1,9 +1,16 @@
 #include "settings/OptionSettings.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <array>
 
 namespace k72 {
 namespace {
+
+// txtSelectSound(0) to txtSelectSound(10); there is no box 2.
+constexpr int kSoundBoxes = 11;
+// The information digits of Check3(0) to Check3(3).
+constexpr int kInfoDigits = 4;
 
 // Invalid property value: the control cannot hold what the share says.
 constexpr int kInvalidValue = 380;
@@ -100,20 +107,46 @@ void OptionSettings::SetProp() {
 }
 
 QString OptionSettings::soundFile(int box) const {
+    // The boxes by their number, from the controls the field table names.
+    static const std::array<QString OptionInfo::*, kSoundBoxes> boxes = [] {
+        std::array<QString OptionInfo::*, kSoundBoxes> out{};
+        const QByteArray prefix("txtSelectSound(");
+        for (const OptionField& f : optionFields()) {
+            const QByteArray control(f.control);
+            if (!control.startsWith(prefix) || !control.endsWith(')')) continue;
+            const int n = control.mid(prefix.size(), control.size() - prefix.size() - 1).toInt();
+            if (n >= 0 && n < kSoundBoxes) out[size_t(n)] = std::get<QString OptionInfo::*>(f.member);
+        }
+        return out;
+    }();
+    if (box < 0 || box >= kSoundBoxes || !boxes[size_t(box)]) return QString();
+    return info_->*boxes[size_t(box)];
+}
+
+int OptionSettings::dateMode() const {
+    if (info_->DateAtRouteSet != 0) return 1;
+    if (info_->DateFixed != 0) return 2;
+    return 0;
+}
+
+bool OptionSettings::infoDigitOn(int k) const {
     const OptionInfo& o = *info_;
-    switch (box) {
-    case 0: return o.RouteSetSound;
-    case 1: return o.ResetSound;
-    case 3: return o.TapeSound;
-    case 4: return o.TapeSound1;
-    case 5: return o.TapeSound2;
-    case 6: return o.TapeSound3;
-    case 7: return o.StepSound;
-    case 8: return o.StepSound1;
-    case 9: return o.StepSound2;
-    case 10: return o.StepSound3;
-    default: return QString();
-    }
+    const int16_t on[kInfoDigits] = {o.InfoOrderOn, o.InfoSeiriOn, o.InfoRouteOn, o.InfoColumnOn};
+    return k >= 0 && k < kInfoDigits && on[k] == 1;
+}
+
+int OptionSettings::infoCell(int k) const {
+    const OptionInfo& o = *info_;
+    const int16_t cell[kInfoDigits] = {o.InfoOrderCell, o.InfoSeiriCell, o.InfoRouteCell, o.InfoColumnCell};
+    return k >= 0 && k < kInfoDigits ? cell[k] + 1 : 0;
+}
+
+std::vector<const OptionField*> OptionSettings::unsavableTexts() const {
+    std::vector<const OptionField*> out;
+    for (const OptionField& f : optionFields())
+        if (auto* text = std::get_if<QString OptionInfo::*>(&f.member))
+            if (!savableText(info_->*(*text))) out.push_back(&f);
+    return out;
 }
 
 }  // namespace k72

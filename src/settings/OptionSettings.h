@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "settings/DisplayOptions.h"
 #include "settings/OptionFields.h"
@@ -59,8 +60,39 @@ public:
     DisplayOptions displayOptions() const;
     void SetProp();
 
-    // The sound file of box 0..10 (boxes 0, 1 and 3..10 exist); empty for another.
+    // The options as the parts that act on them read them, each as its
+    // control means it: a check box counts as on only when ticked (1, not
+    // grey), an option button when selected, a list index as the cell 1..50
+    // or the data column 1..150 it names.
+    QString fareFolder() const { return info_->FareFolder; }  // Text2(0)
+    QString tapeFolder() const { return info_->TapeFolder; }  // Text2(1)
+    // The sound file of box 0..10, txtSelectSound(box); empty for a box the
+    // dialog has not (2) or beyond.
     QString soundFile(int box) const;
+    // The step sound: always box 7 (Option2(0)), otherwise by the value of a
+    // data column, Combo1's; played to its end first (Option6(0) "同期再生").
+    bool stepSoundAlways() const { return info_->StepSoundAlways != 0; }
+    int stepSoundColumn() const { return info_->StepSoundColumn + 1; }
+    bool stepSoundWaits() const { return info_->StepSoundSync != 0; }
+    // The ticket date: 0 the date of each presentation (Option4(0)), 1 the
+    // date of the route setting (Option4(1)), 2 the fixed date (Option4(2)).
+    // A file with more than one selected takes them in that order from 1.
+    int dateMode() const;
+    QString fixedDate() const { return info_->FixedDate; }  // Label10
+    // Information digit k, 0 the row number, 1 the ticket number, 2 the route,
+    // 3 a data column's value: whether it is shown (Check3(k)) and in which
+    // cell (Combo4(k), 1..50); off and cell 0 for another k.
+    bool infoDigitOn(int k) const;
+    int infoCell(int k) const;
+    bool rowNumberFromZero() const { return info_->InfoOrderFromZero == 1; }  // Check3(4)
+    int infoColumn() const { return info_->InfoColumn + 1; }                  // Combo4(4)
+    bool ticketPreviewOn() const { return info_->UseSeiriPrev == 1; }         // chkUseSeiriPrev
+    QString ticketPlugin() const { return info_->SeiriPlgFile; }              // txtSeiriPlgDir
+    int16_t tsugiwaMode() const { return info_->TsugiwaMode; }                // Combo6
+
+    // The text fields the settings file cannot keep as they are (savableText),
+    // in file order. They serve until the program ends.
+    std::vector<const OptionField*> unsavableTexts() const;
 
     std::function<void(const DisplayOptions&)> setPropHook;
     // The panel's Option4_Click with its backlight state, run by SetOptionInfo

@@ -192,7 +192,9 @@ int16_t checkValue(const QCheckBox* box) {
 
 bool setCheckValue(QCheckBox* box, int value) {
     if (value < 0 || value > 2) return false;
-    if (value == 2) box->setTristate(true);
+    // Grey is a value a file can hold, not one the operator picks: the box is
+    // three-state only while it shows it.
+    box->setTristate(value == 2);
     box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     return true;
 }

@@ -7,10 +7,8 @@
 #include <QPushButton>
 
 #include "platform/QRB4ResWidgets.h"
-#include "platform/cp932.h"
 #include "platform/filefilter.h"
 #include "platform/msgbox.h"
-#include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 
 namespace {
@@ -19,25 +17,7 @@ QString able(int32_t flag) { return flag == 1 ? QStringLiteral("---> 可能") : 
 
 }  // namespace
 
-PluginPage::PluginPage(frmOption* dialog) : QObject(dialog), dialog_(dialog) {
-    // The path goes to the settings file at shutdown; OK says when it cannot.
-    if (dialog->Command4) connect(dialog->Command4, &QPushButton::clicked, this, &PluginPage::checkSavable);
-}
-
-bool PluginPage::savable(const QString& path) {
-    bool ok = true;
-    const QByteArray bytes = platform::toCp932(path, &ok);
-    // Look-alikes that code page 932 maps to other characters would name another file.
-    return ok && bytes.size() <= k72::kMaxTextBytes && platform::fromCp932(bytes) == path;
-}
-
-void PluginPage::checkSavable() {
-    if (savable(dialog_->txtSeiriPlgDir->text())) return;
-    platform::msgBox(dialog_,
-                     QStringLiteral("プラグインのパスに設定ファイルへ保存できない文字が含まれています。"
-                                    "次回の起動時には読み込まれません"),
-                     platform::MsgKind::OkError, QStringLiteral("プラグイン保存エラー"));
-}
+PluginPage::PluginPage(frmOption* dialog) : QObject(dialog), dialog_(dialog) {}
 
 void PluginPage::setPanelControls(QWidget* preview, QComboBox* companies) {
     preview_ = preview;

@@ -39,14 +39,7 @@ public:
     // The capability report of info, line by line.
     static QStringList reportLines(const QRB4Res::PlgInfo& info);
 
-    // Whether path can be kept in the settings file, whose texts are code
-    // page 932: every character has a form there that reads back as itself.
-    static bool savable(const QString& path);
-
 private:
-    // At OK: a message when the plug-in's path cannot be saved.
-    void checkSavable();
-
     frmOption* dialog_;
     QPointer<QWidget> preview_;
     QPointer<QComboBox> companies_;

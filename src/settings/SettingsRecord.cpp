@@ -13,6 +13,10 @@ namespace {
 // -1 (selected) or 0.
 constexpr int16_t kCheckLowest = 0, kCheckHighest = 2;
 constexpr int16_t kOptionLowest = -1, kOptionHighest = 0;
+// The panel's route-entry frame (0 the keypad, 1 the lists) and its two scroll bars.
+constexpr int16_t kEntryModeLowest = 0, kEntryModeHighest = 1;
+constexpr int32_t kScrollSpeedLowest = 1, kScrollSpeedHighest = 2000;
+constexpr int32_t kScrollIntervalLowest = 0, kScrollIntervalHighest = 3000;
 
 // Visits the fields of OptionInfo in file order, by the field table.
 template <class Info, class V>
@@ -36,9 +40,9 @@ void visitOption(Info& o, V& v) {
 // The shares after OptionInfo, in file order.
 template <class Record, class V>
 void visitTail(Record& r, V& v) {
-    v.i16(r.ctrlData.EntryMode);
-    v.i32(r.ctrlData.ScrollSpeed);
-    v.i32(r.ctrlData.ScrollInterval);
+    v.range(r.ctrlData.EntryMode, kEntryModeLowest, kEntryModeHighest, "EntryMode");
+    v.range(r.ctrlData.ScrollSpeed, kScrollSpeedLowest, kScrollSpeedHighest, "ScrollSpeed");
+    v.range(r.ctrlData.ScrollInterval, kScrollIntervalLowest, kScrollIntervalHighest, "ScrollInterval");
     v.check(r.ctrlData.LateNight, "LateNight");
     v.check(r.ctrlData.PreviewOpen, "PreviewOpen");
     v.i32(r.ctrlData.PanelLeft);
@@ -88,6 +92,10 @@ public:
     void color(uint32_t v) { put(v); }
     void list(int16_t v, int, const char*) { i16(v); }
     void check(int16_t v, const char*) { i16(v); }
+    template <class T>
+    void range(T v, T, T, const char*) {
+        put(v);
+    }
     void option(int16_t v, const char*) { i16(v); }
 
 private:
@@ -124,6 +132,10 @@ public:
     }
     void option(int16_t& v, const char* name) {
         if (get(v, name) && (v < kOptionLowest || v > kOptionHighest)) fail(SettingsDecodeError::OptionValue, name);
+    }
+    template <class T>
+    void range(T& v, T lowest, T highest, const char* name) {
+        if (get(v, name) && (v < lowest || v > highest)) fail(SettingsDecodeError::PanelValue, name);
     }
 
 private:
@@ -162,6 +174,12 @@ QByteArray encodeSettings(const SettingsRecord& record, QStringList* changedFiel
     tail.DegitCount = kDegitInfoCount;
     visitTail(std::as_const(tail), w);
     return w.out;
+}
+
+bool savableText(const QString& text) {
+    bool ok = true;
+    const QByteArray bytes = platform::toCp932(text, &ok);
+    return ok && bytes.size() <= kMaxTextBytes && platform::fromCp932(bytes) == text;
 }
 
 SettingsDecodeResult decodeSettings(const QByteArray& bytes, SettingsRecord* record) {

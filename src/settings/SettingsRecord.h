@@ -95,7 +95,7 @@ struct FormInfo {
 
 // The operation panel's share.
 struct CtrlDataInfo {
-    int16_t EntryMode = 0;       // which route-entry frame is in front
+    int16_t EntryMode = 0;       // which route-entry frame is in front: 0 the keypad, 1 the lists
     int32_t ScrollSpeed = 1;     // HScroll1(0), 1..2000
     int32_t ScrollInterval = 0;  // HScroll1(1), 0..3000
     int16_t LateNight = 0;       // Check2 "深夜料金", 0 or 1 (2, grey, is also taken)
@@ -143,6 +143,10 @@ constexpr qsizetype kMaxSettingsBytes = kSettingsFixedBytes + kSettingsTextCount
 // written as "?" and a text longer than kMaxTextBytes is cut at the last whole
 // character; the names of the fields so changed go to changedFields.
 QByteArray encodeSettings(const SettingsRecord& record, QStringList* changedFields = nullptr);
+// Whether the file keeps text as it is: every character has a code page 932
+// form that reads back as itself (look-alikes the code page maps to other
+// characters would name another file), within kMaxTextBytes.
+bool savableText(const QString& text);
 
 enum class SettingsDecodeError {
     None,
@@ -151,6 +155,7 @@ enum class SettingsDecodeError {
     ListIndex,       // a list index outside its list (-1 is no choice)
     CheckValue,      // a check box's value other than 0, 1 or 2
     OptionValue,     // an option button's value other than -1 or 0
+    PanelValue,      // a value of the panel's share outside its range
 };
 
 struct SettingsDecodeResult {

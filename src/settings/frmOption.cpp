@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -82,6 +83,8 @@ frmOption::frmOption(std::unique_ptr<k72::OptionInfo> own, k72::OptionSettings* 
     buildPage5(Frame1[5]);
 
     Command4 = button(this, QStringLiteral("Command4"), QRect(533, 343, 92, 25), QStringLiteral("OK"));
+    // Enter presses OK (but not in a text box, keyPressEvent).
+    Command4->setDefault(true);
 
     // Each frame's option buttons form a group of their own. Explicit groups,
     // since Qt's automatic ones would also take in the buttons of nested frames.
@@ -113,6 +116,7 @@ frmOption::~frmOption() {
 void frmOption::connectRules() {
     connect(Command4, &QPushButton::clicked, this, [this] {
         settings_->SetProp();
+        warnUnsavableTexts();
         accept();
     });
     connect(pageGroup_, &QButtonGroup::idClicked, this, &frmOption::showPage);
@@ -174,13 +178,15 @@ void frmOption::applyEnabling() {
         f->setVisible(perState);
         f->setEnabled(perState);
     }
-    Combo4[0]->setEnabled(Check3[0]->isChecked());
-    Check3[4]->setEnabled(Check3[0]->isChecked());
-    Combo4[1]->setEnabled(Check3[1]->isChecked());
-    Combo4[2]->setEnabled(Check3[2]->isChecked());
-    Combo4[3]->setEnabled(Check3[3]->isChecked());
-    Combo4[4]->setEnabled(Check3[3]->isChecked());
-    const bool preview = chkUseSeiriPrev->isChecked();
+    // Enabled while ticked: a grey box, which the readers take as off, leaves them disabled.
+    auto ticked = [](const QCheckBox* box) { return checkValue(box) == 1; };
+    Combo4[0]->setEnabled(ticked(Check3[0]));
+    Check3[4]->setEnabled(ticked(Check3[0]));
+    Combo4[1]->setEnabled(ticked(Check3[1]));
+    Combo4[2]->setEnabled(ticked(Check3[2]));
+    Combo4[3]->setEnabled(ticked(Check3[3]));
+    Combo4[4]->setEnabled(ticked(Check3[3]));
+    const bool preview = ticked(chkUseSeiriPrev);
     for (QGroupBox* f : {Frame10, Frame7}) {
         f->setVisible(preview);
         f->setEnabled(preview);
@@ -225,6 +231,18 @@ void frmOption::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Not in the taskbar: Qt has no flag for it on a dialog.
     QTimer::singleShot(0, this, [this] { platform::setSkipTaskbar(this); });
+}
+
+void frmOption::keyPressEvent(QKeyEvent* e) {
+    // Enter in a text box being edited stays there, so that the dialog does not
+    // close under an operator typing a path; elsewhere it presses OK.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const auto* box = qobject_cast<const QLineEdit*>(focusWidget());
+    if (enter && box && !box->isReadOnly()) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmOption::reject() {}

@@ -54,6 +54,15 @@ public:
     // manager (tests replace it).
     std::function<void(const QUrl&)> openFolderHook;
 
+    // The fields whose control is missing, named twice or of a kind that
+    // cannot hold the field, each as "field: control"; empty when every field
+    // is bound. A field without its control is not bound.
+    QStringList bindingFaults() const;
+
+    // What the operator calls a text field, in the message at OK about texts
+    // the settings file cannot keep; empty for a field that is no text.
+    static QString textCaption(const k72::OptionField& f);
+
     // Fills Combo2 with the twelve ticket-number styles and chooses entry 0.
     void AddComboItem();
 
@@ -151,6 +160,7 @@ public slots:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* event) override;
@@ -161,6 +171,8 @@ private:
     // control's value into the options.
     void bindControls();
     void showField(const k72::OptionField& f);
+    // At OK: one message naming the texts that the settings file cannot keep.
+    void warnUnsavableTexts();
     void storeControl(QWidget* control);
     void buildPage0(QWidget* page);
     void buildPage1(QWidget* page);

@@ -2,11 +2,14 @@
 // field to the control named there, shown from the options and written back
 // into them at each change.
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 
+#include "platform/msgbox.h"
 #include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
@@ -31,13 +34,85 @@ void setOptionValue(QRadioButton* b, int16_t value) {
 
 }  // namespace
 
+QString frmOption::textCaption(const OptionField& f) {
+    struct Caption {
+        const char* control;
+        const char16_t* caption;
+    };
+    static const Caption kCaptions[] = {
+        {"Text2(0)", u"運賃データのあるフォルダー"},
+        {"Text2(1)", u"放送用データのあるフォルダー"},
+        {"txtSelectPanel(0)", u"バックライトOFF時の画像"},
+        {"txtSelectPanel(1)", u"ON1の画像"},
+        {"txtSelectPanel(2)", u"ON2の画像"},
+        {"txtSelectSound(0)", u"系統設定時のサウンド"},
+        {"txtSelectSound(1)", u"リセット時のサウンド"},
+        {"txtSelectSound(7)", u"送り・戻し時のサウンド"},
+        {"txtSelectSound(8)", u"送り・戻し時のサウンド「1」の場合"},
+        {"txtSelectSound(9)", u"送り・戻し時のサウンド「2」の場合"},
+        {"txtSelectSound(10)", u"送り・戻し時のサウンド「3」の場合"},
+        {"txtSelectSound(3)", u"放送前のサウンド"},
+        {"txtSelectSound(4)", u"放送前のサウンド「1」の場合"},
+        {"txtSelectSound(5)", u"放送前のサウンド「2」の場合"},
+        {"txtSelectSound(6)", u"放送前のサウンド「3」の場合"},
+        {"txtSeiriPlgDir", u"整理券プラグイン"},
+        {"Label10", u"整理券の固定の日付"},
+    };
+    if (f.kind != k72::OptionKind::Text) return {};
+    for (const Caption& c : kCaptions)
+        if (qstrcmp(c.control, f.control) == 0) return QString::fromUtf16(c.caption);
+    return {};
+}
+
+void frmOption::warnUnsavableTexts() {
+    const std::vector<const OptionField*> fields = settings_->unsavableTexts();
+    if (fields.empty()) return;
+    QString text = QStringLiteral(
+        "次の項目に設定ファイルへ保存できない文字が含まれています。"
+        "K72 を終了するまではそのまま使えますが、次回の起動時には読み込まれません。\r\n");
+    for (const OptionField* f : fields) text += QStringLiteral("\r\n・") + textCaption(*f);
+    platform::msgBox(this, text, platform::MsgKind::OkError, QStringLiteral("設定保存エラー"));
+}
+
+namespace {
+
+// Whether control is of the kind that shows field f.
+bool holdsField(const QWidget* control, const OptionField& f) {
+    switch (f.kind) {
+        case k72::OptionKind::Text:
+            return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QLabel*>(control);
+        case k72::OptionKind::Color:
+            return qobject_cast<const ColorButton*>(control);
+        case k72::OptionKind::Check:
+            return qobject_cast<const QCheckBox*>(control);
+        case k72::OptionKind::Option:
+            return qobject_cast<const QRadioButton*>(control);
+        case k72::OptionKind::List:
+            return qobject_cast<const QComboBox*>(control);
+    }
+    return false;
+}
+
+// The one control of the dialog named for f and able to show it; nullptr for none.
+QWidget* controlOf(const QWidget* dialog, const OptionField& f) {
+    const QList<QWidget*> named = dialog->findChildren<QWidget*>(QLatin1String(f.control));
+    return named.size() == 1 && holdsField(named.front(), f) ? named.front() : nullptr;
+}
+
+}  // namespace
+
+QStringList frmOption::bindingFaults() const {
+    QStringList faults;
+    for (const OptionField& f : k72::optionFields())
+        if (!controlOf(this, f))
+            faults << QStringLiteral("%1: %2").arg(QLatin1String(f.name), QLatin1String(f.control));
+    return faults;
+}
+
 void frmOption::bindControls() {
     bound_.reserve(k72::optionFields().size());
-    for (const OptionField& f : k72::optionFields()) {
-        QWidget* control = findChild<QWidget*>(QLatin1String(f.control));
-        Q_ASSERT(control);
-        bound_.emplace_back(&f, control);
-    }
+    for (const OptionField& f : k72::optionFields())
+        if (QWidget* control = controlOf(this, f)) bound_.emplace_back(&f, control);
     // The options into the controls, in the restore order, so that the
     // enabling rules follow as they do for a restore.
     for (const OptionField* f : k72::optionRestoreOrder()) showField(*f);
@@ -46,9 +121,11 @@ void frmOption::bindControls() {
         auto store = [this, c] { storeControl(c); };
         if (auto* box = qobject_cast<QLineEdit*>(c))
             connect(box, &QLineEdit::textChanged, this, store);
-        else if (auto* check = qobject_cast<QCheckBox*>(c))
+        else if (auto* check = qobject_cast<QCheckBox*>(c)) {
             connect(check, &QCheckBox::stateChanged, this, store);
-        else if (auto* o = qobject_cast<QRadioButton*>(c))
+            // Once the operator clicks a box restored grey, it is a two-state box.
+            connect(check, &QCheckBox::clicked, check, [check] { check->setTristate(false); });
+        } else if (auto* o = qobject_cast<QRadioButton*>(c))
             connect(o, &QRadioButton::toggled, this, store);
         else if (auto* list = qobject_cast<QComboBox*>(c))
             connect(list, &QComboBox::currentIndexChanged, this, store);

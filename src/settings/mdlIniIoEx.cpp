@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +44,6 @@ QString describe(int code, const QString& detail) {
 void report(const SettingsHost& host, int code, const QString& detail = QString()) {
     platform::msgBox(host.owner, ErrorText(code, describe(code, detail)), platform::MsgKind::Ok);
 }
-
-QString configFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation); }
 
 // The temporary files of saves that never ended (the program was killed while saving):
 // the file's name and six characters. Those older than a minute are no save under way.
@@ -184,7 +181,7 @@ QString SettingsFilePath() {
     // its own folder (run as root).
     const QString exe =
         platform::installedDataFolder(platform::exeFolder()).isEmpty() ? platform::exeFolder() : QString();
-    return SettingsFilePath(exe, platform::exeBaseName(), configFolder());
+    return SettingsFilePath(exe, platform::exeBaseName(), platform::configFolder());
 }
 
 void LoadSettings(const SettingsHost& host, const QString& path) {
@@ -249,7 +246,7 @@ void SaveSettings(const SettingsHost& host, const QString& givenPath) {
     // replaced by the file, not followed).
     QString path = givenPath;
     if (platform::isUntrustedSymlink(path)) {
-        path = QDir(configFolder()).filePath(QFileInfo(givenPath).fileName());
+        path = QDir(platform::configFolder()).filePath(QFileInfo(givenPath).fileName());
         qCDebug(platform::logSettings).noquote()
             << "settings file" << givenPath << "is a link another user may have laid; writing" << path;
         if (QFileInfo(path).absoluteFilePath() == QFileInfo(givenPath).absoluteFilePath() || platform::isUntrustedSymlink(path))

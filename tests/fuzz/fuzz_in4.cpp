@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray untouched = k72::encodeSettings(record);
     const k72::SettingsDecodeResult result = k72::decodeSettings(bytes, &record);
     if (!result.ok()) {
-        // A text length, a list index and a check box or option value are named;
+        // A text length, a list index, a check box or option value and a panel value are named;
         // a number cut off by the end may not be.
         if (result.error != k72::SettingsDecodeError::EndOfData) FUZZ_CHECK(!result.field.isEmpty());
         FUZZ_CHECK(k72::encodeSettings(record) == untouched);

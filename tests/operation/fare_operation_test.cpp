@@ -725,7 +725,13 @@ TEST_F(FareRun, VersionShowsModelAndVersionWithTheDisplayDisabled) {
     EXPECT_TRUE(displayDisabled);
     EXPECT_TRUE(panelEnabled);
     EXPECT_TRUE(display()->isEnabled());
-    EXPECT_TRUE(FareOperation::versionText().endsWith(QStringLiteral("\r\n")));
+    // Two credit lines, each ended by CR LF, and nothing after them.
+    const QStringList parts = FareOperation::versionText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(parts.size(), 6) << FareOperation::versionText().toStdString();
+    EXPECT_EQ(parts[2], QString());
+    EXPECT_FALSE(parts[3].isEmpty());
+    EXPECT_FALSE(parts[4].isEmpty());
+    EXPECT_EQ(parts[5], QString());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The fare operation against fake windows: which sound box played on which
-// channel, what each cell and the stop name were given, and in which order.
+// The fare operation against fake windows and the real options of a run:
+// which sound box played on which channel, what each cell and the stop name
+// were given, and in which order.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "operation/FareViews.h"
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
+#include "settings/OptionSettings.h"
 #include "testsupport.h"
 
 namespace {
@@ -30,36 +32,6 @@ QList<hy3::Record> records(int count) {
     }
     return list;
 }
-
-struct FakeOptions : FareOptionsView {
-    QString folder;
-    bool always = true;
-    int column = 1;
-    bool waits = false;
-    int date = 0;
-    QString fixed = QStringLiteral("2026/12/24");
-    std::map<int, int> info;  // information digit -> cell
-    bool fromZero = false;
-    int infoCol = 1;
-    int16_t tsugiwa = 1;
-    bool preview = false;
-    QString fareFolder() const override { return folder; }
-    QString tapeFolder() const override { return folder; }
-    QString soundFile(int box) const override { return QStringLiteral("box%1.wav").arg(box); }
-    bool stepSoundAlways() const override { return always; }
-    int stepSoundColumn() const override { return column; }
-    bool stepSoundWaits() const override { return waits; }
-    int dateMode() const override { return date; }
-    QString fixedDate() const override { return fixed; }
-    bool infoDigitOn(int k) const override { return info.count(k) != 0; }
-    int infoCell(int k) const override { return info.count(k) ? info.at(k) : 1; }
-    bool rowNumberFromZero() const override { return fromZero; }
-    int infoColumn() const override { return infoCol; }
-    bool ticketPreviewOn() const override { return preview; }
-    QString ticketPlugin() const override { return QStringLiteral("ticket.4SP"); }
-    int16_t tsugiwaOption() const override { return tsugiwa; }
-    void showModal() override {}
-};
 
 struct FakePanel : FarePanelView {
     QString route, section;
@@ -87,6 +59,7 @@ struct FakePanel : FarePanelView {
     void setWindowEnabled(bool) override {}
     void showMessage(const QString& text) override { messages.push_back(text); }
     void showTextDialog(const QString&) override {}
+    void showOptionsDialog() override {}
 };
 
 struct FakeDisplay : FareDisplayView {
@@ -124,7 +97,10 @@ protected:
     void SetUp() override {
         appState().reset();
         DataIo::ClearFareData();
-        options.folder = dir.path();
+        info.FareFolder = dir.path();
+        info.TapeFolder = dir.path();
+        info.TsugiwaMode = 1;
+        info.FixedDate = QStringLiteral("2026/12/24");
         op.playSound = [this](int box, const QString& channel, bool wait) {
             played.push_back({box, channel, wait});
             if (onSound) onSound();
@@ -150,10 +126,30 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::ScopedNoPause noPause;
-    FakeOptions options;
+    k72::OptionInfo info;
+    k72::OptionSettings options{info};
     FakePanel panel;
     FakeDisplay display;
     FareOperation op{display, panel, options};
+
+    // The option buttons as the operator selects them: the others of the group clear.
+    void stepSoundAlways(bool always) {
+        if (always)
+            options.set(&k72::OptionInfo::StepSoundAlways, -1);
+        else
+            options.set(&k72::OptionInfo::StepSoundByColumn, -1);
+    }
+    void stepSoundWaits(bool waits) {
+        if (waits)
+            options.set(&k72::OptionInfo::StepSoundSync, -1);
+        else
+            options.set(&k72::OptionInfo::StepSoundAsync, -1);
+    }
+    void dateMode(int mode) {
+        int16_t k72::OptionInfo::*const buttons[] = {&k72::OptionInfo::DateEachPrint, &k72::OptionInfo::DateAtRouteSet,
+                                                     &k72::OptionInfo::DateFixed};
+        options.set(buttons[mode], -1);
+    }
     std::vector<Played> played;
     std::function<void()> onSound;
     std::function<void()> onEvents;
@@ -173,7 +169,7 @@ TEST_F(FareOperationUnit, RouteSettingRunsTheLampTestThenPresentsTheSectionRowWi
     EXPECT_EQ(display.names[0].name, QStringLiteral("系統選別中"));
     EXPECT_EQ(display.names[0].mode, 0);
     EXPECT_EQ(display.names[1].name, stopName(3));
-    EXPECT_EQ(display.names[1].mode, options.tsugiwa);  // row 3 is not the first row
+    EXPECT_EQ(display.names[1].mode, info.TsugiwaMode);  // row 3 is not the first row
     expectRow(3);
     for (int i = 1; i < 3; ++i) EXPECT_EQ(display.cell[i], DegitValue::integer(0));
 }
@@ -216,14 +212,14 @@ TEST_F(FareOperationUnit, StepSoundComesFromTheBoxOrTheDataColumn) {
     op.SetRoute(1);
 
     played.clear();
-    options.always = true;
-    options.waits = true;
+    stepSoundAlways(true);
+    stepSoundWaits(true);
     op.StepData(1);
     EXPECT_EQ(played, (std::vector<Played>{{7, QStringLiteral("S2"), true}}));
 
-    options.always = false;
-    options.waits = false;
-    options.column = 3;
+    stepSoundAlways(false);
+    stepSoundWaits(false);
+    options.set(&k72::OptionInfo::StepSoundColumn, 2);  // Combo1's third entry, column 3
     played.clear();
     op.StepData(0);  // back onto row 1, Col(3) = 103: no sound
     op.StepData(1);  // row 2, Col(3) = 2
@@ -255,7 +251,7 @@ TEST_F(FareOperationUnit, StepsStopAtBothEndsWithoutSoundOrRedraw) {
 // presentation: the display must end up showing the newer row whole.
 TEST_F(FareOperationUnit, AStepInsideAPresentationLeavesTheNewerRowShown) {
     setRoute(10, QStringLiteral("1"));
-    options.waits = true;
+    stepSoundWaits(true);
     bool clicked = false;
     onEvents = [&] {
         if (clicked) return;
@@ -265,19 +261,19 @@ TEST_F(FareOperationUnit, AStepInsideAPresentationLeavesTheNewerRowShown) {
     op.StepData(1);
     EXPECT_EQ(appState().CurrentRow, 2);
     expectRow(3);
-    EXPECT_EQ(display.names.back().mode, options.tsugiwa);
+    EXPECT_EQ(display.names.back().mode, info.TsugiwaMode);
 }
 
 TEST_F(FareOperationUnit, AnOvertakenFirstRowLeavesThePrefixModeOfTheNewerPresentation) {
     setRoute(10, QStringLiteral("1"));
     op.StepData(1);
-    options.tsugiwa = 2;
+    info.TsugiwaMode = 2;
     // Back onto row 1; the newer step forward comes in while its name is set.
     bool clicked = false;
     onEvents = [&] {
         if (clicked) return;
         clicked = true;
-        options.tsugiwa = 1;
+        info.TsugiwaMode = 1;
         op.StepData(1);
     };
     op.StepData(0);
@@ -293,9 +289,14 @@ TEST_F(FareOperationUnit, PresentationDoublesLateNightFaresAndWritesInformationD
     dir.write(QStringLiteral("12.hy3"), hy3::encodeFile(rows));  // named by the numeric route text
     panel.route = QStringLiteral("0012");
     panel.section = QStringLiteral("1");
-    options.info = {{0, 40}, {1, 41}, {2, 42}, {3, 43}};
-    options.fromZero = true;
-    options.infoCol = 7;
+    // Ticked boxes; the lists' indexes name cells 40..43 and column 7.
+    info.InfoOrderOn = info.InfoSeiriOn = info.InfoRouteOn = info.InfoColumnOn = 1;
+    info.InfoOrderCell = 39;
+    info.InfoSeiriCell = 40;
+    info.InfoRouteCell = 41;
+    info.InfoColumnCell = 42;
+    info.InfoOrderFromZero = 1;
+    info.InfoColumn = 6;
     op.SetRoute(1);
     panel.night = true;
     op.StepData(1);
@@ -310,12 +311,12 @@ TEST_F(FareOperationUnit, PresentationDoublesLateNightFaresAndWritesInformationD
 
 TEST_F(FareOperationUnit, RouteDateFollowsTheDateMode) {
     op.now = [] { return QDateTime(QDate(2026, 3, 9), QTime(23, 59)); };
-    options.date = 1;
+    dateMode(1);
     setRoute(2, QStringLiteral("1"));
     EXPECT_EQ(panel.date, QStringLiteral("03-09-2026"));
-    options.date = 2;
+    dateMode(2);
     op.SetRoute(1);
-    EXPECT_EQ(panel.date, options.fixed);
+    EXPECT_EQ(panel.date, info.FixedDate);
 }
 
 TEST_F(FareOperationUnit, TicketPreviewIsDrawnFromThePresentedRowAndTheDateModeWhenOn) {
@@ -329,7 +330,8 @@ TEST_F(FareOperationUnit, TicketPreviewIsDrawnFromThePresentedRowAndTheDateModeW
 
     // After midnight: the date of each presentation, of the route setting, or the fixed one.
     op.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(0, 0, 1)); };
-    options.preview = true;
+    info.UseSeiriPrev = 1;
+    info.SeiriPlgFile = QStringLiteral("ticket.4SP");
     panel.company = 2;
     const struct {
         int mode;
@@ -338,7 +340,7 @@ TEST_F(FareOperationUnit, TicketPreviewIsDrawnFromThePresentedRowAndTheDateModeW
     int direction = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
-        options.date = c.mode;
+        dateMode(c.mode);
         panel.tickets.clear();
         op.StepData(direction);
         direction = 1 - direction;

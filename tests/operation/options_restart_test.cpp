@@ -10,10 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
+#include "guisupport.h"
 #include "operation/Form1.h"
+#include "operation/PanelButton.h"
 #include "operation/Startup.h"
+#include "operation/frmCtl.h"
 #include "platform/color.h"
+#include "settings/OptionSettings.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
@@ -108,6 +113,132 @@ TEST(OptionsRestart, ColoursWithAHighByteRoundTripByteForByte) {
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().toHex(' '), image.toHex(' '));
+}
+
+// A program started with a settings file, quit at the end of each test.
+class OptionsRun : public ::testing::Test {
+protected:
+    void SetUp() override { mdlIniIoEx::Record() = {}; }
+
+    void start(const k72::SettingsRecord& r) {
+        path = dir.write("K72.in4", k72::encodeSettings(r));
+        program = std::make_unique<k72::Program>();
+        program->settingsFile = path;
+        program->endProgram = [] {};
+        program->start();
+    }
+    // Shows the options from the panel's "設定..." and runs act on the dialog.
+    void withDialog(std::function<void(frmOption&)> act) {
+        testsupport::whenModal<frmOption>([act](frmOption& o) {
+            act(o);
+            if (o.isVisible()) QTest::mouseClick(o.Command4, Qt::LeftButton);
+        });
+        testsupport::click(program->panel()->Command4);
+    }
+    k72::SettingsRecord saved() {
+        program->runShutdown();
+        QFile f(path);
+        k72::SettingsRecord r;
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && k72::decodeSettings(f.readAll(), &r).ok());
+        return r;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedNoPause noPause;
+    testsupport::ScopedMessageBoxes boxes;
+    QString path;
+    std::unique_ptr<k72::Program> program;
+};
+
+// Texts the settings file cannot keep are named at OK, one message for all,
+// and serve on until K72 ends.
+TEST_F(OptionsRun, OkNamesEveryTextTheSettingsFileCannotKeep) {
+    k72::SettingsRecord r;
+    r.option.FareFolder = QStringLiteral("/data/運賃");
+    start(r);
+    boxes.answer(platform::MsgResult::Ok);
+    withDialog([](frmOption& o) {
+        o.Text2[0]->setText(QStringLiteral("/home/fü"));
+        o.Text2[1]->setText(QStringLiteral("/data/放送①"));  // within code page 932
+        o.txtSelectSound[9]->setText(QStringLiteral("/snd/한.wav"));
+        o.txtSeiriPlgDir->setText(QStringLiteral("/p/波〜線.4SP"));  // a look-alike of another character
+        QTest::mouseClick(o.Command4, Qt::LeftButton);
+    });
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const platform::ShownMessage& m = boxes.shown()[0];
+    EXPECT_EQ(m.title, QStringLiteral("設定保存エラー"));
+    EXPECT_EQ(m.kind, platform::MsgKind::OkError);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("次の項目に設定ファイルへ保存できない文字が含まれています。")));
+    const QStringList named = m.text.split(QStringLiteral("\r\n")).filter(QStringLiteral("・"));
+    EXPECT_EQ(named, (QStringList{QStringLiteral("・運賃データのあるフォルダー"),
+                                  QStringLiteral("・送り・戻し時のサウンド「2」の場合"),
+                                  QStringLiteral("・整理券プラグイン")}));
+    EXPECT_EQ(program->optionSettings()->fareFolder(), QStringLiteral("/home/fü"));
+
+    // Once every text can be kept, OK says nothing.
+    withDialog([](frmOption& o) {
+        o.Text2[0]->setText(QStringLiteral("/home/fu"));
+        o.txtSelectSound[9]->clear();
+        o.txtSeiriPlgDir->clear();
+        QTest::mouseClick(o.Command4, Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(saved().option.FareFolder, QStringLiteral("/home/fu"));
+}
+
+// A box restored grey keeps its value until clicked, and then is a two-state
+// box; while grey, what it enables stays disabled, as the display takes it as off.
+TEST_F(OptionsRun, AGreyBoxTurnsTwoStateAtTheFirstClick) {
+    k72::SettingsRecord r;
+    r.option.InfoOrderOn = 2;
+    r.option.InfoSeiriOn = 2;
+    r.option.UseSeiriPrev = 2;
+    start(r);
+    frmOption* o = program->options();
+    EXPECT_EQ(o->Check3[0]->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(o->Combo4[0]->isEnabled());
+    EXPECT_FALSE(o->Check3[4]->isEnabled());
+    EXPECT_FALSE(o->Combo4[1]->isEnabled());
+    EXPECT_TRUE(o->Frame10->isHidden());
+
+    std::vector<int16_t> values;
+    std::vector<bool> cellListEnabled;
+    withDialog([&](frmOption& d) {
+        QTest::mouseClick(d.Option1[2], Qt::LeftButton);
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(d.Check3[0], Qt::LeftButton);
+            values.push_back(program->optionSettings()->info().InfoOrderOn);
+            cellListEnabled.push_back(d.Combo4[0]->isEnabled());
+        }
+    });
+    EXPECT_EQ(values, (std::vector<int16_t>{1, 0, 1, 0}));
+    EXPECT_EQ(cellListEnabled, (std::vector<bool>{true, false, true, false}));
+    const k72::SettingsRecord written = saved();
+    EXPECT_EQ(written.option.InfoOrderOn, 0);
+    EXPECT_EQ(written.option.InfoSeiriOn, 2);  // never clicked: kept as restored
+    EXPECT_EQ(written.option.UseSeiriPrev, 2);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Enter while a text box is edited stays in the box; elsewhere it presses OK.
+TEST_F(OptionsRun, EnterInATextBoxKeepsTheDialogOpen) {
+    start({});
+    bool openAfterTextBox = false;
+    bool closedAfterCheckBox = false;
+    withDialog([&](frmOption& o) {
+        o.Text2[0]->setFocus();
+        QTest::keyClicks(o.Text2[0], QStringLiteral("/data"));
+        QTest::keyClick(o.Text2[0], Qt::Key_Return);
+        QTest::keyClick(o.Text2[0], Qt::Key_Enter);
+        openAfterTextBox = o.isVisible();
+        QTest::mouseClick(o.Option1[1], Qt::LeftButton);
+        o.Check2->setFocus();
+        QTest::keyClick(o.Check2, Qt::Key_Return);
+        closedAfterCheckBox = !o.isVisible();
+    });
+    EXPECT_TRUE(openAfterTextBox);
+    EXPECT_TRUE(closedAfterCheckBox);
+    EXPECT_EQ(program->optionSettings()->fareFolder(), QStringLiteral("/data"));
 }
 
 }  // namespace

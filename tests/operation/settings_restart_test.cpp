@@ -122,7 +122,7 @@ TEST_F(Restart, AWindowSavedOffEveryScreenComesBackWholeAndOneOnScreenStaysExact
 }
 
 TEST_F(Restart, ADamagedFileIsReportedOnceAndTheStartGoesOnWithTheDefaults) {
-    dir.write("K72.in4", QByteArray(200, '\0'));
+    dir.write("K72.in4", QByteArray(100, '\0'));  // ends inside the options share
     auto program = startProgram();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("エラー Code:62\r\n内容:")));
@@ -165,6 +165,47 @@ TEST_F(Restart, AnOutOfRangeCheckBoxRefusesTheWholeFileAndTheQuitKeepsIt) {
     ASSERT_TRUE(k72::decodeSettings(readAll("K72.in4"), &written).ok());
     EXPECT_EQ(written.option.SeiriNumOn, 1);
     EXPECT_TRUE(written.option.FareFolder.isEmpty());
+}
+
+// The panel's share is checked as the options are: a value out of its range
+// refuses the whole file with one message naming it, and the quit keeps it.
+TEST_F(Restart, AnOutOfRangePanelValueRefusesTheWholeFileAndTheQuitKeepsIt) {
+    struct Case {
+        const char* field;
+        void (*damage)(k72::CtrlDataInfo&);
+    };
+    const Case cases[] = {
+        {"ScrollSpeed", [](k72::CtrlDataInfo& c) { c.ScrollSpeed = 5000; }},
+        {"ScrollInterval", [](k72::CtrlDataInfo& c) { c.ScrollInterval = -1; }},
+        {"EntryMode", [](k72::CtrlDataInfo& c) { c.EntryMode = 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QFile::remove(path + ".damaged");
+        mdlIniIoEx::Record() = {};
+        platform::MsgBoxSeam::reset();
+        for (int i = 0; i < 2; ++i) boxes.answer(platform::MsgResult::Ok);
+        k72::SettingsRecord r;
+        r.option.FareFolder = QStringLiteral("/data/運賃");
+        r.ctrlData.ScrollInterval = 1500;
+        c.damage(r.ctrlData);
+        writeFile(r);
+        const QByteArray damaged = k72::encodeSettings(r);
+
+        auto program = startProgram();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString text = boxes.shown().front().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("エラー Code:380\r\n内容:"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.field))) << text.toStdString();
+        EXPECT_TRUE(program->options()->Text2[0]->text().isEmpty());
+        EXPECT_NE(program->panel()->HScroll1[1]->value(), 1500);
+
+        program->runShutdown();
+        EXPECT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(readAll("K72.in4.damaged"), damaged);
+        k72::SettingsRecord written;
+        EXPECT_TRUE(k72::decodeSettings(readAll("K72.in4"), &written).ok());
+    }
 }
 
 // The dialog's restore error reaches the settings file, which reports it.

@@ -11,6 +11,7 @@
 
 #include "platform/pickers.h"
 #include "settings/PluginPage.h"
+#include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
@@ -194,7 +195,7 @@ TEST_F(PluginChoice, OkSaysWhenThePathCannotBeSaved) {
         {QStringLiteral("/") + QString(17000, u'あ'), false},  // longer than a settings text
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PluginPage::savable(c.path), c.savable) << c.path.left(40).toStdString();
+        EXPECT_EQ(k72::savableText(c.path), c.savable) << c.path.left(40).toStdString();
         dlg.show();
         dlg.txtSeiriPlgDir->setText(c.path);
         if (!c.savable) boxes.answer(platform::MsgResult::Ok);
@@ -206,9 +207,9 @@ TEST_F(PluginChoice, OkSaysWhenThePathCannotBeSaved) {
             continue;
         }
         ASSERT_EQ(boxes.shown().size(), 1) << c.path.left(40).toStdString();
-        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("プラグインのパスに設定ファイルへ保存できない文字が含まれています。"
-                                                        "次回の起動時には読み込まれません"));
-        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("プラグイン保存エラー"));
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral("\r\n\r\n・整理券プラグイン")))
+            << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("設定保存エラー"));
         EXPECT_EQ(boxes.shown()[0].kind, platform::MsgKind::OkError);
         platform::MsgBoxSeam::shown().clear();
     }

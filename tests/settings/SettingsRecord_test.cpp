@@ -237,6 +237,46 @@ TEST(SettingsRecord, CheckBoxAndOptionButtonValuesOutsideTheirRangeAreRefused) {
     }
 }
 
+// The panel's entry frame and scroll bars at the ends of their ranges are
+// taken; a value just past either end refuses the file, named by its field.
+TEST(SettingsRecord, PanelValuesOutsideTheirRangeAreRefused) {
+    const SettingsRecord source = datedRecord();
+    const QByteArray image = k72::encodeSettings(source);
+    const qsizetype tail = image.size() - k72::kTailBytes;  // EntryMode, then the two 32-bit bars
+    struct Case {
+        const char* field;
+        qsizetype at;
+        bool wide;
+        int64_t lowest, highest;
+    };
+    const Case cases[] = {
+        {"EntryMode", tail, false, 0, 1},
+        {"ScrollSpeed", tail + 2, true, 1, 2000},
+        {"ScrollInterval", tail + 6, true, 0, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto with = [&](int64_t v) {
+            QByteArray b = image;
+            b.replace(c.at, c.wide ? 4 : 2, c.wide ? Bytes().i32(v).out : Bytes().i16(int(v)).out);
+            return b;
+        };
+        for (int64_t v : {c.lowest, c.highest}) {
+            SettingsRecord read;
+            ASSERT_TRUE(k72::decodeSettings(with(v), &read).ok()) << v;
+            EXPECT_EQ(k72::encodeSettings(read), with(v)) << v;
+        }
+        for (int64_t v : {c.lowest - 1, c.highest + 1, int64_t(-32768)}) {
+            SettingsRecord target;
+            target.option.TapeFolder = "kept";
+            const auto result = k72::decodeSettings(with(v), &target);
+            EXPECT_EQ(result.error, SettingsDecodeError::PanelValue) << v;
+            EXPECT_EQ(result.field, c.field) << v;
+            EXPECT_EQ(target.option.TapeFolder, "kept") << v;
+        }
+    }
+}
+
 TEST(SettingsRecord, LastEntriesOfEachListAreAccepted) {
     SettingsRecord r = datedRecord();
     for (const Field& f : optionLayout())

@@ -381,7 +381,9 @@ TEST(SettingsFileErrors, TheCodeComesFromTheSystemsErrorNumber) {
 TEST_F(SettingsFile, ALinkAnotherUserMayHaveLaidIsNotWrittenThrough) {
     testsupport::TempDir config;
     testsupport::ScopedEnv home("XDG_CONFIG_HOME", config.path());
-    const QString instead = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath("K72.in4");
+    // K72's folder in the user's configuration, whatever the test program is called.
+    const QString instead =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/K72/K72.in4");
     const QByteArray victimBytes("another's file");
     const QString victim = dir.write("victim", victimBytes);
     const QDir shared(dir.path() + "/shared");

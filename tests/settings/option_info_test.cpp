@@ -321,4 +321,35 @@ TEST(OptionsWithoutADialog, HooksRunInOrderAndABadValueStopsTheRestore) {
     EXPECT_TRUE(fresh.RouteSetSound.isEmpty());  // after it
 }
 
+// Each field of the table is bound to exactly one control of the dialog, of a
+// kind that holds it; a text field also has the caption that names it when it
+// cannot be saved. A control renamed, a name given twice or a control of
+// another kind under a field's name is a fault naming the field.
+TEST(OptionBinding, EveryFieldHasOneControlOfItsKind) {
+    {
+        frmOption dlg;
+        EXPECT_EQ(dlg.bindingFaults(), QStringList());
+        for (const k72::OptionField& f : k72::optionFields())
+            EXPECT_EQ(frmOption::textCaption(f).isEmpty(), f.kind != k72::OptionKind::Text) << f.name;
+    }
+    const struct {
+        std::vector<std::pair<const char*, const char*>> renames;
+        QStringList faults;
+    } cases[] = {
+        {{{"Check3(4)", "Check3(5)"}}, {"InfoOrderFromZero: Check3(4)"}},
+        {{{"Combo4(4)", "Combo4(3)"}}, {"InfoColumn: Combo4(4)", "InfoColumnCell: Combo4(3)"}},
+        {{{"Combo3", "x"}, {"Check4", "Combo3"}}, {"ChimeiFontMode: Combo3", "ChimeiFontBold: Check4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faults.join(", ").toStdString());
+        frmOption dlg;
+        for (const auto& [from, to] : c.renames) {
+            QWidget* w = dlg.findChild<QWidget*>(QLatin1String(from));
+            ASSERT_NE(w, nullptr) << from;
+            w->setObjectName(QLatin1String(to));
+        }
+        EXPECT_EQ(dlg.bindingFaults(), c.faults);
+    }
+}
+
 }  // namespace

@@ -139,7 +139,7 @@ inline k72::SettingsRecord distinctRecord() {
         else
             r.option.*std::get<ColorField>(f.member) = uint32_t(0x00010203u * i);
     }
-    r.ctrlData = {2001, 2002, 2003, 1, 2, 2006, -2007};  // the two check boxes within 0..2
+    r.ctrlData = {1, 1999, 2998, 1, 2, 2006, -2007};  // each within its range
     r.form = {2008, -2009};
     for (int i = 0; i < k72::kCustomColorCount; ++i) r.customColors[i] = 0x00F00000u + uint32_t(i);
     for (int k = 0; k < k72::kDegitInfoCount; ++k) r.degit[k] = {int16_t(3000 + k), int16_t(4000 + k), int16_t(5000 + k)};
