@@ -10,12 +10,12 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPointer>
-#include <utility>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"

@@ -97,8 +97,8 @@ void OperationPanelView::clearPreview() {
 
 void OperationPanelView::drawPreview(const TicketPreview& t) {
     PictureBox* picture = p_->picSeirikenPrev;
-    QRB4Res::QR4_DrawSeiriken(t.plugin, picture->device(), t.stopName, t.dateText, t.timeText, t.routeNo,
-                              t.ticketNo, t.rowNo, t.companyIndex);
+    QRB4Res::QR4_DrawSeiriken(t.plugin, picture->device(), t.stopName, t.dateText, t.timeText, t.routeNo, t.ticketNo,
+                              t.rowNo, t.companyIndex);
     picture->update();
     // What the ticket says, for those who cannot see the picture.
     picture->setAccessibleDescription(picture->isBlank() ? picture->blankHint()

@@ -140,7 +140,8 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
 }
 
 void frmCtl::buildListFrame() {
-    QFrame* f = Frame1[0] = makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175}, QStringLiteral("系統設定 一覧"));
+    QFrame* f = Frame1[0] =
+        makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175}, QStringLiteral("系統設定 一覧"));
     f->installEventFilter(this);
 
     Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
@@ -171,7 +172,8 @@ void frmCtl::buildListFrame() {
 }
 
 void frmCtl::buildKeypadFrame() {
-    QFrame* f = Frame1[1] = makeFrame(this, QStringLiteral("Frame1_1"), {2, -4, 133, 175}, QStringLiteral("系統設定 テンキー"));
+    QFrame* f = Frame1[1] =
+        makeFrame(this, QStringLiteral("Frame1_1"), {2, -4, 133, 175}, QStringLiteral("系統設定 テンキー"));
     f->installEventFilter(this);
 
     Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
@@ -322,9 +324,10 @@ void frmCtl::buildCommands() {
     picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
     picSeirikenPrev->setGeometry(361, 26, 220, 93);
     picSeirikenPrev->setAccessibleName(QStringLiteral("整理券"));
-    picSeirikenPrev->setBlankHint(QStringLiteral("整理券を表示するには、「設定...」の「整理券プレビュー」で"
-                                                 "「整理券プレビュー機能を使用する」に印を付け、プラグイン"
-                                                 "（例: plugins/full.4SP）を選んでください。"));
+    picSeirikenPrev->setBlankHint(
+        QStringLiteral("整理券を表示するには、「設定...」の「整理券プレビュー」で"
+                       "「整理券プレビュー機能を使用する」に印を付け、プラグイン"
+                       "（例: plugins/full.4SP）を選んでください。"));
     picSeirikenPrev->clear();
     picSeirikenPrev->installEventFilter(this);
     // Company names come from the plug-in: keep the fallback fonts for them.

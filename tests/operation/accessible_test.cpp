@@ -16,18 +16,18 @@
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "guisupport.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/DigitList.h"
-#include "operation/PanelAccessibility.h"
-#include "operation/PictureBox.h"
 #include "operation/Form1.h"
+#include "operation/PanelAccessibility.h"
 #include "operation/PanelButton.h"
+#include "operation/PictureBox.h"
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
-#include "guisupport.h"
 #include "testsupport.h"
 
 namespace {
@@ -113,11 +113,20 @@ TEST_F(Accessible, ControlsWithoutATextOfTheirOwnBearTheirCaptions) {
         QWidget* control;
         const char* name;
     } cases[] = {
-        {panel.List2[0], "系統 1桁目"}, {panel.List2[4], "系統 5桁目"},   {panel.List3[0], "区間 1桁目"},
-        {panel.List3[2], "区間 3桁目"}, {panel.HScroll1[0], "ｽｸﾛｰﾙ速度"}, {panel.HScroll1[1], "ｽｸﾛｰﾙ間隔"},
-        {panel.cmdTapeStop, "停止"},    {panel.Combo1, "会社"},           {panel.Check4, "整理券プレビュー"},
-        {panel.Label2[0], "系統 未入力"}, {panel.Label2[2], "区間 未入力"}, {panel.picSeirikenPrev, "整理券"},
-        {program.display()->Degit[0], "予備の数字"}, {program.display()->TimeDegit[0], "時計 時"},
+        {panel.List2[0], "系統 1桁目"},
+        {panel.List2[4], "系統 5桁目"},
+        {panel.List3[0], "区間 1桁目"},
+        {panel.List3[2], "区間 3桁目"},
+        {panel.HScroll1[0], "ｽｸﾛｰﾙ速度"},
+        {panel.HScroll1[1], "ｽｸﾛｰﾙ間隔"},
+        {panel.cmdTapeStop, "停止"},
+        {panel.Combo1, "会社"},
+        {panel.Check4, "整理券プレビュー"},
+        {panel.Label2[0], "系統 未入力"},
+        {panel.Label2[2], "区間 未入力"},
+        {panel.picSeirikenPrev, "整理券"},
+        {program.display()->Degit[0], "予備の数字"},
+        {program.display()->TimeDegit[0], "時計 時"},
         {program.display()->TimeDegit[1], "時計 分"},
     };
     for (const auto& c : cases) EXPECT_EQ(read(c.control), QString::fromUtf8(c.name)) << c.name;
@@ -152,9 +161,7 @@ TEST_F(Accessible, CoveredAndClippedControlsTakeNoFocus) {
     p.show();
     p.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-    auto invisible = [](QWidget* w) {
-        return QAccessible::queryAccessibleInterface(w)->state().invisible;
-    };
+    auto invisible = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->state().invisible; };
     // The first focus is in the keypad, in front at start.
     QWidget* first = p.focusWidget();
     ASSERT_NE(first, nullptr);
@@ -167,7 +174,8 @@ TEST_F(Accessible, CoveredAndClippedControlsTakeNoFocus) {
         reached.insert(QApplication::focusWidget());
     }
     EXPECT_TRUE(reached.contains(p.Check4)) << "the walk went round the panel";
-    for (QWidget* hidden : std::initializer_list<QWidget*>{p.List2[0], p.List2[1], p.List3[0], p.Command1[0], p.Combo1}) {
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{p.List2[0], p.List2[1], p.List3[0], p.Command1[0], p.Combo1}) {
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_TRUE(invisible(hidden)) << hidden->objectName().toStdString();
         EXPECT_FALSE(reached.contains(hidden)) << hidden->objectName().toStdString();
