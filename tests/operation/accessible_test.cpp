@@ -141,6 +141,24 @@ TEST_F(Accessible, ControlsWithoutATextOfTheirOwnBearTheirCaptions) {
     EXPECT_EQ(read(panel.Label2[0]), QStringLiteral("系統 12"));
 }
 
+// Nothing in either window carries a value without a name to say what it is of, the
+// hidden elements of the display too.
+TEST_F(Accessible, EveryObjectWithAValueIsNamed) {
+    setSampleRoute();
+    QStringList unnamed;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+        // A value interface answers a value to a client that asks, shown or not.
+        const bool carries = i->valueInterface() || !i->text(QAccessible::Value).isEmpty();
+        if (carries && i->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << (i->object() ? i->object()->objectName() : QStringLiteral("?"));
+        for (int c = 0; c < i->childCount(); ++c)
+            if (QAccessibleInterface* child = i->child(c)) walk(child);
+    };
+    walk(QAccessible::queryAccessibleInterface(program.display()));
+    walk(QAccessible::queryAccessibleInterface(program.panel()));
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u' ').toStdString();
+}
+
 // The frames that hold controls read as groups: a screen reader takes a "frame" for a
 // window of its own and stays silent inside it.
 TEST_F(Accessible, FramesOfControlsAreGroups) {
