@@ -148,7 +148,7 @@ std::optional<CommandLineAnswer> commandLineAnswer(const QStringList& args) {
         return CommandLineAnswer{0, versionText(QStringLiteral("K72")), QString()};
     if (!parser.positionalArguments().isEmpty())
         return usageError(
-            text("K72 takes no argument %1", "K72 は引数 %1 を取りません").arg(parser.positionalArguments().first()));
+            text("unexpected argument %1", "引数 %1 は受け付けません").arg(parser.positionalArguments().first()));
     return std::nullopt;
 }
 

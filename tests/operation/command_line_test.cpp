@@ -50,7 +50,7 @@ TEST(CommandLine, UnknownArgumentsAreAUsageErrorWithOrWithoutADisplay) {
         {{"--bogus"}, "C.UTF-8", "K72: unknown option --bogus\nTry 'K72 --help'"},
         {{"-v"}, "C.UTF-8", "K72: unknown option -v\n"},
         {{"-platform", "offscreen", "--helpful"}, "C.UTF-8", "K72: unknown option --helpful\n"},
-        {{"route1.hy3"}, "C.UTF-8", "K72: K72 takes no argument route1.hy3\n"},
+        {{"route1.hy3"}, "C.UTF-8", "K72: unexpected argument route1.hy3\n"},
         {{"--bogus"}, "ja_JP.UTF-8", "K72: --bogus というオプションはありません\n詳しくは 'K72 --help'"},
     };
     for (const auto& c : cases) {
