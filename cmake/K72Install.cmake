@@ -43,8 +43,11 @@ endif()
 
 # The application's id names its desktop entry and its AppStream entry, which
 # software centres and desktops match by it; the id and the pictures' address
-# follow where the project is published.
-set(K72_APP_ID "io.github.k72_maintainers.K72" CACHE STRING "The desktop entry's and AppStream's id")
+# follow where the project is published. AppStream asks for an id in lower case.
+set(K72_APP_ID "io.github.k72_maintainers.k72" CACHE STRING "The desktop entry's and AppStream's id")
+if(K72_APP_ID STREQUAL "io.github.k72_maintainers.K72")  # the earlier default, kept by a build folder
+  set(K72_APP_ID "io.github.k72_maintainers.k72" CACHE STRING "The desktop entry's and AppStream's id" FORCE)
+endif()
 set(K72_SCREENSHOT_URL "https://raw.githubusercontent.com/k72-maintainers/k72/main/docs/images"
   CACHE STRING "Where the pictures of docs/images are published, for AppStream's screenshots")
 

@@ -29,4 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and voice data of the speech engines and the Open JTalk program it runs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "fontconfig, fonts-ipafont-gothic, fonts-ipafont-mincho, timgm6mb-soundfont, qt6-translations-l10n, mecab-ipadic-utf8, espeak-ng-data, open-jtalk, open-jtalk-mecab-naist-jdic")
+# "エクスプローラで開く" of the options hands a folder to the desktop through xdg-open;
+# Qt's Wayland plugin lets K72 run natively where there is no X server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
+# Stripped as Debian's own packages are: without the compilers' .comment sections.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/K72PackageStrip.cmake)
 include(CPack)

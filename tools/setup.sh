@@ -39,6 +39,8 @@ test_packages=(
   libsm-dev
   # the accessibility events test: a session bus and the AT-SPI bus it starts
   dbus-daemon at-spi2-core
+  # the screen reader test (tests/wm): what Orca speaks for the panel, from its debug log
+  orca
   # the install test, the benchmark table
   desktop-file-utils python3
   # the package test: lintian, hardening-check (devscripts), appstreamcli, man

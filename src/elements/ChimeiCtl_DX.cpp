@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/color.h"
 #include "platform/cp932.h"
@@ -260,10 +261,16 @@ void ChimeiCtl_DX::drawName(const chimei::Layout& layout) {
     strip_->update();
 }
 
+void ChimeiCtl_DX::SetNotice(const QString& text) {
+    notice_ = true;
+    SetChimei(text);
+}
+
 void ChimeiCtl_DX::SetChimei(const QString& name) {
     // A handler run inside the event processing below may set another name or
     // even delete the element; the latest name wins and a deleted element is left alone.
     const uint64_t call = ++setChimeiCalls_;
+    const bool notice = std::exchange(notice_, false);
     QPointer<ChimeiCtl_DX> self(this);
     platform::doEvents();
     if (!self || call != setChimeiCalls_) return;
@@ -283,7 +290,7 @@ void ChimeiCtl_DX::SetChimei(const QString& name) {
     const chimei::Layout layout = chimei::measureName(name, tsugiwaMode_);
     // Read as a passenger reads it: the display's picture prints "次は" beside the strip,
     // whether or not the strip draws the prefix itself.
-    setAccessibleName(QStringLiteral("次は ") + name);
+    setAccessibleName(notice ? name : QStringLiteral("次は ") + name);
     if (strip_->width() != layout.stripWidth) strip_->resize(layout.stripWidth, kHeight);
     placeStrip(layout.stripX, true);
     if (layout.prefix) DrawTsugiwa();

@@ -81,6 +81,9 @@ public:
     // Shows a stop name, starting the scroll when it needs nine cells or more.
     // Returns at once; the scroll runs on a timer.
     void SetChimei(const QString& name);
+    // Shows a notice in the stop name's place ("系統選別中"), as SetChimei does; it
+    // reads alone, without the "次は" of a stop name.
+    void SetNotice(const QString& text);
     // Draws one slot of text as dots with the cell's top-left corner at (x, y) on the strip.
     void DrawDot54(int x, int y, const QString& text);
     // Draws "次は" in the first two cells of the strip.
@@ -164,6 +167,7 @@ private:
     int16_t fontMode_ = 0;
     bool fontBold_ = false;
     int16_t tsugiwaMode_ = 0;
+    bool notice_ = false;  // the name being set is a notice
     uint32_t tsugiwaColor_ = 0x79B9FF;
     int16_t tsugiwaFontMode_ = 0;
     bool tsugiwaBold_ = false;

@@ -9,11 +9,13 @@
 #include <QMouseEvent>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPointer>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/QRB4ResWidgets.h"
 #include "platform/color.h"
@@ -373,6 +375,7 @@ void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, cons
 
 QString R_Degit::accessibleValueText() const {
     const QString shown = degit::shownText(Value(), format()).trimmed();
+    if (!markerText_.isEmpty() && shown == QLatin1String("-1")) return markerText_;
     return shown.isEmpty() ? shown : shown + valueUnit_;
 }
 
@@ -382,7 +385,37 @@ QVariant R_Degit::accessibleValue() const {
     return ok ? QVariant(number) : QVariant();
 }
 
+namespace {
+int announcementHolds = 0;
+QList<QPointer<R_Degit>>& heldAnnouncements() {
+    static QList<QPointer<R_Degit>> held;
+    return held;
+}
+}  // namespace
+
+R_Degit::AnnouncementHold::AnnouncementHold() { ++announcementHolds; }
+
+R_Degit::AnnouncementHold::~AnnouncementHold() {
+    if (--announcementHolds > 0) return;
+    const QList<QPointer<R_Degit>> held = std::exchange(heldAnnouncements(), {});
+    for (const QPointer<R_Degit>& element : held) {
+        if (!element) continue;
+        element->announcePending_ = false;
+        element->announceNow();
+    }
+}
+
 void R_Degit::announceValue() {
+    if (!QAccessible::isActive()) return;
+    if (announcementHolds > 0) {
+        if (!announcePending_) heldAnnouncements().append(this);
+        announcePending_ = true;
+        return;
+    }
+    announceNow();
+}
+
+void R_Degit::announceNow() {
     if (!QAccessible::isActive()) return;
     const QString read = accessibleValueText();
     if (read == readValue_) return;

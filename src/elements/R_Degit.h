@@ -52,6 +52,21 @@ public:
     // The unit assistive technology reads after the digits shown ("円").
     const QString& valueUnit() const { return valueUnit_; }
     void setValueUnit(const QString& unit) { valueUnit_ = unit; }
+    // What assistive technology reads, instead of the digits and unit, while the
+    // element shows -1: what the marker means where the element is placed.
+    void setMarkerText(const QString& text) { markerText_ = text; }
+
+    // While one is held, the elements tell assistive technology of no change; when the
+    // last is released, each element changed meanwhile tells of its value then. A screen
+    // reader flooded by fifty cells drops what comes after them: a presentation holds
+    // the cells' news until its own report of the display is out.
+    class AnnouncementHold {
+    public:
+        AnnouncementHold();
+        ~AnnouncementHold();
+        AnnouncementHold(const AnnouncementHold&) = delete;
+        AnnouncementHold& operator=(const AnnouncementHold&) = delete;
+    };
     // What assistive technology reads as the value: the digits shown, trimmed, with
     // the unit ("190円"), empty when none are shown; and the number shown, or no
     // value when none or a text is shown.
@@ -119,6 +134,7 @@ private:
     void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
     // Tells assistive technology of a changed value, when one listens.
     void announceValue();
+    void announceNow();
     void applySize();
     // Keeps the retained image at the element's size: new area in BackColor.
     void matchImageToSize();
@@ -143,6 +159,8 @@ private:
     bool propertiesChanged_ = false;
 
     QString valueUnit_;
+    QString markerText_;
+    bool announcePending_ = false;
     // The value assistive technology was last told, to announce only changes.
     QString readValue_;
 

@@ -89,7 +89,7 @@ void FareOperation::SetRoute(int source) {
         // "系統選別中" without the prefix.
         panel_.setSavedTsugiwaMode(display_.tsugiwaMode());
         display_.setTsugiwaMode(0);
-        display_.setStopName(kSelecting);
+        display_.setNotice(kSelecting);
         display_.setTsugiwaMode(panel_.savedTsugiwaMode());
         runLampTest();
         panel_.enableStepping();

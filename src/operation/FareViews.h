@@ -66,6 +66,8 @@ public:
     virtual int16_t tsugiwaMode() const = 0;
     virtual void setTsugiwaMode(int16_t mode) = 0;
     virtual void setStopName(const QString& name) = 0;  // SetChimei
+    // A notice in the stop name's place, shown as a name but read alone.
+    virtual void setNotice(const QString& text) { setStopName(text); }
     virtual void setScroll(int16_t speed, int32_t startWait) = 0;
     // The clock stopped and blanked; started again when it is shown.
     virtual void clearClock() = 0;

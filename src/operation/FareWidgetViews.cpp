@@ -55,12 +55,22 @@ void OperationPanelView::setClearableEnabled(bool enabled) {
 
 void OperationPanelView::setAnnouncementsEnabled(bool enabled) { p_->grpR_Tape->setEnabled(enabled); }
 
-void OperationPanelView::clearPreview() { p_->picSeirikenPrev->clear(); }
+void OperationPanelView::clearPreview() {
+    p_->picSeirikenPrev->clear();
+    p_->picSeirikenPrev->setAccessibleDescription(p_->picSeirikenPrev->blankHint());
+}
 
 void OperationPanelView::drawPreview(const TicketPreview& t) {
-    QRB4Res::QR4_DrawSeiriken(t.plugin, p_->picSeirikenPrev->device(), t.stopName, t.dateText, t.timeText, t.routeNo,
-                              t.ticketNo, t.rowNo, t.companyIndex);
-    p_->picSeirikenPrev->update();
+    PictureBox* picture = p_->picSeirikenPrev;
+    QRB4Res::QR4_DrawSeiriken(t.plugin, picture->device(), t.stopName, t.dateText, t.timeText, t.routeNo, t.ticketNo,
+                              t.rowNo, t.companyIndex);
+    picture->update();
+    // What the ticket says, for those who cannot see the picture.
+    picture->setAccessibleDescription(picture->isBlank() ? picture->blankHint()
+                                                         : QStringLiteral("系統 %1、%2、整理券 %3番")
+                                                               .arg(t.routeNo)
+                                                               .arg(platform::fromCp932(t.stopName))
+                                                               .arg(t.ticketNo));
 }
 
 QString OperationPanelView::routeDate() const { return p_->RouteDate; }
@@ -82,6 +92,7 @@ void DisplayWindowView::resetCell(int i, bool lit) { f_->Degit[size_t(i)]->Reset
 int16_t DisplayWindowView::tsugiwaMode() const { return f_->ChimeiCtl->TsugiwaMode(); }
 void DisplayWindowView::setTsugiwaMode(int16_t mode) { f_->ChimeiCtl->setTsugiwaMode(mode); }
 void DisplayWindowView::setStopName(const QString& name) { f_->ChimeiCtl->SetChimei(name); }
+void DisplayWindowView::setNotice(const QString& text) { f_->ChimeiCtl->SetNotice(text); }
 
 void DisplayWindowView::setScroll(int16_t speed, int32_t startWait) {
     f_->ChimeiCtl->setSpeed(speed);

@@ -44,6 +44,7 @@ public:
     int16_t tsugiwaMode() const override;
     void setTsugiwaMode(int16_t mode) override;
     void setStopName(const QString& name) override;
+    void setNotice(const QString& text) override;
     void setScroll(int16_t speed, int32_t startWait) override;
     void clearClock() override;
     void resumeClock() override;

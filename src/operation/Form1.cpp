@@ -64,6 +64,7 @@ void Form1::createElements() {
         if (i == 0) {
             cell->move(140, 2);
             cell->hide();
+            cell->setAccessibleName(QStringLiteral("予備の数字"));
             label->setGeometry(79, 3, 52, 16);
             label->setText(QStringLiteral("１"));
             label->setFont(platform::designFont(QStringLiteral("ソラミ数字平体"), 12.75, true));
@@ -81,6 +82,7 @@ void Form1::createElements() {
             label->setFont(labelFont);
             cell->setAccessibleName(QStringLiteral("運賃 %1番").arg(i));
             cell->setValueUnit(QStringLiteral("円"));
+            cell->setMarkerText(QStringLiteral("乗車なし"));  // -1: no boarding at that ticket's stop
             connect(cell, &R_Degit::DblClick, this, [this, i] { Degit_DblClick(i); });
         }
         Degit[i] = cell;
@@ -96,6 +98,7 @@ void Form1::createElements() {
         TimeDegit[i]->setKeta(2);
         TimeDegit[i]->move(i == 0 ? 363 : 390, 2);
         TimeDegit[i]->hide();
+        TimeDegit[i]->setAccessibleName(i == 0 ? QStringLiteral("時計 時") : QStringLiteral("時計 分"));
     }
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

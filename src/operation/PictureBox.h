@@ -2,6 +2,7 @@
 // A picture surface with a retained image, white when cleared. It takes the
 // size of the image it is given.
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 class PictureBox : public QWidget {
@@ -15,7 +16,15 @@ public:
     void setImage(const QImage& img);
     const QImage& image() const { return image_; }
     // The image to draw on; call update() afterwards.
-    QPaintDevice* device() { return &image_; }
+    QPaintDevice* device() {
+        blankKnown_ = false;
+        return &image_;
+    }
+    // The text the box shows (not in its image) while the image is all white.
+    void setBlankHint(const QString& text);
+    const QString& blankHint() const { return hint_; }
+    // Whether the image is all white.
+    bool isBlank() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -23,4 +32,7 @@ protected:
 
 private:
     QImage image_;
+    QString hint_;
+    mutable bool blank_ = true;
+    mutable bool blankKnown_ = false;
 };

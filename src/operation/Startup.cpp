@@ -17,10 +17,13 @@
 #include "operation/AppState.h"
 #include "operation/ApplyDisplayOptions.h"
 #include "operation/CommandLine.h"
+#include "operation/DataIo.h"
+#include "operation/DisplayReport.h"
 #include "operation/DisplayScale.h"
 #include "operation/FareOperation.h"
 #include "operation/FareWidgetViews.h"
 #include "operation/Form1.h"
+#include "operation/PanelAccessibility.h"
 #include "operation/PanelButton.h"
 #include "operation/PictureBox.h"
 #include "operation/SettingsWiring.h"
@@ -165,8 +168,26 @@ void Program::connectOperation() {
     QObject::connect(ctl, &frmCtl::setRouteRequested, player, &TripPlayer::stop);
     QObject::connect(ctl, &frmCtl::stepRequested, player, &TripPlayer::takeOver);
     QObject::connect(ctl, &frmCtl::displayClearToggled, player, &TripPlayer::takeOver);
-    QObject::connect(ctl, &frmCtl::setRouteRequested, op, &FareOperation::SetRoute);
-    QObject::connect(ctl, &frmCtl::stepRequested, op, &FareOperation::StepData);
+    // After a route setting or a step, a screen reader says what the display now shows;
+    // the fare cells tell of their changes after that report.
+    auto* reporter = new DisplayReporter(ctl);
+    Form1* display = form1_.get();
+    auto report = [reporter, display] {
+        const int ticketNo = DataIo::fareTable().row(appState().CurrentRow + 1).TicketNo;
+        reporter->report(k72::displayReport(display->ChimeiCtl->accessibleName(), ticketNo, [display](int i) {
+            return display->Degit[size_t(i)]->accessibleValueText();
+        }));
+    };
+    QObject::connect(ctl, &frmCtl::setRouteRequested, op, [op, report](int source) {
+        const R_Degit::AnnouncementHold hold;
+        op->SetRoute(source);
+        report();
+    });
+    QObject::connect(ctl, &frmCtl::stepRequested, op, [op, report](int direction) {
+        const R_Degit::AnnouncementHold hold;
+        op->StepData(direction);
+        report();
+    });
     QObject::connect(ctl, &frmCtl::displayClearToggled, op, &FareOperation::DisplayClear);
     QObject::connect(ctl, &frmCtl::settingsRequested, op, &FareOperation::ShowSettings);
     QObject::connect(ctl, &frmCtl::versionRequested, op, &FareOperation::ShowVersion);
@@ -186,7 +207,11 @@ void Program::connectOperation() {
     host.playSound = [op](int box, const QString& channel, bool wait) { op->PlaySoundBox(box, channel, wait); };
     host.alwaysSameSound = [options] { return options->info().TapeSoundAlways != 0; };
     host.waitForSound = [options] { return options->info().TapeSoundSync != 0; };
-    host.stepData = [op](int direction) { op->StepData(direction); };
+    host.stepData = [op, report](int direction) {
+        const R_Degit::AnnouncementHold hold;
+        op->StepData(direction);
+        report();
+    };
     host.setGroup = [ctl](bool enabled, const QString& caption) {
         ctl->grpR_Tape->setTitle(caption);
         ctl->grpR_Tape->setEnabled(enabled);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -45,22 +46,43 @@ void frmCtl::CommandButton1_Click(int i) {
     KeypadTarget = entry.target;
     Label2[0]->setText(entry.route);
     Label2[2]->setText(entry.section);
+    nameKeypadReadouts();
+}
+
+void frmCtl::nameKeypadReadouts() {
+    const auto named = [](const char* what, const QString& value) {
+        return QString::fromUtf8(what) + u' ' + (value.isEmpty() ? QStringLiteral("未入力") : value);
+    };
+    Label2[0]->setAccessibleName(named("系統", Label2[0]->text()));
+    Label2[2]->setAccessibleName(named("区間", Label2[2]->text()));
+}
+
+void frmCtl::showPreviewArea(bool shown) {
+    // Outside the narrow panel the preview's controls are hidden, so that they take no focus.
+    for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(picSeirikenPrev), Combo1->parentWidget()})
+        w->setVisible(shown);
 }
 
 void frmCtl::Frame1_DblClick(int i) {
     if (i != 0 && i != 1) return;
+    // The frame in front alone is shown: the one behind, covered, takes no focus.
+    Frame1[1 - i]->show();
+    Frame1[1 - i]->raise();
     Frame1[i]->lower();
+    Frame1[i]->hide();
     EntryMode = int16_t(i);
 }
 
 void frmCtl::Check4_Click() {
     if (Check4->isChecked()) {
         setOuterWidth(kOuterWidthWide);
+        showPreviewArea(true);
         keepOnScreen();
         Check4->setText(QStringLiteral("<<"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
         setOuterWidth(kOuterWidth);
+        showPreviewArea(false);
         if (previewShift_ > 0) move(pos().x() + previewShift_, pos().y());
         previewShift_ = 0;
         Check4->setText(QStringLiteral(">>"));

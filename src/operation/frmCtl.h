@@ -154,6 +154,10 @@ private:
     void buildListFrame();
     void buildKeypadFrame();
     void buildCommands();
+    // The keypad's read-outs named by what they show ("系統 12").
+    void nameKeypadReadouts();
+    // Shows or hides the preview area right of the narrow panel.
+    void showPreviewArea(bool shown);
     void Form_Load();
     void requestSound(int box, const QString& channel);
     void followFrame();

@@ -15,6 +15,7 @@
 
 #include "operation/DigitList.h"
 #include "operation/KeypadEntry.h"
+#include "operation/PanelAccessibility.h"
 #include "operation/PanelButton.h"
 #include "operation/PanelShortcuts.h"
 #include "operation/PanelSounds.h"
@@ -71,10 +72,12 @@ PanelButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-// A frame of the panel: black, with the etched outline of a frame without caption.
-QFrame* makeFrame(QWidget* parent, const QString& name, QRect geo) {
-    auto* f = new QFrame(parent);
+// A frame of the panel: black, with the etched outline of a frame without caption. It
+// reads as a group of controls with the given name.
+QFrame* makeFrame(QWidget* parent, const QString& name, QRect geo, const QString& spokenName) {
+    auto* f = new GroupFrame(parent);
     f->setObjectName(name);
+    f->setAccessibleName(spokenName);
     f->setGeometry(geo);
     f->setFrameStyle(QFrame::Box | QFrame::Sunken);
     setColors(f, kWhite, kBlack);
@@ -126,15 +129,19 @@ frmCtl::frmCtl(Form1* display, QWidget* parent)
     setColors(this, kWhite, kBlack);
     setFixedSize(kOuterWidth, kClientHeight);
 
-    // Created in this order the keypad frame lies in front: EntryMode 0.
+    GroupFrame::installAccessible();
+    // Created in this order the keypad frame lies in front: EntryMode 0. The list frame
+    // behind it is hidden, so that its controls take no focus.
     buildListFrame();
     buildKeypadFrame();
+    Frame1[0]->hide();
     buildCommands();
     k72::installPanelKeys(*this);  // the panel's buttons on the keyboard, shown in their tooltips
 }
 
 void frmCtl::buildListFrame() {
-    QFrame* f = Frame1[0] = makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175});
+    QFrame* f = Frame1[0] =
+        makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175}, QStringLiteral("系統設定 一覧"));
     f->installEventFilter(this);
 
     Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
@@ -165,7 +172,8 @@ void frmCtl::buildListFrame() {
 }
 
 void frmCtl::buildKeypadFrame() {
-    QFrame* f = Frame1[1] = makeFrame(this, QStringLiteral("Frame1_1"), {2, -4, 133, 175});
+    QFrame* f = Frame1[1] =
+        makeFrame(this, QStringLiteral("Frame1_1"), {2, -4, 133, 175}, QStringLiteral("系統設定 テンキー"));
     f->installEventFilter(this);
 
     Label9 = makeLabel(f, QStringLiteral("Label9"), QString(), {17, 11, 103, 22}, kWhite, kBlack);
@@ -181,6 +189,9 @@ void frmCtl::buildKeypadFrame() {
         Label2[i]->setAutoFillBackground(false);
         Label2[i]->setFont(readout);
     }
+    // Read by what they show: the route and the section entered.
+    Label2[1]->setAccessibleName(QStringLiteral("区切り"));
+    nameKeypadReadouts();
 
     // Key layout: rows 7 8 9 / 4 5 6 / 1 2 3 / 0 系統 区間.
     const int lefts[3] = {22, 54, 86};
@@ -238,7 +249,7 @@ void frmCtl::buildCommands() {
     Option4[0]->setChecked(true);
 
     // Scroll settings and the late-night switch.
-    Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94});
+    Frame6 = makeFrame(this, QStringLiteral("Frame6"), {230, 52, 115, 94}, QStringLiteral("スクロールと深夜料金"));
     const QString scrollNames[2] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
     const QRect captionGeo[2] = {{4, 10, 65, 14}, {4, 43, 64, 14}};
     const QRect readoutGeo[2] = {{70, 9, 38, 16}, {70, 41, 38, 16}};
@@ -302,6 +313,7 @@ void frmCtl::buildCommands() {
     Check4 = makeButton(this, QStringLiteral("Check4"), QStringLiteral(">>"), {329, 3, 22, 20});
     Check4->setCheckable(true);
     Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    Check4->setAccessibleName(QStringLiteral("整理券プレビュー"));  // checked while open
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
 
     // Ticket preview area, right of the designed client width.
@@ -311,6 +323,11 @@ void frmCtl::buildCommands() {
     picSeirikenPrev = new PictureBox(this);
     picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));
     picSeirikenPrev->setGeometry(361, 26, 220, 93);
+    picSeirikenPrev->setAccessibleName(QStringLiteral("整理券"));
+    picSeirikenPrev->setBlankHint(
+        QStringLiteral("整理券を表示するには、「設定...」の「整理券プレビュー」で"
+                       "「整理券プレビュー機能を使用する」に印を付け、プラグイン"
+                       "（例: plugins/full.4SP）を選んでください。"));
     picSeirikenPrev->clear();
     picSeirikenPrev->installEventFilter(this);
     // Company names come from the plug-in: keep the fallback fonts for them.
@@ -326,6 +343,8 @@ void frmCtl::buildCommands() {
     Combo1->setGeometry(0, 0, 200, 21);
     // Black on white: the panel's white text would be unreadable on the list's light face.
     setColors(Combo1, 0x000000, 0xFFFFFF, false);
+
+    showPreviewArea(false);
 
     MnuHide = new QMenu(this);
     MnuHide->setObjectName(QStringLiteral("MnuHide"));

@@ -3,6 +3,8 @@
 // application object, which would otherwise abort on the missing display.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <QProcess>
 
 #include "operation/CommandLine.h"
@@ -27,12 +29,9 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
         QStringList args;
         const char* firstLine;
     } cases[] = {
-        {"K72", {"--version"}, "K72 4.0.0\n"},
-        {"K72", {"--help"}, "Usage: K72 [--help | --version | --play TRIP [--route NO] [--speed N]]\n"},
-        {"K72", {"-h"}, "Usage: K72 [--help"},
-        {"K72", {"-platform", "offscreen", "--help"}, "Usage: K72"},
-        {"hy3", {"--version"}, "hy3 (K72) 4.0.0\n"},
-        {"hy3", {"--help"}, "usage: hy3 "},
+        {"K72", {"--version"}, "K72 4.0.0\n"},       {"K72", {"--help"}, "Usage: K72 [OPTION]...\n"},
+        {"K72", {"-h"}, "Usage: K72 [OPTION]...\n"}, {"K72", {"-platform", "offscreen", "--help"}, "Usage: K72"},
+        {"hy3", {"--version"}, "hy3 (K72) 4.0.0\n"}, {"hy3", {"--help"}, "usage: hy3 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.program, c.args.join(u' ')).toStdString());
@@ -43,11 +42,64 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutADisplay) {
     }
 }
 
-TEST(CommandLine, OtherArgumentsAreLeftToTheProgram) {
+// An unknown option or a stray argument is a usage message on standard error and status 2,
+// in the locale's language as hy3's messages are; a display or not changes nothing.
+TEST(CommandLine, UnknownArgumentsAreAUsageErrorWithOrWithoutADisplay) {
+    const struct {
+        QStringList args;
+        const char* lang;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "C.UTF-8", "K72: unknown option --bogus\nTry 'K72 --help'"},
+        {{"-v"}, "C.UTF-8", "K72: unknown option -v\n"},
+        {{"-platform", "offscreen", "--helpful"}, "C.UTF-8", "K72: unknown option --helpful\n"},
+        {{"route1.hy3"}, "C.UTF-8", "K72: unexpected argument route1.hy3\n"},
+        {{"--bogus"}, "ja_JP.UTF-8", "K72: --bogus というオプションはありません\n詳しくは 'K72 --help'"},
+    };
+    for (const auto& c : cases) {
+        for (const bool display : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 display %3").arg(c.args.join(u' '), c.lang).arg(display).toStdString());
+            const toolrun::ToolRun r = toolrun::run(
+                QStringLiteral("K72"), c.args, QString::fromLatin1(c.lang), [display](QProcessEnvironment& env) {
+                    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+                    if (display) {
+                        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                    } else {
+                        env.remove(QStringLiteral("DISPLAY"));
+                        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+                    }
+                });
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(QString::fromUtf8(c.message))) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        }
+    }
+}
+
+// The help follows the locale as hy3's does; Qt's own options are accepted around K72's.
+TEST(CommandLine, HelpInTheLocalesLanguageAndQtOptionsLeftToQt) {
+    const toolrun::ToolRun ja =
+        toolrun::run(QStringLiteral("K72"), {QStringLiteral("--help")}, QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(ja.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(ja.out).startsWith(QStringLiteral("使い方: K72 [オプション]...\n")))
+        << ja.out.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ja.out).contains(QRegularExpression(QStringLiteral("--version +バージョンを表示して終了します\n"))))
+        << ja.out.toStdString();
+    const toolrun::ToolRun hy3ja =
+        toolrun::run(QStringLiteral("hy3"), {QStringLiteral("--help")}, QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_FALSE(QString::fromUtf8(hy3ja.out).startsWith(QStringLiteral("usage"))) << "hy3's help is Japanese too";
+
     EXPECT_FALSE(k72::commandLineAnswer({}));
     EXPECT_FALSE(k72::commandLineAnswer({"-platform", "offscreen"}));
-    EXPECT_FALSE(k72::commandLineAnswer({"--helpful", "-v", "version"}));
-    EXPECT_EQ(k72::commandLineAnswer({"-platform", "xcb", "--version"}), k72::versionText("K72"));
+    EXPECT_FALSE(k72::commandLineAnswer({"-display", ":5", "-style=fusion", "-reverse", "--platform", "xcb"}));
+    const std::optional<k72::CommandLineAnswer> version = k72::commandLineAnswer({"-platform", "xcb", "--version"});
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->status, 0);
+    EXPECT_EQ(version->out, k72::versionText("K72"));
+    // A missing value of a Qt option is a usage error here, not an abort inside Qt.
+    const std::optional<k72::CommandLineAnswer> missing = k72::commandLineAnswer({"-platform"});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 2);
 }
 
 // --play looks its trip up in the folder's timetables: the route's, or without --route
@@ -70,9 +122,6 @@ TEST(CommandLine, PlayFindsTheTripsRouteOrRefusesIt) {
         {{"--play", "c"}, nullptr, 0},                   // on none
         {{"--play", "a", "--route", "20"}, nullptr, 0},  // not on that route
         {{"--play", "a", "--route", "30"}, nullptr, 0},  // a damaged timetable
-        {{"--play", "a", "--speed", "7"}, nullptr, 0},   // no such speed
-        {{"--play"}, nullptr, 0},                        // no trip
-        {{"--route", "10"}, nullptr, 0},                 // --route without --play
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -90,6 +139,15 @@ TEST(CommandLine, PlayFindsTheTripsRouteOrRefusesIt) {
     QString error;
     EXPECT_FALSE(k72::playRequest({"-platform", "offscreen"}, dir.path(), &error)) << "not asked for";
     EXPECT_TRUE(error.isEmpty());
+    // What the options alone rule out is a usage error before any lookup.
+    for (const QStringList& args : {QStringList{"--play", "a", "--speed", "7"}, QStringList{"--play"},
+                                    QStringList{"--route", "10"}, QStringList{"--speed", "60"}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const std::optional<k72::CommandLineAnswer> answer = k72::commandLineAnswer(args);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 2);
+        EXPECT_TRUE(answer->err.startsWith(QStringLiteral("K72: "))) << answer->err.toStdString();
+    }
 }
 
 TEST(CommandLine, AnUnknownTripIsRefusedBeforeAnyWindow) {

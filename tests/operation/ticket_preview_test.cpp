@@ -13,6 +13,7 @@
 
 #include "../platform/barcodereader.h"
 #include "announce/mdlSndAPI.h"
+#include "guisupport.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/PanelButton.h"
@@ -22,7 +23,6 @@
 #include "platform/pickers.h"
 #include "settings/PluginPage.h"
 #include "settings/frmOption.h"
-#include "guisupport.h"
 #include "testsupport.h"
 
 namespace {
@@ -113,6 +113,33 @@ TEST_F(TicketPreview, UntickedPreviewStaysBlank) {
     QImage white(panel()->picSeirikenPrev->size(), QImage::Format_RGB32);
     white.fill(Qt::white);
     EXPECT_EQ(panel()->picSeirikenPrev->image(), white);
+}
+
+// The empty preview says on screen how to choose a plug-in; the hint is not part of the
+// picture (a copy stays white) and gives way to the ticket.
+TEST_F(TicketPreview, EmptyPreviewShowsHowToChooseAPlugin) {
+    click(panel()->Check4);
+    const auto hintPixels = [](const QImage& shot) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != QColor(Qt::white)) ++n;
+        return n;
+    };
+    PictureBox* picture = panel()->picSeirikenPrev;
+    EXPECT_TRUE(picture->blankHint().contains(QStringLiteral("整理券プレビュー機能を使用する")));
+    EXPECT_GT(hintPixels(shownPreview()), 100) << "the hint is drawn in the box";
+    EXPECT_EQ(hintPixels(picture->image()), 0) << "the picture itself stays white";
+
+    opt()->chkUseSeiriPrev->setChecked(true);
+    opt()->show();
+    click(opt()->Command1);
+    opt()->hide();
+    key(10);
+    key(1);
+    click(panel()->Command1[1]);
+    ASSERT_FALSE(picture->isBlank());
+    EXPECT_EQ(shownPreview().convertToFormat(QImage::Format_RGB32), picture->image()) << "the ticket alone is shown";
 }
 
 }  // namespace

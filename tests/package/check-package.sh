@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package as it is shipped (Debian's hardening flags, no tests
 # or benchmarks) in a folder of its own, and checks it: lintian reports no error
-# and no warning (the CP932 sample file is overridden, and the override must
+# and no warning or pedantic tag (the CP932 sample file is overridden, and the override must
 # still be needed), the maintainer scripts are none (no ldconfig for the private
 # sound module), the programs and the module are hardened, the AppStream
 # entry validates, and the changelog and the AppStream entry name this version.
@@ -23,11 +23,16 @@ debs=("$work"/k72_*.deb)
 deb=${debs[0]}
 [ -f "$deb" ] || { echo "FAIL: no package was made" >&2; exit 1; }
 
-# lintian: errors and warnings fail, and so does an override that no longer matches.
-tags=$(lintian --tag-display-limit 0 -I "$deb" 2>/dev/null || true)
-if grep -Eq '^[EW]: |unused-override|mismatched-override' <<<"$tags"; then
-  problem "lintian: $(grep -E '^[EW]: |unused-override|mismatched-override' <<<"$tags" | tr '\n' ';')"
+# lintian: errors, warnings, pedantic tags and the information tags below fail, and so does an
+# override that no longer matches.
+tags=$(lintian --tag-display-limit 0 -I --pedantic "$deb" 2>/dev/null || true)
+bad='^[EWP]: |unused-override|mismatched-override|binary-has-unneeded-section'
+if grep -Eq "$bad" <<<"$tags"; then
+  problem "lintian: $(grep -E "$bad" <<<"$tags" | tr '\n' ';')"
 fi
+# What the package brings along: xdg-open for the options' folder buttons, Qt's Wayland plugin.
+[ "$(dpkg-deb -f "$deb" Recommends)" = "xdg-utils" ] || problem "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Suggests)" = "qt6-wayland" ] || problem "Suggests: $(dpkg-deb -f "$deb" Suggests)"
 overridden=$(lintian --show-overrides "$deb" 2>/dev/null | grep '^O: ' || true)
 [ "$overridden" = "O: k72: national-encoding [usr/share/k72/samples/1tp.csv]" ] ||
   problem "lintian overrides other than the CP932 sample: $overridden"
@@ -52,7 +57,11 @@ fortified=$(grep '"command"' "$work/compile_commands.json" | grep -e '-D_FORTIFY
 [ "$units" -gt 0 ] && [ "$units" = "$fortified" ] || problem "$fortified of $units units built with _FORTIFY_SOURCE=2 and the stack protector"
 
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
-out=$(appstreamcli validate --no-net "${metainfo[@]}" 2>&1) || problem "appstreamcli validate: $out"
+out=$(appstreamcli validate --no-net --pedantic "${metainfo[@]}" 2>&1) || problem "appstreamcli validate: $out"
+grep -q '^[EWIP]: ' <<<"$out" && problem "appstreamcli validate --pedantic: $out"
+# The desktop entry is named by the AppStream id.
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "${metainfo[@]}")
+[ -f "$root/usr/share/applications/$id.desktop" ] || problem "no desktop entry $id.desktop for the AppStream id"
 
 # The changelog's and the software centres' latest release are the package's version.
 version=$(dpkg-deb -f "$deb" Version)

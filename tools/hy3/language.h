@@ -6,9 +6,8 @@
 
 namespace output {
 
-// True when the locale of messages is Japanese: the first of LC_ALL, LC_MESSAGES and LANG
-// that is set and not empty names it ("ja_JP.UTF-8", "ja"); unless that is "C" or "POSIX",
-// a LANGUAGE list ("ja:en") comes first, as for GNU gettext.
+// True when the locale of messages is Japanese, by the rule K72 follows too
+// (platform::japaneseMessages).
 bool japanese();
 
 // The message in the user's language: every message of the tool is written in both.
