@@ -109,11 +109,13 @@ void Program::start() {
     ctl_->setShutdownHandler([this] { runShutdown(); });
     ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, optionSettings_->info(), state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
+    // Placed before it is shown: a window manager maps a window where it was
+    // placed, and one shown unplaced where its own rule puts it.
+    form1_->move(0, 0);
+    ctl_->placeBottomRight();
     ctl_->show();
 
     ctl_->raise();  // top of the z-order, not kept on top
-    form1_->move(0, 0);
-    ctl_->placeBottomRight();
     form1_->applyShape();
     form1_->update();
     // The settings file may move both windows before the display is shown.

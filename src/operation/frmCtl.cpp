@@ -61,7 +61,7 @@ void frmCtl::Check4_Click() {
         Check4->setToolTip(QStringLiteral("整理券プレビューを隠します"));
     } else {
         setOuterWidth(kOuterWidth);
-        if (previewShift_ > 0) move(pos().x() + previewShift_, pos().y());
+        if (previewShift_ > 0) placeAt({pos().x() + previewShift_, pos().y()});
         previewShift_ = 0;
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));

@@ -6,6 +6,7 @@
 //
 // The controls keep their designed names as public members so that the
 // route setting, the announcements and the settings file can reach them.
+#include <QList>
 #include <QRegion>
 #include <QWidget>
 #include <array>
@@ -154,6 +155,8 @@ private:
     void Form_Load();
     void requestSound(int box, const QString& channel);
     void followFrame();
+    void placeAt(const QPoint& place);  // every move of the panel's own
+    void dropPlaceIfMovedElsewhere(const QPoint& client);
     void keepOnScreen();
     int frameExtraWidth() const;
 
@@ -172,5 +175,7 @@ private:
     // goes around the client where it stands, so the place is taken again
     // once the frame is known.
     std::optional<QPoint> unframedPlace_;
+    static constexpr int kOwnPlacesKept = 4;
+    QList<QPoint> ownPlaces_;              // the places last asked for, outer top-left
     std::unique_ptr<QObject> frameWatch_;  // reports the window manager's frame
 };
