@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <csignal>
 
@@ -24,6 +26,7 @@
 #include "panel/mdlK72_000.h"
 #include "platform/devlog.h"
 #include "platform/endsignals.h"
+#include "platform/msgbox.h"
 #include "platform/qtplatform.h"
 #include "settings/OptionSettings.h"
 #include "settings/PluginPage.h"
@@ -61,9 +64,14 @@ Program::Program()
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), optionSettings_.get()), settingsFile);
         startPlaces_ = windowPlaces(*form1_, *ctl_);
     };
-    shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
+    // An end from outside may come while the start-up waits on a box, before all is made.
+    shutdown.ClearStopName = [this] {
+        if (form1_) form1_->ChimeiCtl->SetChimei(QString());
+    };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
-    shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
+    shutdown.ReleaseSpeech = [this] {
+        if (announce_) announce_->ReleaseSpeech();
+    };
     shutdown.WriteSettingsFile = [this] {
         mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), optionSettings_.get());
         if (platform::compositorPlacesWindows(QGuiApplication::platformName())) keepWindowPlaces(host, startPlaces_);
@@ -88,6 +96,7 @@ frmOption* Program::options() const {
 }
 
 void Program::start() {
+    const QScopedValueRollback<bool> starting(starting_, true);
     R_Degit::installDialogSample();
     run(startup.CloseAllSounds);
     form1_ = std::make_unique<Form1>();
@@ -101,6 +110,7 @@ void Program::start() {
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     connectDisplayOptions();
     run(startup.ApplyModelDefaults);
+    if (shutDown_) return;  // ended from outside while a box waited
 
     // The panel's load step (key shapes, speech) runs when it is first shown.
     ctl_ = std::make_unique<frmCtl>(form1_.get());
@@ -114,12 +124,14 @@ void Program::start() {
     form1_->move(0, 0);
     ctl_->placeBottomRight();
     ctl_->show();
+    if (shutDown_) return;
 
     ctl_->raise();  // top of the z-order, not kept on top
     form1_->applyShape();
     form1_->update();
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
+    if (shutDown_) return;
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
     form1_->show();
 }
@@ -191,22 +203,35 @@ void Program::connectOperation() {
 void Program::runShutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    run(shutdownBegins);
     run(shutdown.ClearStopName);
     run(shutdown.CloseAllSounds);
     run(shutdown.ReleaseSpeech);
-    run(shutdown.WriteSettingsFile);
+    if (starting_)
+        qCDebug(platform::logSettings) << "ended during the start-up: the settings file is left as it was";
+    else
+        run(shutdown.WriteSettingsFile);
     run(endProgram);
+}
+
+void Program::endFromOutside() {
+    platform::setUnattended(true);
+    runShutdown();
 }
 
 std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program) {
     auto watcher = std::make_unique<platform::EndSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
-    QObject::connect(watcher.get(), &platform::EndSignals::received, [&program](int signalNumber) {
+    platform::EndSignals* w = watcher.get();
+    program.shutdownBegins = [w = QPointer<platform::EndSignals>(w)] {
+        if (w) w->ignoreFurther();
+    };
+    QObject::connect(w, &platform::EndSignals::received, [&program](int signalNumber) {
         qCDebug(platform::logSettings) << "signal" << signalNumber << "ends the program, settings written";
-        program.runShutdown();
+        program.endFromOutside();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, watcher.get(), [&program] {
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, w, [&program] {
         qCDebug(platform::logSettings) << "the desktop session ends: settings written";
-        program.runShutdown();
+        program.endFromOutside();
     });
     return watcher;
 }
@@ -217,7 +242,9 @@ int runK72(QApplication& app) {
     // Only the panel's close question ends the program, or the session's end.
     app.setQuitOnLastWindowClosed(false);
     k72::Program program;
-    program.start();
+    // Also while the start-up waits on a box (a refused settings file).
     const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
+    program.start();
+    if (program.shutDown()) return 0;  // ended from outside during the start-up
     return app.exec();
 }
