@@ -157,7 +157,10 @@ void Program::connectDisplayOptions() {
 void Program::connectOperation() {
     displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
     panelView_ = std::make_unique<OperationPanelView>(ctl_.get());
-    optionsView_ = std::make_unique<OptionsDialogView>(optionSettings_.get(), [this] { options()->exec(); });
+    optionsView_ = std::make_unique<OptionsDialogView>(optionSettings_.get(), [this] {
+        options()->exec();
+        ctl_->takeFocusBack();  // the dialog is opened from the panel
+    });
     operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionsView_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();

@@ -125,12 +125,16 @@ void frmCtl::closeEvent(QCloseEvent* e) {
         platform::msgBox(this, QStringLiteral("ミルテカを終了しますか？"),
                          platform::MsgKind::YesNoQuestion, QStringLiteral("ミルテカの終了確認"));
     asking_ = false;
-    if (answer != platform::MsgResult::Yes) return;
+    if (answer != platform::MsgResult::Yes) return takeFocusBack();
     e->accept();
     if (shutdown_)
         shutdown_();
     else
         QCoreApplication::exit(0);
+}
+
+void frmCtl::takeFocusBack() {
+    if (isVisible()) activateWindow();
 }
 
 void frmCtl::GetCtrlDataInfo(k72::CtrlDataInfo& info) const {

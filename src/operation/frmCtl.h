@@ -127,6 +127,11 @@ public:
     // Moves the panel's outer top-left corner to pos.
     void movePanel(const QPoint& pos);
 
+    // A dialog the panel opened has closed: the window manager may have given
+    // the focus to the display window; the panel takes it back, so that its
+    // keys work at once.
+    void takeFocusBack();
+
     void GetCtrlDataInfo(k72::CtrlDataInfo& info) const;
     void SetCtrlDataInfo(const k72::CtrlDataInfo& info);
 
