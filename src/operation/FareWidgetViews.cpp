@@ -83,7 +83,10 @@ void OperationPanelView::showMessage(const QString& text) {
     platform::msgBox(p_, text, platform::MsgKind::Ok, platform::kAppTitle);
 }
 
-void OperationPanelView::showTextDialog(const QString& text) { QRB4Res::Call_dlg110(p_, 1, platform::toCp932(text)); }
+void OperationPanelView::showTextDialog(const QString& text) {
+    QRB4Res::Call_dlg110(p_, 1, platform::toCp932(text));
+    p_->takeFocusBack();
+}
 
 void OperationPanelView::showOptionsDialog() { showOptions_(); }
 

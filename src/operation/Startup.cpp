@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <csignal>
@@ -33,6 +35,7 @@
 #include "panel/mdlK72_000.h"
 #include "platform/devlog.h"
 #include "platform/endsignals.h"
+#include "platform/msgbox.h"
 #include "platform/qtplatform.h"
 #include "settings/OptionSettings.h"
 #include "settings/PluginPage.h"
@@ -75,9 +78,14 @@ Program::Program()
         mdlIniIoEx::LoadSettings(settingsHost(form1_.get(), ctl_.get(), optionSettings_.get()), settingsFile);
         startPlaces_ = windowPlaces(*form1_, *ctl_);
     };
-    shutdown.ClearStopName = [this] { form1_->ChimeiCtl->SetChimei(QString()); };
+    // An end from outside may come while the start-up waits on a box, before all is made.
+    shutdown.ClearStopName = [this] {
+        if (form1_) form1_->ChimeiCtl->SetChimei(QString());
+    };
     shutdown.CloseAllSounds = [] { mdlSndAPI::CloseAllSounds(); };
-    shutdown.ReleaseSpeech = [this] { announce_->ReleaseSpeech(); };
+    shutdown.ReleaseSpeech = [this] {
+        if (announce_) announce_->ReleaseSpeech();
+    };
     shutdown.WriteSettingsFile = [this] {
         mdlIniIoEx::SettingsHost host = settingsHost(form1_.get(), ctl_.get(), optionSettings_.get());
         if (platform::compositorPlacesWindows(QGuiApplication::platformName())) keepWindowPlaces(host, startPlaces_);
@@ -102,6 +110,7 @@ frmOption* Program::options() const {
 }
 
 void Program::start() {
+    const QScopedValueRollback<bool> starting(starting_, true);
     R_Degit::installDialogSample();
     run(startup.CloseAllSounds);
     form1_ = std::make_unique<Form1>();
@@ -115,6 +124,7 @@ void Program::start() {
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     connectDisplayOptions();
     run(startup.ApplyModelDefaults);
+    if (shutDown_) return;  // ended from outside while a box waited
 
     // The panel's load step (key shapes, speech) runs when it is first shown.
     ctl_ = std::make_unique<frmCtl>(form1_.get());
@@ -123,15 +133,19 @@ void Program::start() {
     ctl_->setShutdownHandler([this] { runShutdown(); });
     ctl_->setBacklightHandler([this](int16_t state) { applyBacklight(*form1_, optionSettings_->info(), state); });
     form1_->setCloseRequestHandler([this] { ctl_->close(); });
-    ctl_->show();
-
-    ctl_->raise();  // top of the z-order, not kept on top
+    // Placed before it is shown: a window manager maps a window where it was
+    // placed, and one shown unplaced where its own rule puts it.
     form1_->move(0, 0);
     ctl_->placeBottomRight();
+    ctl_->show();
+    if (shutDown_) return;
+
+    ctl_->raise();  // top of the z-order, not kept on top
     form1_->applyShape();
     form1_->update();
     // The settings file may move both windows before the display is shown.
     run(startup.ReadSettingsFile);
+    if (shutDown_) return;
     restoreDisplayScale(*form1_);  // the size chosen in the display's menu
     form1_->show();
 }
@@ -156,7 +170,10 @@ void Program::connectDisplayOptions() {
 
 void Program::connectOperation() {
     displayView_ = std::make_unique<DisplayWindowView>(form1_.get());
-    panelView_ = std::make_unique<OperationPanelView>(ctl_.get(), [this] { options()->exec(); });
+    panelView_ = std::make_unique<OperationPanelView>(ctl_.get(), [this] {
+        options()->exec();
+        ctl_->takeFocusBack();  // the dialog is opened from the panel
+    });
     operation_ = std::make_unique<FareOperation>(*displayView_, *panelView_, *optionSettings_);
     FareOperation* op = operation_.get();
     frmCtl* ctl = ctl_.get();
@@ -286,22 +303,35 @@ bool Program::playTrip(const QString& routeNo, const QString& trip, int speed) {
 void Program::runShutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    run(shutdownBegins);
     run(shutdown.ClearStopName);
     run(shutdown.CloseAllSounds);
     run(shutdown.ReleaseSpeech);
-    run(shutdown.WriteSettingsFile);
+    if (starting_)
+        qCDebug(platform::logSettings) << "ended during the start-up: the settings file is left as it was";
+    else
+        run(shutdown.WriteSettingsFile);
     run(endProgram);
+}
+
+void Program::endFromOutside() {
+    platform::setUnattended(true);
+    runShutdown();
 }
 
 std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program) {
     auto watcher = std::make_unique<platform::EndSignals>(std::initializer_list<int>{SIGTERM, SIGHUP});
-    QObject::connect(watcher.get(), &platform::EndSignals::received, [&program](int signalNumber) {
+    platform::EndSignals* w = watcher.get();
+    program.shutdownBegins = [w = QPointer<platform::EndSignals>(w)] {
+        if (w) w->ignoreFurther();
+    };
+    QObject::connect(w, &platform::EndSignals::received, [&program](int signalNumber) {
         qCDebug(platform::logSettings) << "signal" << signalNumber << "ends the program, settings written";
-        program.runShutdown();
+        program.endFromOutside();
     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, watcher.get(), [&program] {
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, w, [&program] {
         qCDebug(platform::logSettings) << "the desktop session ends: settings written";
-        program.runShutdown();
+        program.endFromOutside();
     });
     return watcher;
 }
@@ -312,10 +342,12 @@ int runK72(QApplication& app, const k72::PlayRequest* play) {
     // Only the panel's close question ends the program, or the session's end.
     app.setQuitOnLastWindowClosed(false);
     k72::Program program;
+    // Also while the start-up waits on a box (a refused settings file).
+    const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     program.start();
+    if (program.shutDown()) return 0;  // ended from outside during the start-up
     if (play)
         QTimer::singleShot(
             0, &app, [&program, request = *play] { program.playTrip(request.route, request.trip, request.speed); });
-    const std::unique_ptr<QObject> sessionEnd = k72::endWithSession(app, program);
     return app.exec();
 }

@@ -67,8 +67,16 @@ public:
     // without the question when the desktop session ends. They run once: a
     // later call does nothing.
     void runShutdown();
-    // Whether the shutdown steps have run.
+    // The end asked from outside (SIGTERM, SIGHUP, the desktop session's end),
+    // where nobody may be there to answer a box: the shutdown steps, with any
+    // message written to standard error instead of shown. Asked while the
+    // start-up waits on a box, the program ends the same way but writes no
+    // settings file: nothing has changed since it was read.
+    void endFromOutside();
+    // Whether the shutdown steps have run (or, ended during the start-up, been skipped).
     bool shutDown() const { return shutDown_; }
+    // Runs as the shutdown steps begin; the end signals are ignored from then on.
+    std::function<void()> shutdownBegins;
 
     Form1* display() const { return form1_.get(); }
     frmCtl* panel() const { return ctl_.get(); }
@@ -102,6 +110,7 @@ private:
     std::unique_ptr<TripPlayer> tripPlayer_;
     TripPanel* tripPanel_ = nullptr;  // a child of the panel
     bool shutDown_ = false;
+    bool starting_ = false;
     // Where start-up placed the windows: saved in place of where they are
     // when the windowing system places them itself.
     WindowPlaces startPlaces_;
@@ -109,7 +118,8 @@ private:
 
 // Ends the program as the confirmed close does, settings written, when the
 // desktop session ends (the session manager asks to save) or SIGTERM or SIGHUP
-// arrives, as long as the returned object lives.
+// arrives, as long as the returned object lives (Program::endFromOutside).
+// Once the shutdown has begun, further end signals are ignored.
 std::unique_ptr<QObject> endWithSession(QApplication& app, Program& program);
 
 }  // namespace k72

@@ -83,7 +83,7 @@ void frmCtl::Check4_Click() {
     } else {
         setOuterWidth(kOuterWidth);
         showPreviewArea(false);
-        if (previewShift_ > 0) move(pos().x() + previewShift_, pos().y());
+        if (previewShift_ > 0) placeAt({pos().x() + previewShift_, pos().y()});
         previewShift_ = 0;
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
@@ -147,12 +147,16 @@ void frmCtl::closeEvent(QCloseEvent* e) {
         platform::msgBox(this, QStringLiteral("ミルテカを終了しますか？"),
                          platform::MsgKind::YesNoQuestion, QStringLiteral("ミルテカの終了確認"));
     asking_ = false;
-    if (answer != platform::MsgResult::Yes) return;
+    if (answer != platform::MsgResult::Yes) return takeFocusBack();
     e->accept();
     if (shutdown_)
         shutdown_();
     else
         QCoreApplication::exit(0);
+}
+
+void frmCtl::takeFocusBack() {
+    if (isVisible()) activateWindow();
 }
 
 void frmCtl::GetCtrlDataInfo(k72::CtrlDataInfo& info) const {

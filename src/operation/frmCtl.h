@@ -6,6 +6,7 @@
 //
 // The controls keep their designed names as public members so that the
 // route setting, the announcements and the settings file can reach them.
+#include <QList>
 #include <QRegion>
 #include <QWidget>
 #include <array>
@@ -129,6 +130,11 @@ public:
     // Moves the panel's outer top-left corner to pos.
     void movePanel(const QPoint& pos);
 
+    // A dialog the panel opened has closed: the window manager may have given
+    // the focus to the display window; the panel takes it back, so that its
+    // keys work at once.
+    void takeFocusBack();
+
     void GetCtrlDataInfo(k72::CtrlDataInfo& info) const;
     void SetCtrlDataInfo(const k72::CtrlDataInfo& info);
 
@@ -161,6 +167,8 @@ private:
     void Form_Load();
     void requestSound(int box, const QString& channel);
     void followFrame();
+    void placeAt(const QPoint& place);  // every move of the panel's own
+    void dropPlaceIfMovedElsewhere(const QPoint& client);
     void keepOnScreen();
     int frameExtraWidth() const;
 
@@ -180,5 +188,7 @@ private:
     // goes around the client where it stands, so the place is taken again
     // once the frame is known.
     std::optional<QPoint> unframedPlace_;
+    static constexpr int kOwnPlacesKept = 4;
+    QList<QPoint> ownPlaces_;              // the places last asked for, outer top-left
     std::unique_ptr<QObject> frameWatch_;  // reports the window manager's frame
 };

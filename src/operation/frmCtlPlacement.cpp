@@ -8,6 +8,30 @@
 
 #include "operation/ScreenFit.h"
 #include "operation/frmCtl.h"
+#include "platform/devlog.h"
+#include "platform/windowhints.h"
+
+void frmCtl::placeAt(const QPoint& place) {
+    // The last few places asked for: the window manager may report an earlier
+    // one on its way to the last.
+    if (ownPlaces_.size() == kOwnPlacesKept) ownPlaces_.removeFirst();
+    ownPlaces_.append(place);
+    move(place);
+}
+
+// A move to a place the panel was not given (the operator dragged it, or the
+// window manager put it elsewhere) ends the wait for the frame: the place given
+// before it is dropped, so that a frame known only later does not move the
+// panel back.
+void frmCtl::dropPlaceIfMovedElsewhere(const QPoint& client) {
+    if (!unframedPlace_ && !anchored_) return;
+    const QPoint outer = client - (geometry().topLeft() - frameGeometry().topLeft());
+    if (ownPlaces_.contains(outer) || ownPlaces_.contains(client)) return;
+    qCDebug(platform::logSettings).noquote() << "panel moved to" << outer.x() << outer.y()
+                                             << "by the operator or the window manager: its place at start is dropped";
+    unframedPlace_.reset();
+    anchored_ = false;
+}
 
 int frmCtl::frameExtraWidth() const {
     if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
@@ -24,7 +48,7 @@ void frmCtl::keepOnScreen() {
     const QRect outer = frameGeometry();
     const int overhang = outer.left() + outerWidth_ - right;
     previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
-    if (previewShift_ > 0) move(pos().x() - previewShift_, pos().y());
+    if (previewShift_ > 0) placeAt({pos().x() - previewShift_, pos().y()});
     if (unframedPlace_) unframedPlace_ = pos();
 }
 
@@ -55,13 +79,13 @@ void frmCtl::placeBottomRight() {
     if (!s) return;
     const QRect area = s->availableGeometry();
     const QSize outer = frameGeometry().size();
-    move(area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height());
+    placeAt({area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height()});
     anchored_ = true;
 }
 
 void frmCtl::movePanel(const QPoint& pos) {
     anchored_ = false;
-    move(pos);
+    placeAt(pos);
     if (frameExtraWidth() == 0) unframedPlace_ = pos;
 }
 
@@ -72,6 +96,9 @@ void frmCtl::followFrame() {
     const int extra = frameExtraWidth();
     if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
     setOuterWidth(outerWidth_);
+    // The window manager may have moved the panel before the frame's arrival
+    // was seen, and Qt may not have been told yet.
+    dropPlaceIfMovedElsewhere(platform::serverPlace(this).value_or(geometry().topLeft()));
     if (anchored_) {
         placeBottomRight();
     } else if (unframedPlace_ && extra > 0) {
@@ -79,7 +106,8 @@ void frmCtl::followFrame() {
         // push a window placed whole on a screen off it moves it back on.
         QList<QRect> areas;
         for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
-        move(k72::placeFramed(QRect(*unframedPlace_, frameGeometry().size()), QRect(*unframedPlace_, size()), areas));
+        placeAt(
+            k72::placeFramed(QRect(*unframedPlace_, frameGeometry().size()), QRect(*unframedPlace_, size()), areas));
         unframedPlace_.reset();
     }
 }
@@ -88,6 +116,9 @@ bool frmCtl::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
     case QEvent::Move:
+        dropPlaceIfMovedElsewhere(geometry().topLeft());
+        followFrame();
+        break;
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::WindowActivate:

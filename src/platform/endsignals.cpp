@@ -26,6 +26,10 @@ void onSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+// Caught and dropped: unlike SIG_IGN, a program started from this one does not
+// inherit it.
+void dropSignal(int) {}
+
 bool makeNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags != -1 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != -1 &&
@@ -69,6 +73,17 @@ EndSignals::~EndSignals() {
     delete notifier_;
     for (int& fd : socketEnds)
         if (fd != -1) ::close(fd), fd = -1;
+}
+
+void EndSignals::ignoreFurther() {
+    struct sigaction drop {};
+    drop.sa_handler = dropSignal;
+    sigemptyset(&drop.sa_mask);
+    drop.sa_flags = SA_RESTART;
+    for (const int s : signals_) ::sigaction(s, &drop, nullptr);
+    signals_.clear();  // not restored when the watcher goes
+    // Signals already on their way are read and dropped with the watcher.
+    if (notifier_) notifier_->setEnabled(false);
 }
 
 void EndSignals::readPending() {

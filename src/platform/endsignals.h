@@ -23,6 +23,11 @@ public:
     // could not be set up; the signals then act as before).
     bool active() const { return active_; }
 
+    // The program is ending: from now on the caught signals do nothing, also
+    // after the watcher is gone, so that a second one cannot cut the end short.
+    // A program started later still gets their default handling.
+    void ignoreFurther();
+
 signals:
     // Once per signal received, in the event loop.
     void received(int signalNumber);

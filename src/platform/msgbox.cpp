@@ -2,12 +2,17 @@
 
 #include <QMessageBox>
 #include <QQueue>
+#include <cstdio>
 
 namespace platform {
 namespace {
 QQueue<MsgResult>& answers() {
     static QQueue<MsgResult> q;
     return q;
+}
+bool& unattendedFlag() {
+    static bool flag = false;
+    return flag;
 }
 MsgBoxSeam::UnexpectedHandler& unexpected() {
     static MsgBoxSeam::UnexpectedHandler handler;
@@ -23,11 +28,22 @@ QList<ShownMessage>& MsgBoxSeam::shown() {
     return list;
 }
 void MsgBoxSeam::reset() {
+    unattendedFlag() = false;
     answers().clear();
     shown().clear();
 }
 
+void setUnattended(bool unattended) { unattendedFlag() = unattended; }
+bool unattended() { return unattendedFlag(); }
+
 MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind, const QString& title) {
+    if (unattendedFlag()) {
+        QString line = text;
+        line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(), line.toUtf8().constData());
+        std::fflush(stderr);
+        return kind == MsgKind::YesNoQuestion ? MsgResult::No : MsgResult::Ok;
+    }
     if (!answers().isEmpty()) {
         MsgBoxSeam::shown().append({text, title, kind});
         return answers().dequeue();

@@ -23,6 +23,13 @@ enum class MsgResult { Ok, Yes, No };
 MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind = MsgKind::Ok,
                  const QString& title = kAppTitle);
 
+// Whether someone may be there to answer a box. Once the program ends at a
+// signal or at the desktop session's end nobody may be: msgBox then shows
+// nothing, writes the box's title and text to standard error and returns the
+// answer that changes nothing (OK; No to a question).
+void setUnattended(bool unattended);
+bool unattended();
+
 struct ShownMessage {
     QString text;
     QString title;

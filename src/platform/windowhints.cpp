@@ -110,4 +110,16 @@ void setSkipTaskbar(QWidget* window) {
     xcb_flush(c);
 }
 
+std::optional<QPoint> serverPlace(QWidget* window) {
+    xcb_connection_t* c = window && window->testAttribute(Qt::WA_WState_Created) ? x11Connection() : nullptr;
+    if (!c) return std::nullopt;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
+    if (!reply) return std::nullopt;
+    const QPoint place(reply->dst_x, reply->dst_y);
+    free(reply);
+    return place;
+}
+
 }  // namespace platform

@@ -2,8 +2,10 @@
 // Window-manager hints that Qt's own window flags cannot express, and the
 // window manager's frame as it comes and goes.
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -21,5 +23,11 @@ void setSkipTaskbar(QWidget* window);
 // polling. The watch lasts as long as the returned object. On other
 // platforms than X11 nothing is reported.
 std::unique_ptr<QObject> watchFrameExtents(QWidget* window, std::function<void()> changed);
+
+// Where the X server has the top-left of the window's client area now, on the
+// screen: Qt learns of a move only when it handles the window manager's
+// event, which may come after other events. Nothing on other platforms than
+// X11 or when the window has no native window yet.
+std::optional<QPoint> serverPlace(QWidget* window);
 
 }  // namespace platform

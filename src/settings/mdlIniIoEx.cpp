@@ -42,7 +42,10 @@ QString describe(int code, const QString& detail) {
 }
 
 void report(const SettingsHost& host, int code, const QString& detail = QString()) {
-    platform::msgBox(host.owner, ErrorText(code, describe(code, detail)), platform::MsgKind::Ok);
+    const QString text = ErrorText(code, describe(code, detail));
+    qCDebug(platform::logSettings).noquote()
+        << "settings file:" << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    platform::msgBox(host.owner, text, platform::MsgKind::Ok);
 }
 
 // The temporary files of saves that never ended (the program was killed while saving):
@@ -112,13 +115,22 @@ ApplyError apply(const SettingsHost& host, const SettingsRecord& r) {
 
 // Moves the refused file at path aside to its DamagedFilePath, replacing an
 // older one, just before the new file takes its place; where it was goes to
-// movedFrom (left empty when there was nothing to keep). False, with the
-// message shown, when it cannot be moved.
-bool keepRefusedFile(const SettingsHost& host, const QString& path, QString* movedFrom) {
+// movedFrom (left empty when there was nothing to keep). A folder or another
+// thing that is no file in the way is not replaced: the refused file is then
+// not kept, notKept says so, and the save goes on. False, with the message
+// shown, when the file cannot be moved for another reason.
+bool keepRefusedFile(const SettingsHost& host, const QString& path, QString* movedFrom, bool* notKept) {
     // The file itself, where path is a link to it: that is what the save replaces.
     const QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty() || QFileInfo(target).isDir()) return true;  // nothing there to keep
     const QString kept = DamagedFilePath(path);
+    const QFileInfo inTheWay(kept);
+    if (!inTheWay.isSymLink() && inTheWay.exists() && !inTheWay.isFile()) {
+        qCDebug(platform::logSettings).noquote()
+            << "refused settings file" << target << "not kept:" << kept << "is no file; it is written over";
+        *notKept = true;
+        return true;
+    }
     if (std::rename(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) != 0) {
         const int error = errno;
         qCDebug(platform::logSettings).noquote()
@@ -277,7 +289,8 @@ void SaveSettings(const SettingsHost& host, const QString& givenPath) {
     }
     const bool keep = !refusedFile().isEmpty() && refusedFile() == path;
     QString movedFrom;
-    if (keep && !keepRefusedFile(host, path, &movedFrom)) return file.cancelWriting();
+    bool notKept = false;
+    if (keep && !keepRefusedFile(host, path, &movedFrom, &notKept)) return file.cancelWriting();
     errno = 0;
     if (!file.commit()) {
         const int commitErrno = errno;
@@ -287,6 +300,11 @@ void SaveSettings(const SettingsHost& host, const QString& givenPath) {
         return report(host, FileErrorCode(file.error(), commitErrno), file.errorString());
     }
     if (keep) refusedFile().clear();
+    if (notKept)
+        report(host, kPathAccess,
+               QStringLiteral(
+                   "%1 がファイルではないため、読み込めなかった設定ファイルを残せませんでした。設定は保存しました。")
+                   .arg(QDir::toNativeSeparators(DamagedFilePath(path))));
 }
 
 }  // namespace mdlIniIoEx

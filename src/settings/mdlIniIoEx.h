@@ -62,8 +62,10 @@ void LoadSettings(const SettingsHost& host, const QString& path);
 // folder's file is written instead. The new file replaces the old
 // one only when it is complete; on an error the old file stays and a
 // message is shown. A file that LoadSettings refused is first kept beside
-// it under DamagedFilePath (replacing an older one); if it cannot be kept,
-// the save is given up with a message and the refused file stays.
+// it under DamagedFilePath (replacing an older one); where a folder or another
+// thing that is no file stands there, the save goes on over the refused file
+// and a message says it was not kept; if it cannot be kept for another
+// reason, the save is given up with a message and the refused file stays.
 void SaveSettings(const SettingsHost& host, const QString& path);
 
 // Where a refused settings file is kept: its name with ".damaged" added.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -54,21 +55,29 @@ struct ProgramCopy {
         env.insert("XDG_CONFIG_HOME", QDir(dir.path()).filePath("home/config"));
         env.insert("SDL_AUDIODRIVER", "dummy");
         k72.setProcessEnvironment(env);
-        k72.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Standard error is read by the tests of what K72 reports there.
+        k72.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         k72.start(QDir(bin).filePath("K72"), {});
+    }
+    void writeSettings(const QByteArray& bytes) const {
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
     }
 };
 
-// The X window of the panel, once it is shown.
-QString panelWindow() {
+// The X window of the given title, once it is shown.
+QString shownWindow(const QString& title) {
     for (int i = 0; i < 100; ++i) {
         QString found;
-        if (runTool("xdotool", {"search", "--onlyvisible", "--name", "集中操作盤"}, &found) && !found.isEmpty())
+        if (runTool("xdotool", {"search", "--onlyvisible", "--name", title}, &found) && !found.isEmpty())
             return found.section('\n', 0, 0);
         QThread::msleep(100);
     }
     return {};
 }
+
+QString panelWindow() { return shownWindow(QStringLiteral("集中操作盤")); }
 
 // Starts the copy on a settings file of an earlier run, makes the changes an
 // operator would (moves the panel, switches the late-night fares on with "N"),
@@ -172,6 +181,116 @@ TEST(KilledWhileEnding, SettingsFileIsTheOldOrTheNewOneWhole) {
         EXPECT_EQ(r.option.FareFolder, old.option.FareFolder);  // the new one holds it too
     }
     std::printf("old/new files found: %d/%d\n", sawOld, sawNew);
+}
+
+// A running copy of the program, killed at the end of the test if it still runs.
+struct Running {
+    QProcess k72;
+    explicit Running(const ProgramCopy& copy) { copy.start(k72, {}); }
+    ~Running() {
+        k72.kill();
+        k72.waitForFinished();
+    }
+    pid_t pid() const { return static_cast<pid_t>(k72.processId()); }
+    void signal(int number) const { ::kill(pid(), number); }
+    // Ends by itself, normally and with status 0, within 10 s; what it wrote to standard error goes to err.
+    void expectOrderlyEnd(QString* err = nullptr) {
+        ASSERT_TRUE(k72.waitForFinished(10000)) << "K72 still runs 10 s after the signal";
+        EXPECT_EQ(k72.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        EXPECT_EQ(k72.exitCode(), 0);
+        if (err) *err = QString::fromUtf8(k72.readAllStandardError());
+    }
+};
+
+// A second end signal a few milliseconds after the first, while the program
+// saves and ends: it is ignored, the end is the orderly one.
+TEST(RepeatedSignals, ASecondEndSignalDoesNotCutTheEndShort) {
+    ProgramCopy copy;
+    k72::SettingsRecord before;
+    before.option.FareFolder = QString(20000, u'a');  // a save that takes a while
+    const std::pair<int, int> pairs[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGTERM}};
+    for (const auto& [first, second] : pairs) {
+        for (unsigned gapMs = 1; gapMs <= 5; ++gapMs) {
+            SCOPED_TRACE(testing::Message() << first << " then " << second << " " << gapMs << " ms later");
+            copy.writeSettings(k72::encodeSettings(before));
+            Running run(copy);
+            ASSERT_TRUE(run.k72.waitForStarted());
+            ASSERT_FALSE(panelWindow().isEmpty());
+            run.signal(first);
+            QThread::usleep(gapMs * 1000);
+            run.signal(second);
+            run.expectOrderlyEnd();
+            bool ok = false;
+            EXPECT_EQ(readRecord(copy.settings, &ok).option.FareFolder, before.option.FareFolder);
+            EXPECT_TRUE(ok) << "no whole settings file";
+        }
+    }
+}
+
+// A settings file refused at start whose keeping place ".damaged" is a folder.
+struct RefusedWithFolderInTheWay : ProgramCopy {
+    const QByteArray damaged = QByteArray("not a settings file");
+    RefusedWithFolderInTheWay() {
+        writeSettings(damaged);
+        QDir().mkpath(settings + ".damaged");
+    }
+};
+
+// SIGTERM while the start-up's box about the refused file is open: the same
+// orderly end, and the file is left as it was (the run changed nothing).
+TEST(EndFromOutside, SigtermWhileTheStartupsBoxIsOpenEndsInOrder) {
+    RefusedWithFolderInTheWay copy;
+    Running run(copy);
+    ASSERT_FALSE(shownWindow(QStringLiteral("ミルテカVer4")).isEmpty()) << "no box about the refused file";
+    run.signal(SIGTERM);
+    run.expectOrderlyEnd();
+    QFile f(copy.settings);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), copy.damaged);
+    EXPECT_TRUE(QFileInfo(copy.settings + ".damaged").isDir());
+}
+
+// A folder where the refused file would be kept does not stop the save at
+// SIGTERM: the settings are written, and standard error says the refused file
+// could not be kept (nobody may be there to read a box).
+TEST(EndFromOutside, AFolderWhereTheRefusedFileWouldBeKeptDoesNotStopTheSave) {
+    RefusedWithFolderInTheWay copy;
+    Running run(copy);
+    const QString box = shownWindow(QStringLiteral("ミルテカVer4"));
+    ASSERT_FALSE(box.isEmpty()) << "no box about the refused file";
+    ASSERT_TRUE(runTool("xdotool", {"windowactivate", "--sync", box, "key", "Return"}));
+    ASSERT_FALSE(panelWindow().isEmpty());
+    auto boxShown = [] {
+        QString found;
+        return runTool("xdotool", {"search", "--onlyvisible", "--name", "ミルテカVer4"}, &found) && !found.isEmpty();
+    };
+    for (int i = 0; i < 100 && boxShown(); ++i) QThread::msleep(50);
+    ASSERT_FALSE(boxShown()) << "the box did not close";
+    run.signal(SIGTERM);
+    QString err;
+    run.expectOrderlyEnd(&err);
+    bool ok = false;
+    readRecord(copy.settings, &ok);
+    EXPECT_TRUE(ok) << "the settings were not written";
+    EXPECT_TRUE(QFileInfo(copy.settings + ".damaged").isDir());
+    EXPECT_TRUE(err.contains(QStringLiteral("エラー Code:75")) && err.contains(QStringLiteral("残せませんでした")))
+        << err.toStdString();
+}
+
+// A save that fails at SIGTERM (the settings file has become a folder) is
+// reported on standard error, and the program ends without waiting for a click.
+TEST(EndFromOutside, AFailingSaveAtSigtermIsReportedOnStandardErrorAndTheProgramEnds) {
+    ProgramCopy copy;
+    copy.writeSettings(k72::encodeSettings(k72::SettingsRecord{}));
+    Running run(copy);
+    ASSERT_FALSE(panelWindow().isEmpty());
+    ASSERT_TRUE(QFile::remove(copy.settings));
+    ASSERT_TRUE(QDir().mkpath(copy.settings));
+    run.signal(SIGTERM);
+    QString err;
+    run.expectOrderlyEnd(&err);
+    EXPECT_TRUE(err.contains(QStringLiteral("エラー Code:"))) << err.toStdString();
+    EXPECT_TRUE(QFileInfo(copy.settings).isDir());
 }
 
 // The desktop's session manager ends the session (a logout): it asks K72 to

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <unistd.h>
 #include <csignal>
+#include <functional>
 #include <memory>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "platform/msgbox.h"
 #include "settings/mdlIniIoEx.h"
 #include "settingsfixture.h"
 #include "testsupport.h"
@@ -258,18 +260,52 @@ TEST_F(SettingsFile, ARefusedFileBehindALinkIsKept) {
     EXPECT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
 }
 
-// Where the refused file cannot be kept, the save is given up and it stays.
-TEST_F(SettingsFile, ARefusedFileThatCannotBeKeptIsNotWrittenOver) {
-    const QByteArray garbage(700, '\xA5');
-    dir.write("K72.in4", garbage);
-    ASSERT_TRUE(QDir(dir.path()).mkpath("K72.in4.damaged/inside"));  // a folder in the way
-    mdlIniIoEx::LoadSettings(host, path);
+// A folder or a pipe where the refused file would be kept is not replaced and
+// stops no save: the new file takes the refused one's place, and the message
+// says that the refused file could not be kept.
+TEST_F(SettingsFile, SomethingNotAFileWhereTheRefusedFileWouldBeKeptStopsNoSave) {
+    const QString inTheWay = path + ".damaged";
+    const std::function<bool()> makers[] = {
+        [&] { return QDir(dir.path()).mkpath("K72.in4.damaged/inside"); },
+        [&] { return mkfifo(QFile::encodeName(inTheWay).constData(), 0600) == 0; },
+    };
+    for (const auto& make : makers) {
+        platform::MsgBoxSeam::shown().clear();
+        for (int i = 0; i < 2; ++i) boxes.answer(platform::MsgResult::Ok);
+        dir.write("K72.in4", QByteArray(700, '\xA5'));
+        ASSERT_TRUE(make());
+        const QFileInfo before(inTheWay);
+        mdlIniIoEx::LoadSettings(host, path);
+        mdlIniIoEx::SaveSettings(host, path);
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_TRUE(boxes.shown().back().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")) &&
+                    boxes.shown().back().text.contains(QStringLiteral("残せませんでした")))
+            << boxes.shown().back().text.toStdString();
+        k72::SettingsRecord written;
+        EXPECT_TRUE(k72::decodeSettings(readAll(path), &written).ok());
+        const QFileInfo after(inTheWay);
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_FALSE(after.isFile() && !before.isFile());
+        // A later save has no refused file to keep and says nothing.
+        mdlIniIoEx::SaveSettings(host, path);
+        EXPECT_EQ(boxes.shown().size(), 2);
+        QDir(inTheWay).removeRecursively();
+        QFile::remove(inTheWay);
+    }
+}
+
+// With nobody there to click (the program ends at a signal) a failing save
+// shows no box: its message goes to standard error, and the old file stays.
+TEST_F(SettingsFile, AFailingSaveWithNobodyThereWritesItsMessageToStandardError) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("K72.in4"));  // cannot be written over
+    platform::setUnattended(true);
+    testing::internal::CaptureStderr();
     mdlIniIoEx::SaveSettings(host, path);
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown().back().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")))
-        << boxes.shown().back().text.toStdString();
-    EXPECT_EQ(readAll(path), garbage);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"K72.in4"});  // no leftover
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    platform::setUnattended(false);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(err.contains(QStringLiteral("ミルテカVer4: エラー Code:"))) << err.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 // What only the dialog can see (a value its control cannot hold) ends the load

@@ -3,9 +3,12 @@
 // maximised or resized.
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "operation/Form1.h"
@@ -120,6 +123,42 @@ TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
     })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
         << area.width() << "x" << area.height();
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A slow window manager: the operator moves the panel before K72 has seen its
+// frame. Here K72 handles no event from its start until the window manager has
+// framed, mapped and moved the panel; the place the operator chose stays and
+// the place saved in the file is not taken again.
+TEST(RestoredUnderWm, PanelMovedBeforeItsFrameIsKnownStaysWhereItWasMoved) {
+    testsupport::TempDir dir;
+    testsupport::ScopedMessageBoxes boxes;
+    mdlIniIoEx::Record() = {};
+    k72::SettingsRecord saved;
+    saved.ctrlData.PanelLeft = 15 * 900;
+    saved.ctrlData.PanelTop = 15 * 700;
+    k72::Program program;
+    program.settingsFile = dir.write(QStringLiteral("K72.in4"), k72::encodeSettings(saved));
+    program.endProgram = [] {};
+    program.start();
+    frmCtl& panel = *program.panel();
+    const QString id = QString::number(wm::xWindowId(&panel));
+    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+    bool mapped = false;
+    for (int i = 0; i < 100 && !mapped; ++i) {
+        mapped =
+            wm::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable"));
+        if (!mapped) QThread::msleep(50);
+    }
+    ASSERT_TRUE(mapped) << "the window manager did not map the panel";
+    ASSERT_TRUE(wm::xdotool({"windowmove", "--sync", id, "300", "200"}));
+
+    auto client = [&] { return panel.geometry().topLeft(); };
+    ASSERT_TRUE(wm::waitFor([&] {
+        return panel.frameGeometry().width() == frmCtl::kOuterWidth && client() == QPoint(300, 200);
+    })) << client().x()
+        << "," << client().y();
+    EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(300, 200); }, 1500))
+        << client().x() << "," << client().y();
 }
 
 }  // namespace
