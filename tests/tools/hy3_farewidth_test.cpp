@@ -65,4 +65,14 @@ TEST(FareWidth, MessageNamesTheStopTheCellAndWhatShows) {
         EXPECT_TRUE(lines[0].contains(QString::fromUtf8(part))) << part << ": " << lines[0].toStdString();
 }
 
+TEST(FareWidth, WarningsStopAtTheirBoundAndCountTheRest) {
+    QList<hy3::Record> records(3);
+    for (hy3::Record& r : records) r.cols.fill(6000);  // 50 fare cells each, and data columns
+    ASSERT_EQ(farewidth::find(records).size(), 150);
+    const QStringList lines = farewidth::warnings(records);
+    ASSERT_EQ(lines.size(), farewidth::kMaxWarnings + 1);
+    EXPECT_TRUE(lines[farewidth::kMaxWarnings - 1].startsWith("record 1: cell 50 ")) << lines[49].toStdString();
+    EXPECT_TRUE(lines.last().startsWith("100 more fares")) << lines.last().toStdString();
+}
+
 }  // namespace

@@ -80,9 +80,16 @@ QString describe(const Problem& p, const QByteArray& stopName) {
 }
 
 QStringList warnings(const QList<hy3::Record>& records) {
+    const QList<Problem> found = find(records);
     QStringList lines;
-    for (const Problem& p : find(records))
-        lines << text("record %1: %2", "%1 件目: %2").arg(p.record).arg(describe(p, records[p.record - 1].name));
+    for (qsizetype i = 0; i < found.size() && i < kMaxWarnings; ++i)
+        lines << text("record %1: %2", "%1 件目: %2")
+                     .arg(found[i].record)
+                     .arg(describe(found[i], records[found[i].record - 1].name));
+    if (found.size() > kMaxWarnings)
+        lines << text("%1 more fares that a fare cell cannot show whole: hy3 check lists them all",
+                      "ほかに運賃のコマに正しく出ない運賃が %1 あります: hy3 check ですべて示します")
+                     .arg(found.size() - kMaxWarnings);
     return lines;
 }
 

@@ -35,7 +35,10 @@ QString describe(const Problem& p, const QByteArray& stopName);
 // "fare-night-too-wide", the first that applies.
 const char* code(const Problem& p);
 
-// find and describe at once: one line for each problem, prefixed by "record R: ".
+// find and describe at once: one line for each problem, prefixed by "record R: ", for
+// the first kMaxWarnings of them, then one line that counts the rest (a route of fares
+// above 5000 would otherwise give a line for each of thousands of cells).
+constexpr int kMaxWarnings = 50;
 QStringList warnings(const QList<hy3::Record>& records);
 
 }  // namespace farewidth
