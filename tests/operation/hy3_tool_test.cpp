@@ -325,7 +325,8 @@ TEST(Hy3Tool, PackWarnsOfAFareTheCellCannotShowAndWritesTheFile) {
     const ToolRun packed = hy3({"pack", csv, dir.path() + "/r.hy3"});
     EXPECT_EQ(packed.exitCode, 0);
     EXPECT_EQ(packed.err.count('\n'), 1) << packed.err.toStdString();
-    EXPECT_TRUE(packed.err.startsWith("hy3: " + csv.toUtf8() + ": record 2: cell 1 at stop \"市役所前\": the fare 20000"))
+    EXPECT_TRUE(
+        packed.err.startsWith("hy3: " + csv.toUtf8() + ": record 2: cell 1 at stop \"市役所前\": the fare 20000"))
         << packed.err.toStdString();
     EXPECT_TRUE(packed.err.contains("\"2767\"")) << packed.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.path() + "/r.hy3"));
