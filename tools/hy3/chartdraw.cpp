@@ -23,6 +23,7 @@ constexpr double kCellHeight = 20;
 constexpr double kGap = 4;
 constexpr double kTicketWidth = 26;
 constexpr double kLegendHeight = 24;
+constexpr int kLongestValue = 6;  // "-32768"
 
 QFont face(const QString& design, double px, bool bold = false) {
     platform::installFonts();
@@ -98,7 +99,10 @@ QRectF Layout::legendRect() const {
 }
 
 QFont Layout::titleFont() const { return face(platform::kMsGothic, 16, true); }
-QFont Layout::fareFont() const { return face(platform::kMsGothic, 13); }
+QFont Layout::fareFont(int length) const {
+    // The digits of the face are half its size wide: four take 26 of a cell's 27 pixels.
+    return face(platform::kMsGothic, std::min(13, 54 / std::max(length, 1)));
+}
 QFont Layout::nameFont() const { return face(platform::kMsGothic, 13); }
 QFont Layout::smallFont() const { return face(platform::kMsGothic, 10); }
 
@@ -123,34 +127,57 @@ void draw(const Chart& chart, QPainter& p) {
     for (int r = 0; r < chart.rows.size(); ++r)
         p.drawText(layout.recordRect(r), int(Qt::AlignRight | Qt::AlignVCenter), QString::number(chart.rows[r].record));
 
-    QPen grid(kGrid, 0.6);
-    p.setFont(layout.fareFont());
+    // Each kind of mark in one pass: an SVG writes a group of its own at every change of
+    // pen, brush or font, and a chart of 50 tickets has 1,275 cells.
+    QList<QRectF> cells, markers, wrong;
     for (int r = 0; r < chart.rows.size(); ++r) {
         const Row& row = chart.rows[r];
         for (int i = 0; i < row.cells.size(); ++i) {
-            const Cell& cell = row.cells[i];
             const QRectF rect = layout.cellRect(r, i + 1);
-            if (cell.kind == CellKind::Marker) p.fillRect(rect, kMarkerFill);
-            if (cell.kind == CellKind::Wrong) p.fillRect(rect, kWrongFill);
-            p.setPen(grid);
-            p.drawRect(rect);
-            if (cell.text.isEmpty()) continue;
-            p.setPen(cell.kind == CellKind::Wrong ? kWrongText : QColor(Qt::black));
-            fitText(p, rect.adjusted(2, 0, -3, 0), cell.text, Qt::AlignRight);
+            cells << rect;
+            if (row.cells[i].kind == CellKind::Marker) markers << rect;
+            if (row.cells[i].kind == CellKind::Wrong) wrong << rect;
+        }
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMarkerFill);
+    p.drawRects(markers);
+    p.setBrush(kWrongFill);
+    p.drawRects(wrong);
+    p.setPen(QPen(kGrid, 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRects(cells);
+    // Four digits fit a cell in the fare face; a longer value is written in a smaller size
+    // of it, one size for each length, rather than narrowed cell by cell.
+    for (const bool marked : {false, true}) {
+        p.setPen(marked ? kWrongText : QColor(Qt::black));
+        for (int length = 1; length <= kLongestValue; ++length) {
+            const QFont font = layout.fareFont(length);
+            bool set = false;
+            for (int r = 0; r < chart.rows.size(); ++r) {
+                const Row& row = chart.rows[r];
+                for (int i = 0; i < row.cells.size(); ++i) {
+                    const Cell& cell = row.cells[i];
+                    if (cell.text.size() != length || (cell.kind == CellKind::Wrong) != marked) continue;
+                    if (!set) p.setFont(font);
+                    set = true;
+                    fitText(p, layout.cellRect(r, i + 1).adjusted(1, 0, -2, 0), cell.text, Qt::AlignRight);
+                }
+            }
         }
     }
 
     // The diagonal: each stop's ticket number in a box, then its name.
-    for (int r = 0; r < chart.rows.size(); ++r) {
-        const QRectF t = layout.ticketRect(r);
-        p.setPen(QPen(Qt::black, 0.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(t);
-        p.setFont(layout.smallFont());
-        fitText(p, t.adjusted(1, 0, -1, 0), QString::number(chart.rows[r].ticketNo), Qt::AlignHCenter);
-        p.setFont(layout.nameFont());
+    QList<QRectF> tickets;
+    for (int r = 0; r < chart.rows.size(); ++r) tickets << layout.ticketRect(r);
+    p.setPen(QPen(Qt::black, 0.8));
+    p.drawRects(tickets);
+    p.setFont(layout.smallFont());
+    for (int r = 0; r < chart.rows.size(); ++r)
+        fitText(p, tickets[r].adjusted(1, 0, -1, 0), QString::number(chart.rows[r].ticketNo), Qt::AlignHCenter);
+    p.setFont(layout.nameFont());
+    for (int r = 0; r < chart.rows.size(); ++r)
         p.drawText(layout.nameRect(r), int(Qt::AlignLeft | Qt::AlignVCenter), chart.rows[r].name);
-    }
 
     p.setFont(layout.smallFont());
     p.setPen(Qt::black);

@@ -34,7 +34,8 @@ public:
     QRectF legendRect() const;
 
     QFont titleFont() const;
-    QFont fareFont() const;
+    // The face of a cell's text of length characters.
+    QFont fareFont(int length = 4) const;
     QFont nameFont() const;
     QFont smallFont() const;
 
