@@ -161,7 +161,7 @@ void draw(const Chart& chart, QPainter& p) {
                     if (cell.text.size() != length || (cell.kind == CellKind::Wrong) != marked) continue;
                     if (!set) p.setFont(font);
                     set = true;
-                    fitText(p, layout.cellRect(r, i + 1).adjusted(1, 0, -2, 0), cell.text, Qt::AlignRight);
+                    fitText(p, layout.cellRect(r, i + 1).adjusted(0, 0, -3, 0), cell.text, Qt::AlignRight);
                 }
             }
         }
