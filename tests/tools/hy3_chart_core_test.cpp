@@ -59,15 +59,19 @@ TEST(FareChart, EachRowReachesTheTicketsIssuedSoFarAndAnyFareBeyond) {
 }
 
 TEST(FareChart, NamesArePrintableAndCutToALength) {
-    QList<hy3::Record> records(3);
+    QList<hy3::Record> records(5);
     records[0].name = QByteArray(0xFFFF, 'A');
-    records[1].name = "\x8E\x9F\r\n\xFD";  // 次, a line break, a byte that is no character
+    records[1].name = "\x8E\x9F\r\n\xFD";                // 次, a line break, a byte that is no character
+    records[3].name = QByteArray(100, '\x1B');           // escapes, cut after they are written
+    records[4].name = QByteArray(39, 'A') + "\x87\x94";  // ∑, the 40th character: no cut
     const chart::Chart c = chart::build(records, QStringLiteral("7"));
     EXPECT_EQ(c.rows[0].name, QString(chart::kMaxNameLength, u'A') + u'…');
     EXPECT_EQ(c.rows[1].name, QStringLiteral("次\\r\\n⟨FD⟩"));
     EXPECT_EQ(c.rows[2].name, QString());
+    EXPECT_EQ(c.rows[3].name, QStringLiteral("\\x1b").repeated(10) + u'…');
+    EXPECT_EQ(c.rows[4].name, QString(39, u'A') + u'∑');
     EXPECT_EQ(c.columns, 0);
-    EXPECT_EQ(c.title, QStringLiteral("運賃表　7　（停留所 3）"));
+    EXPECT_EQ(c.title, QStringLiteral("運賃表　7　（停留所 5）"));
 }
 
 }  // namespace

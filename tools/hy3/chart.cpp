@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kFareCells = 50;
 
+// The name with its controls escaped, then cut: an escape takes up to six characters.
+QString printableName(const QByteArray& cp932) {
+    QString name = output::escapeControls(names::toText(cp932));
+    if (name.size() <= kMaxNameLength) return name;
+    // Code page 932 has no character beyond the BMP: a cut never splits a pair.
+    return name.left(kMaxNameLength) + u'…';
+}
+
 }  // namespace
 
 Cell cellOf(qint16 v) {
@@ -33,7 +41,7 @@ Chart build(const QList<hy3::Record>& records, const QString& route) {
         Row row;
         row.record = int(r) + 1;
         row.ticketNo = rec.ticketNo;
-        row.name = output::excerpt(names::toText(rec.name), kMaxNameLength);
+        row.name = printableName(rec.name);
         for (int i = 0; i < reach; ++i) row.cells << cellOf(rec.cols[size_t(i)]);
         c.columns = std::max(c.columns, reach);
         c.rows << row;
