@@ -9,6 +9,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # hy3 chart writes SVG
+  qt6-svg-dev
   libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev libsndfile1-dev
   libxcb1-dev libfontconfig-dev
   libzint-dev libgif-dev

@@ -20,6 +20,9 @@ inline constexpr int kTicketMaxBarcodeData = 8192;          // characters coded 
 // still wider, or longer than kTicketMaxTextLength, is cut off with "…".
 inline constexpr double kTicketMinSqueeze = 0.25;
 inline constexpr int kTicketMaxTextLength = 1024;
+// A draw expands a template to one character past what it may use, to tell a
+// text that was cut: the expansion's own bound must leave room for that.
+static_assert(kTicketMaxTextLength < kTemplateMaxExpansion && kTicketMaxBarcodeData < kTemplateMaxExpansion);
 
 // What one draw did.
 struct TicketWork {

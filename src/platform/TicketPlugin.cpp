@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/safeopen.h"
@@ -371,6 +372,7 @@ std::optional<TicketTemplate> TicketTemplate::parse(const QString& text) {
 
 QString TicketTemplate::expand(const TicketFields& f, int32_t routeMode, qsizetype maxLength) const {
     QString out;
+    maxLength = std::min(maxLength, kTemplateMaxExpansion);
     if (maxLength <= 0) return out;
     auto add = [&](QStringView value) {
         out += value.left(maxLength - out.size());

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "platform/PlgInfo.h"
@@ -24,6 +23,10 @@ inline constexpr int kPluginMaxCoordinate = 4096;  // item positions, either sig
 inline constexpr int kPluginMaxCompanies = 64;
 inline constexpr int kPluginMaxRemarks = 4096;     // characters
 inline constexpr int kPluginMaxTemplate = 256;     // characters of a text or barcode template
+// The most characters a template expands to, whatever the stop name: more
+// than any drawing of a ticket uses. A template of kPluginMaxTemplate stop
+// names of the longest a fare file holds would otherwise build megabytes.
+inline constexpr qsizetype kTemplateMaxExpansion = 16384;
 
 // What a ticket shows at one stop.
 struct TicketFields {
@@ -49,10 +52,10 @@ public:
 
     // Parses text; nullopt when a placeholder is unknown, unclosed or a brace is stray.
     static std::optional<TicketTemplate> parse(const QString& text);
-    // The text for one stop, cut to its first maxLength characters (the rest
-    // is not built at all). routeMode is the plug-in's BarcodeRouteMode.
-    QString expand(const TicketFields& fields, int32_t routeMode,
-                   qsizetype maxLength = std::numeric_limits<qsizetype>::max()) const;
+    // The text for one stop, cut to its first maxLength characters, at most
+    // kTemplateMaxExpansion (the rest is not built at all). routeMode is the
+    // plug-in's BarcodeRouteMode.
+    QString expand(const TicketFields& fields, int32_t routeMode, qsizetype maxLength = kTemplateMaxExpansion) const;
     const QList<Piece>& pieces() const { return pieces_; }
 
 private:

@@ -319,6 +319,19 @@ TEST(Hy3Tool, CheckReportsOneLinePerFindingWithItsExitStatus) {
     EXPECT_EQ(hy3({"check", "--jsn", sample}).exitCode, 2);
 }
 
+TEST(Hy3Tool, PackWarnsOfAFareTheCellCannotShowAndWritesTheFile) {
+    testsupport::TempDir dir;
+    const QString csv = dir.write("r.csv", "駅前,1,150\n市役所前,2,20000,150\n");
+    const ToolRun packed = hy3({"pack", csv, dir.path() + "/r.hy3"});
+    EXPECT_EQ(packed.exitCode, 0);
+    EXPECT_EQ(packed.err.count('\n'), 1) << packed.err.toStdString();
+    EXPECT_TRUE(
+        packed.err.startsWith("hy3: " + csv.toUtf8() + ": record 2: cell 1 at stop \"市役所前\": the fare 20000"))
+        << packed.err.toStdString();
+    EXPECT_TRUE(packed.err.contains("\"2767\"")) << packed.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/r.hy3"));
+}
+
 TEST(Hy3Tool, BadArgumentsShowUsage) {
     for (const QStringList& args : {QStringList{}, QStringList{"pack", "a.csv"}, QStringList{"unpack", "a"},
                                     QStringList{"pack", "--encoding=latin1", "a.csv", "b.hy3"}}) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "platform/TicketPlugin.h"
@@ -188,15 +190,27 @@ TEST(TicketTemplate, Expansion) {
     f.ticketNo = -4;
     EXPECT_EQ(TicketTemplate::parse("{ticket:3}")->expand(f, 1), QStringLiteral("-004"));
 
-    // Cut to a length: only the first characters are built.
-    f.stopName = QString(65535, u'駅');
+    // Cut to a length: only the first characters are built, never more than
+    // kTemplateMaxExpansion, also when asked for more or for no length at all.
+    f.stopName = QString(8000, u'駅');
+    const QString whole = u'前' + f.stopName + f.stopName + QStringLiteral("-004");
     const TicketTemplate stops = *TicketTemplate::parse(QStringLiteral("前{stop}{stop}{ticket:3}"));
-    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(65536), qsizetype(131072),
-                              qsizetype(131073), qsizetype(131075), qsizetype(200000)}) {
+    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(8001), qsizetype(16000),
+                              qsizetype(16003), qsizetype(16005), qsizetype(200000)}) {
         const QString cut = stops.expand(f, 1, n);
-        EXPECT_EQ(cut, stops.expand(f, 1).left(n)) << n;
+        EXPECT_EQ(cut, whole.left(std::min(n, kTemplateMaxExpansion))) << n;
     }
     EXPECT_TRUE(stops.expand(f, 1, -1).isEmpty());
+    EXPECT_EQ(stops.expand(f, 1), whole.left(kTemplateMaxExpansion));
+
+    // The widest a plug-in can ask for: a template of stop names alone, each of
+    // the longest name a fare file holds.
+    f.stopName = QString(0xFFFF / 2, u'停');
+    QString manyStops;
+    while (manyStops.size() + 6 <= kPluginMaxTemplate) manyStops += QStringLiteral("{stop}");
+    const QString longest = TicketTemplate::parse(manyStops)->expand(f, 1);
+    EXPECT_EQ(longest.size(), kTemplateMaxExpansion);
+    EXPECT_EQ(longest.count(u'停'), kTemplateMaxExpansion);
 }
 
 TEST(TicketTemplate, BarcodeCoversRouteAndStopRange) {

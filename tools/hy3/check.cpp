@@ -11,6 +11,7 @@
 #include "operation/Hy3Format.h"
 #include "platform/cp932.h"
 #include "platform/safeopen.h"
+#include "farewidth.h"
 #include "language.h"
 #include "output.h"
 #include "route.h"
@@ -112,6 +113,8 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
     int highestTicket = 0;
     for (const hy3::Record& r : records) highestTicket = std::max<int>(highestTicket, r.ticketNo);
     const int fareColumnsUsable = std::max(stops, highestTicket);
+    const QList<farewidth::Problem> wide = farewidth::find(records);
+    auto nextWide = wide.cbegin();
     for (qsizetype i = 0; i < records.size(); ++i) {
         const int row = int(i) + 1;
         const hy3::Record& r = records[i];
@@ -134,6 +137,9 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
                           .arg(v),
                       col);
         }
+        for (; nextWide != wide.cend() && nextWide->record == row; ++nextWide)
+            c.add(Severity::Warning, row, farewidth::code(*nextWide), farewidth::describe(*nextWide, r.name),
+                  nextWide->cell);
         if (lastFare > fareColumnsUsable)
             c.add(Severity::Warning, row, "fares-beyond-stops",
                   text("a fare in Col(%1), but the route has %2 stops%3", "Col(%1) に運賃がありますが、系統の停留所は %2 です%3")

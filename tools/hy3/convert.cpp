@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "csv.h"
+#include "farewidth.h"
 #include "names.h"
 #include "outfiles.h"
 #include "output.h"
@@ -147,6 +148,8 @@ int pack(const QString& in, const QString& out, std::optional<encoding::Encoding
     if (!readCsv(buffer, in, &records, &error, forced.value_or(encoding::detect(buffer.data(), cut)))) return fail(error);
 
     if (!output::writeFiles({{out, hy3::encodeFile(records)}}, &error)) return fail(error);
+    for (const QString& w : farewidth::warnings(records))
+        output::print(stderr, QStringLiteral("hy3: %1: %2\n").arg(output::fileName(in), w));
     return 0;
 }
 

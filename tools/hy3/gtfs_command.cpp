@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "farewidth.h"
 #include "gtfs_fares.h"
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
@@ -254,6 +255,7 @@ int import(const Args& args, Source& source, const Feed& feed, const QList<Patte
     QString error;
     RouteData data;
     if (!buildRoute(feed, *chosen, &data, &report)) return finish(report, 0);
+    report.warnings << farewidth::warnings(data.records);
 
     const QDir out(args.out);
     // The folder's readings so far are kept: several routes share one table.

@@ -8,9 +8,11 @@
 //   hy3 tp ...                the announcement file (tape.h)
 //   hy3 plugin check FILE...  ticket plug-ins (plugin.h)
 //   hy3 gtfs FEED ...         a route from a GTFS-JP feed (gtfs_command.h)
+//   hy3 chart FILE.hy3        the route's fare chart as SVG or PNG (chart_command.h)
 // Messages are in Japanese when the locale is Japanese, in English otherwise.
 #include <QStringList>
 
+#include "chart_command.h"
 #include "check.h"
 #include "convert.h"
 #include "encoding.h"
@@ -32,7 +34,7 @@ QString usageText() {
                          text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
-    commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines();
+    commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines() << chart::usageLines();
     return output::usage(commands) + text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
                    "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
                    "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     if (!args.isEmpty() && args[0] == "tp") return tape::run(args.mid(1));
     if (!args.isEmpty() && args[0] == "plugin") return plugin::run(args.mid(1));
     if (!args.isEmpty() && args[0] == "gtfs") return gtfs::run(args.mid(1));
+    if (!args.isEmpty() && args[0] == "chart") return chart::run(args.mid(1));
     usage(stderr);
     return 2;
 }

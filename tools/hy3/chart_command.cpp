@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "chart_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <memory>
+
+#include "chart.h"
+#include "chartdraw.h"
+#include "convert.h"
+#include "outfiles.h"
+#include "output.h"
+#include "platform/safeopen.h"
+#include "route.h"
+
+namespace chart {
+namespace {
+
+using output::text;
+
+// A chart needs fonts and a painter, not a screen: the offscreen platform, whatever
+// display the environment names.
+// Qt's own notes about the session (no runtime folder, ...) are no concern of the chart,
+// which reports its failures itself.
+std::unique_ptr<QGuiApplication> guiApplication() {
+    if (QGuiApplication::instance()) return nullptr;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    static int argc = 3;
+    static char arg0[] = "hy3", arg1[] = "-platform", arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int badArguments(const QString& why) {
+    if (!why.isEmpty()) output::print(stderr, QStringLiteral("hy3: %1\n").arg(why));
+    output::print(stderr, output::usage(usageLines()));
+    return 2;
+}
+
+}  // namespace
+
+QStringList usageLines() {
+    return {text("hy3 chart [--out FILE.svg|FILE.png] [--] FILE.hy3",
+                 "hy3 chart [--out ファイル.svg|ファイル.png] [--] ファイル.hy3")};
+}
+
+int run(const QStringList& args) {
+    QString in, out;
+    bool files = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!files && a == QLatin1String("--")) {
+            files = true;
+        } else if (!files && a == QLatin1String("--out")) {
+            if (i + 1 >= args.size()) return badArguments(text("--out needs a file", "--out にはファイルが要ります"));
+            out = args[++i];
+        } else if (!files && a.startsWith(QLatin1String("--out="))) {
+            out = a.mid(6);
+        } else if (!files && a.startsWith(u'-') && a.size() > 1) {
+            return badArguments(text("unknown option %1", "知らないオプション %1").arg(output::excerpt(a)));
+        } else if (in.isEmpty()) {
+            in = a;
+        } else {
+            return badArguments(text("one fare file at a time", "運賃データは一度に一つです"));
+        }
+    }
+    if (in.isEmpty()) return badArguments({});
+    if (out.isEmpty()) {
+        const QFileInfo info(in);
+        out = info.dir().filePath(info.completeBaseName() + QStringLiteral(".svg"));
+    }
+    const QString suffix = QFileInfo(out).suffix().toLower();
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
+        return badArguments(
+            text("--out %1: the chart is written as .svg or .png", "--out %1: 運賃表は .svg か .png で書きます")
+                .arg(output::fileName(out)));
+
+    QFile file;
+    QString error;
+    if (!platform::openRegularFile(in, &file, &error)) return output::fail(convert::cannotRead(in, error));
+    const route::Read read = route::read(file);
+    if (read.problem != route::Read::Problem::None)
+        return output::fail(QStringLiteral("%1: %2").arg(output::fileName(in), route::describe(read)));
+
+    const Chart c = build(read.records, QFileInfo(in).completeBaseName());
+    const auto app = guiApplication();
+    const QByteArray bytes = suffix == QLatin1String("svg") ? toSvg(c) : toPng(c);
+    if (bytes.isEmpty())
+        return output::fail(text("cannot draw the chart of %1", "%1 の運賃表を描けません").arg(output::fileName(in)));
+    if (!output::writeFiles({{out, bytes}}, &error)) return output::fail(error);
+    return 0;
+}
+
+}  // namespace chart
