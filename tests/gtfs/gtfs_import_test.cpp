@@ -117,8 +117,8 @@ TEST(GtfsImport, ListsPatternsAndMakesTheOneAsked) {
     const ToolRun list = runGtfs({feed, "--list"});
     ASSERT_EQ(list.status, 0) << list.err.toStdString();
     EXPECT_EQ(list.out.split('\n').mid(1),
-              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2", "2\tR1\t7\t0\t駅前\t市役所\t3\t1",
-                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1", ""}));
+              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2\t", "2\tR1\t7\t0\t駅前\t市役所\t3\t1\t",
+                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1\t", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1\t", ""}));
     const struct {
         QStringList args;
         QString number;

@@ -56,14 +56,22 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
         auto temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
             QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         if (!temp->open()) return abandon(cannotWrite(f.path, temp->errorString()));
-        const qint64 written = temp->write(f.bytes);
-        // The write is buffered: a full disk shows at the flush or at the sync.
-        const bool flushed = written == f.bytes.size() && temp->flush();
-        if (!flushed || ::fsync(static_cast<int>(temp->handle())) != 0 ||
-            ::fchmod(static_cast<int>(temp->handle()), modeFor(exists ? &st : nullptr)) != 0) {
-            const QString why = flushed ? systemError() : temp->errorString();
-            return abandon(cannotWrite(f.path, why));
+        // Written straight to the descriptor, so that each failing call's own errno says why
+        // (a full disk shows at a write or at the sync).
+        const int fd = static_cast<int>(temp->handle());
+        QString why;
+        for (qsizetype done = 0; done < f.bytes.size() && why.isEmpty();) {
+            const ssize_t n = ::write(fd, f.bytes.constData() + done, size_t(f.bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n == 0)
+                why = output::text("nothing more could be written", "それ以上書けませんでした");
+            else if (errno != EINTR)
+                why = systemError();
         }
+        if (why.isEmpty() && ::fsync(fd) != 0) why = systemError();
+        if (why.isEmpty() && ::fchmod(fd, modeFor(exists ? &st : nullptr)) != 0) why = systemError();
+        if (!why.isEmpty()) return abandon(cannotWrite(f.path, why));
         temps.push_back(std::move(temp));
     }
 
