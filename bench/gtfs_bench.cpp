@@ -1,7 +1,10 @@
-// hy3 gtfs on a large feed made here: 5,000 stops, 3,000 trips and 200,000 stop times on
-// 100 routes, as a folder and as a zip archive. Lists the routes, and makes the largest
-// route; each run is the hy3 program itself, timed from its start to its end, with the
-// peak resident memory of its process.
+// hy3 gtfs on large feeds made here: 5,000 stops, 3,000 trips and 200,000 stop times on
+// 100 routes, as a folder and as a zip archive, listed and its largest route made; a feed
+// of ten times a large operator's size with one fare zone per stop, made whole with --all;
+// and the worst feeds within the bounds on records (every routes.txt row one route given
+// again; a million trips each its own pattern, eight million stop times), listed. Each run
+// is the hy3 program itself, timed from its start to its end, with the peak resident memory
+// of its process.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +81,88 @@ QMap<QString, QByteArray> bigFeed() {
     return t;
 }
 
+// Ten times a large operator's feed: 740 routes of 42 stops, every stop its own fare zone,
+// a rule of the route for every stop pair (861 a route, 637,140 in all), six or seven
+// trips a route (202,020 stop times).
+constexpr int kWideRoutes = 740, kWideStops = 42;
+
+QMap<QString, QByteArray> wideFeed() {
+    QByteArray stops = "stop_id,stop_name,stop_lat,stop_lon,zone_id\n";
+    QByteArray routes = "route_id,agency_id,route_short_name,route_long_name,route_type\n";
+    QByteArray trips = "route_id,service_id,trip_id,direction_id\n";
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence,pickup_type,drop_off_type\n";
+    QByteArray rules = "fare_id,route_id,origin_id,destination_id,contains_id\n";
+    QByteArray fares = "fare_id,price,currency_type,payment_method,transfers\n";
+    for (int band = 0; band < kWideStops; ++band)
+        fares += "k_" + QByteArray::number(170 + 30 * band) + "," + QByteArray::number(170 + 30 * band) + ",JPY,0,0\n";
+    for (int r = 0; r < kWideRoutes; ++r) {
+        const QByteArray rid = QByteArray::number(100000 + r);
+        routes += rid + ",A,," + "路線" + rid + ",3\n";
+        for (int i = 0; i < kWideStops; ++i) {
+            const QByteArray sid = rid + "_" + QByteArray::number(i);
+            stops += sid + ",停留所" + sid + ",43.0,141.0," + sid + "_Z\n";
+            for (int j = i + 1; j < kWideStops; ++j)
+                rules += "k_" + QByteArray::number(170 + 30 * ((j - i) / 3)) + "," + rid + "," + sid + "_Z," + rid +
+                         "_" + QByteArray::number(j) + "_Z,\n";
+        }
+        const int tripCount = r % 2 ? 7 : 6;
+        for (int k = 0; k < tripCount; ++k) {
+            const QByteArray tid = rid + "_" + QByteArray::number(k);
+            trips += rid + ",W," + tid + ",0\n";
+            for (int i = 0; i < kWideStops; ++i)
+                times += tid + ",07:00:00,07:00:00," + rid + "_" + QByteArray::number(i) + "," +
+                         QByteArray::number(i + 1) + ",0,0\n";
+        }
+    }
+    return {{"stops.txt", stops},
+            {"routes.txt", routes},
+            {"trips.txt", trips},
+            {"stop_times.txt", times},
+            {"fare_rules.txt", rules},
+            {"fare_attributes.txt", fares},
+            {"agency.txt",
+             "agency_id,agency_name,agency_url,agency_timezone\nA,試験交通,https://example.invalid/,"
+             "Asia/Tokyo\n"}};
+}
+
+// routes.txt of a million rows, all but the first the same route again, in rows of three bytes.
+QMap<QString, QByteArray> repeatedRoutesFeed() {
+    QByteArray routes = "route_id\n";
+    routes.reserve(3 * 1000000 + 16);
+    for (int i = 0; i < 1000000; ++i) routes += "r,\n";
+    return {{"stops.txt", "stop_id,stop_name\na,A\nb,B\n"},
+            {"routes.txt", routes},
+            {"trips.txt", "route_id,trip_id\nr,t\n"},
+            {"stop_times.txt", "trip_id,stop_id,stop_sequence\nt,a,1\nt,b,2\n"}};
+}
+
+// A million trips, each calling at its own eight of 1,000 stops: a million patterns.
+QMap<QString, QByteArray> millionPatternsFeed() {
+    QByteArray stops = "stop_id,stop_name\n", trips = "route_id,trip_id\n", times = "trip_id,stop_id,stop_sequence\n";
+    for (int s = 0; s < 1000; ++s) stops += QByteArray::number(s) + ",S\n";
+    trips.reserve(8 << 20);
+    times.reserve(120 << 20);
+    for (int t = 0; t < 1000000; ++t) {
+        const QByteArray tid = QByteArray::number(t);
+        trips += "r," + tid + "\n";
+        // Trip t's stops: the digits of t in base 1000 and fixed ones, different for every t.
+        const int stopsOf[8] = {t % 1000, t / 1000, 0, 1, 2, 3, 4, 5};
+        for (int i = 0; i < 8; ++i)
+            times += tid + "," + QByteArray::number(stopsOf[i]) + "," + QByteArray::number(i) + "\n";
+    }
+    return {{"stops.txt", stops}, {"routes.txt", "route_id\nr\n"}, {"trips.txt", trips}, {"stop_times.txt", times}};
+}
+
+QString writeFolder(const QTemporaryDir& dir, const QString& name, const QMap<QString, QByteArray>& tables) {
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder);
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        QFile f(QDir(folder).filePath(it.key()));
+        if (f.open(QIODevice::WriteOnly)) f.write(it.value());
+    }
+    return folder;
+}
+
 struct Feeds {
     QTemporaryDir dir;
     QString folder, zip;
@@ -105,8 +190,8 @@ const Feeds& feeds() {
 }
 
 // Runs hy3 gtfs through this program's measuring child; false when it did not end with
-// status 0.
-bool measure(const QStringList& args, double* ms, double* peakMb) {
+// a status allowed (0 unless given).
+bool measure(const QStringList& args, double* ms, double* peakMb, int allowed = 0) {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(),
             QStringList{kMeasure, QStringLiteral(K72_BINARY_DIR "/hy3"), QStringLiteral("gtfs")} + args);
@@ -115,14 +200,14 @@ bool measure(const QStringList& args, double* ms, double* peakMb) {
     long kb = 0;
     if (sscanf(p.readAllStandardOutput().constData(), "status=%d ms=%lf kb=%ld", &status, ms, &kb) != 3) return false;
     *peakMb = double(kb) / 1024.0;
-    return status == 0;
+    return status == 0 || status == allowed;
 }
 
-void run(benchmark::State& state, const QStringList& args) {
+void run(benchmark::State& state, const QStringList& args, int allowed = 0) {
     double peak = 0;
     for (auto _ : state) {
         double ms = 0, mb = 0;
-        if (!measure(args, &ms, &mb)) {
+        if (!measure(args, &ms, &mb, allowed)) {
             state.SkipWithError("hy3 gtfs failed");
             return;
         }
@@ -142,6 +227,30 @@ void BM_GtfsImportZip(benchmark::State& state) {
     run(state, {feeds().zip, "--route", "1", "--out", feeds().dir.path()});
 }
 
+// A separate output folder for each run, as a data maker would start.
+void BM_GtfsAllTenfold(benchmark::State& state) {
+    static const QTemporaryDir dir;
+    static const QString feed = writeFolder(dir, "wide", wideFeed());
+    static int runs = 0;
+    const QString out = dir.filePath(QStringLiteral("out%1").arg(++runs));
+    QDir().mkpath(out);
+    run(state, {feed, "--all", "--out", out});
+}
+// Warnings, which the feeds are made of: exit status 1.
+void BM_GtfsListRepeatedRoutes(benchmark::State& state) {
+    static const QTemporaryDir dir;
+    static const QString feed = writeFolder(dir, "routes", repeatedRoutesFeed());
+    run(state, {feed, "--list"}, 1);
+}
+void BM_GtfsListMillionPatterns(benchmark::State& state) {
+    static const QTemporaryDir dir;
+    static const QString feed = writeFolder(dir, "patterns", millionPatternsFeed());
+    run(state, {feed, "--list"}, 1);
+}
+
+BENCHMARK(BM_GtfsAllTenfold)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GtfsListRepeatedRoutes)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GtfsListMillionPatterns)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GtfsListFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GtfsListZip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GtfsImportFolder)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

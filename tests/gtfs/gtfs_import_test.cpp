@@ -155,3 +155,20 @@ TEST(GtfsImport, KeepsTheFoldersOtherReadings) {
     EXPECT_EQ(table.apply("港、駅前"), QString("みなと、えきまえ"));
     EXPECT_EQ(table.size(), 5);
 }
+
+// Readings given for pieces of names (GTFS-JP's second edition gives them so) are written
+// as phrases of their own; a translation that is no piece of a stop's name is not.
+TEST(GtfsImport, WritesTheReadingsOfNamePieces) {
+    Tables feed = smallFeed(true);
+    feed["stops.txt"].replace("C,市役所,Z2", "C,末吉橋２番のりば,Z2");
+    feed["translations.txt"] += "末吉橋,ja-Hrkt,すえよしばし\n番のりば,ja-Hrkt,ばんのりば\n循環,ja-Hrkt,じゅんかん\n";
+    testsupport::TempDir dir;
+    writeFolder(dir.path() + "/f", feed);
+    const ToolRun run = runGtfs({dir.path() + "/f", "--route", "R1", "--out", dir.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("5 readings (2 of pieces of names)")) << run.out.toStdString();
+    announce::ReadingTable table;
+    ASSERT_TRUE(table.load(dir.path() + "/readings.txt"));
+    EXPECT_EQ(table.size(), 5);
+    EXPECT_EQ(table.apply("次は、末吉橋２番のりばです。循環"), QString("次は、すえよしばし２ばんのりばです。循環"));
+}

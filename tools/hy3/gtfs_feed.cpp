@@ -21,7 +21,9 @@ bool openTable(Source& source, const QString& name, std::initializer_list<const 
     QString error;
     t->stream = source.table(name, &error);
     if (!t->stream) return report->fail(error);
-    t->table = std::make_unique<Table>(*t->stream, source.where(name), Limits());
+    Limits limits;
+    if (name == QLatin1String("stop_times.txt")) limits.maxRecords = limits.maxStopTimes;
+    t->table = std::make_unique<Table>(*t->stream, source.where(name), limits);
     if (!t->table->open()) return report->fail(t->table->error());
     for (const char* column : required) {
         if (t->table->column(column) < 0)

@@ -17,6 +17,10 @@ struct Limits {
     int maxEntries = 10000;                        // entries of a zip archive
     qint64 maxRecordBytes = 64 * 1024;             // one record (line) of a table
     int maxFields = 256;                           // fields of one record
+    // Records of one table, and of stop_times.txt: what is kept of them is bounded too
+    // (a real feed's rows are far longer than the shortest the byte bounds let through).
+    qint64 maxRecords = 1000000;
+    qint64 maxStopTimes = 8000000;
 };
 
 // A table's bytes, in order.
