@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "gtfs_fares.h"
@@ -259,7 +260,7 @@ int finish(const Report& report, int done) {
 QString stopName(const Feed& feed, int stop) { return printable(feed.stops[stop].name); }
 
 // Where patterns of one route and direction have the same first and last stop and length,
-// the first stop at which each differs from the others like it: what tells them apart.
+// the stop at which each leaves the one most like it: what tells it apart.
 QStringList differences(const Feed& feed, const QList<Pattern>& patterns) {
     QStringList out(patterns.size());
     QHash<QByteArray, QList<int>> alike;  // route, direction, first and last stop, length
@@ -270,18 +271,26 @@ QStringList differences(const Feed& feed, const QList<Pattern>& patterns) {
             key.append(reinterpret_cast<const char*>(&v), sizeof v);
         alike[key].append(int(i));
     }
-    for (const QList<int>& group : std::as_const(alike)) {
+    // Calls compared stop by stop, boarding too; in that order the one most like a pattern
+    // is next to it.
+    const auto call = [&](int i, qsizetype k) { return qint64(patterns[i].stops[k]) * 2 + patterns[i].noPickup[k]; };
+    const auto common = [&](int a, int b) {
+        qsizetype k = 0;
+        while (k < patterns[a].stops.size() && call(a, k) == call(b, k)) ++k;
+        return k;
+    };
+    for (QList<int>& group : alike) {
         if (group.size() < 2) continue;
-        for (const int i : group) {
+        std::sort(group.begin(), group.end(), [&](int a, int b) {
+            const qsizetype k = common(a, b);
+            return k < patterns[a].stops.size() && call(a, k) < call(b, k);
+        });
+        for (qsizetype g = 0; g < group.size(); ++g) {
+            const int i = group[g];
+            qsizetype at = 0;
+            if (g > 0) at = std::max(at, common(i, group[g - 1]));
+            if (g + 1 < group.size()) at = std::max(at, common(i, group[g + 1]));
             const Pattern& p = patterns[i];
-            qsizetype at = p.stops.size();
-            for (const int o : group) {
-                if (o == i) continue;
-                const Pattern& q = patterns[o];
-                qsizetype k = 0;
-                while (k < at && p.stops[k] == q.stops[k] && p.noPickup[k] == q.noPickup[k]) ++k;
-                at = k;
-            }
             if (at >= p.stops.size()) continue;
             out[i] = stopName(feed, p.stops[at]) + (p.noPickup[at] ? text(" (no boarding)", " (乗車なし)") : QString());
         }
@@ -322,9 +331,16 @@ QString listHeader() {
 int list(const Feed& feed, const QList<Pattern>& patterns, Report& report) {
     nameRoutesWithoutTrips(feed, patterns, &report);
     const QStringList differ = differences(feed, patterns);
+    // Written in pieces: a listing of a million patterns is not held whole.
     QString out = listHeader() + text("\tdiffers at\n", "\t異なる停留所\n");
-    for (qsizetype i = 0; i < patterns.size(); ++i) out += patternLine(feed, patterns[i]) + u'\t' + differ[i] + u'\n';
-    print(stdout, out);
+    for (qsizetype i = 0; i < patterns.size(); ++i) {
+        out += patternLine(feed, patterns[i]) + u'\t' + differ[i] + u'\n';
+        if (out.size() > 1 << 16 || i + 1 == patterns.size()) {
+            print(stdout, out);
+            out.clear();
+        }
+    }
+    if (patterns.isEmpty()) print(stdout, out);
     return finish(report, 0);
 }
 

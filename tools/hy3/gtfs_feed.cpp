@@ -38,6 +38,9 @@ bool needTable(Source& source, const QString& name, Report* report) {
     return report->fail(text("the feed has no %1", "フィードに %1 がありません").arg(source.where(name)));
 }
 
+// The field's bytes as a key to look up, without a copy: valid while the record is.
+QByteArray key(QByteArrayView field) { return QByteArray::fromRawData(field.data(), field.size()); }
+
 // A whole number of at most nine digits, a sign allowed.
 bool toInt(QByteArrayView v, qint32* out) {
     if (v.isEmpty() || v.size() > 10) return false;
@@ -117,7 +120,7 @@ bool readTrips(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report
             continue;
         }
         Trip trip;
-        trip.route = feed->routeIndex.value(table.field(route).toByteArray(), -1);
+        trip.route = feed->routeIndex.value(key(table.field(route)), -1);
         if (trip.route < 0 && report->count(Kind::Unknown))
             report->name(text("%1: no route %2 in routes.txt; the trip is left out",
                               "%1: routes.txt に路線 %2 がありません。この便は使いません")
@@ -162,7 +165,7 @@ bool readStopTimes(Source& source, Feed* feed, const QHash<QByteArray, int>& sto
             continue;
         }
         if (feed->trips[tripIndex].route < 0 || leftOut[size_t(tripIndex)]) continue;
-        const int stopIndex = stops.value(table.field(stop).toByteArray(), -1);
+        const int stopIndex = stops.value(key(table.field(stop)), -1);
         qint32 seq = 0;
         if (stopIndex < 0) {
             if (report->count(Kind::Unknown))
@@ -251,17 +254,17 @@ bool readFares(Source& source, bool headersOnly, Feed* feed, Report* report) {
             continue;
         }
         const QByteArrayView fareId = table.field(id);
-        const auto fare = feed->fares.constFind(fareId.toByteArray());
+        const auto fare = feed->fares.constFind(key(fareId));
         if (fare == feed->fares.constEnd() && report->count(Kind::MissingFare))
             report->name(text("%1 line %2: the rule names fare_id %3, which %4 does not hold; its fare is 0",
                               "%1 %2 行目: 規則の fare_id %3 が %4 にないため、その運賃は 0 です")
                              .arg(feed->ruleFile)
                              .arg(table.line())
                              .arg(QString::fromUtf8(fareId), feed->fareFile));
-        const QByteArray key = ruleKey(table.field(route), table.field(origin), table.field(destination));
-        const auto first = feed->rules.constFind(key);
+        const QByteArray pair = ruleKey(table.field(route), table.field(origin), table.field(destination));
+        const auto first = feed->rules.constFind(pair);
         if (first == feed->rules.constEnd()) {
-            feed->rules.insert(key, {fareId.toByteArray(), table.line()});
+            feed->rules.insert(pair, {fareId.toByteArray(), table.line()});
             continue;
         }
         // A second rule for the pair: the first holds; a different fare is a clash.
@@ -305,7 +308,7 @@ bool readRoutesJp(Source& source, Feed* feed, Report* report) {
     const int id = table.column("route_id"), origin = table.column("origin_stop"), via = table.column("via_stop"),
               destination = table.column("destination_stop");
     while (table.next()) {
-        const auto it = feed->routeIndex.constFind(table.field(id).toByteArray());
+        const auto it = feed->routeIndex.constFind(key(table.field(id)));
         if (it == feed->routeIndex.constEnd()) continue;
         QStringList parts;
         for (int col : {origin, via, destination}) {
@@ -362,7 +365,7 @@ bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& 
         if (!table.text(translation, &reading)) return report->fail(table.error());
         if (reading.isEmpty()) continue;
         if (!table.field(recordId).isEmpty()) {
-            const int stop = stops.value(table.field(recordId).toByteArray(), -1);
+            const int stop = stops.value(key(table.field(recordId)), -1);
             if (stop >= 0) feed->stopReadings.insert(stop, reading);
         } else {
             QString value;

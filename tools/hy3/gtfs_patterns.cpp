@@ -12,7 +12,7 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
         return a.trip != b.trip ? a.trip < b.trip : a.sequence < b.sequence;
     });
     QList<Pattern> patterns;
-    QHash<QByteArray, int> byKey;  // route, direction, then each call's stop and boarding
+    QMultiHash<size_t, int> byKey;
     const auto& times = feed.stopTimes;
     for (size_t begin = 0; begin < times.size();) {
         size_t end = begin;
@@ -37,27 +37,40 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
             begin = end;
             continue;
         }
-        QByteArray key;
-        key.reserve(qsizetype(8 + 5 * (end - begin)));
-        key.append(reinterpret_cast<const char*>(&trip.route), sizeof trip.route);
-        key.append(char(trip.direction));
-        for (size_t i = begin; i < end; ++i) {
-            key.append(reinterpret_cast<const char*>(&times[i].stop), sizeof times[i].stop);
-            key.append(char(times[i].noPickup));
-        }
-        auto it = byKey.find(key);
-        if (it == byKey.end()) {
+        // Looked up by a hash of the route, the direction and the calls; a pattern found is
+        // compared call by call, so that two runs with one hash stay two patterns.
+        size_t hash = qHashMulti(qGlobalQHashSeed(), trip.route, trip.direction);
+        for (size_t i = begin; i < end; ++i) hash = qHashMulti(hash, times[i].stop, bool(times[i].noPickup));
+        const auto same = [&](const Pattern& p) {
+            if (p.route != trip.route || p.direction != trip.direction || p.stops.size() != qsizetype(end - begin))
+                return false;
+            for (size_t i = begin; i < end; ++i)
+                if (p.stops[qsizetype(i - begin)] != int(times[i].stop) ||
+                    p.noPickup[qsizetype(i - begin)] != bool(times[i].noPickup))
+                    return false;
+            return true;
+        };
+        int found = -1;
+        for (auto it = byKey.constFind(hash); it != byKey.constEnd() && it.key() == hash; ++it)
+            if (same(patterns[*it])) {
+                found = *it;
+                break;
+            }
+        if (found < 0) {
             Pattern p;
             p.route = trip.route;
             p.direction = trip.direction;
+            p.stops.reserve(qsizetype(end - begin));
+            p.noPickup.reserve(qsizetype(end - begin));
             for (size_t i = begin; i < end; ++i) {
                 p.stops.append(int(times[i].stop));
                 p.noPickup.append(times[i].noPickup);
             }
-            it = byKey.insert(key, int(patterns.size()));
+            found = int(patterns.size());
+            byKey.insert(hash, found);
             patterns.append(std::move(p));
         }
-        ++patterns[*it].trips;
+        ++patterns[found].trips;
         begin = end;
     }
     // Patterns were made in the order of their first trip: a stable sort keeps it for ties.
