@@ -491,12 +491,47 @@ int importAll(const Args& args, const Feed& feed, const QList<Pattern>& patterns
     if (!existingReadings(out, &existing, &report)) return finish(report, 0);
 
     constexpr int kLastNumber = 99999;
+    // The files of several patterns are written together, so that the disk commits them at
+    // once; a batch that cannot be written is a warning for each of its patterns.
+    constexpr int kBatch = 32;
+    struct Made {
+        QString which, line;
+        QList<QPair<QString, QString>> readings;
+        int pieces = 0;
+    };
     int number = first.toInt();
     QString index = text("number\t", "系統番号\t") + listHeader() + u'\n';
     QList<QPair<QString, QString>> readings;
     QSet<QString> read;
     int written = 0, pieces = 0;
     QString lastError;
+    const auto notWritten = [&](const QString& which, const QString& why) {
+        lastError = why;
+        if (report.count(Kind::NotWritten))
+            report.name(text("%1 is not written: %2", "%1 は書きません: %2").arg(which, why));
+    };
+    QList<Made> batch;
+    QList<output::OutputFile> batchFiles;
+    const auto flush = [&]() {
+        QString error;
+        if (!batchFiles.isEmpty() && !output::writeFiles(batchFiles, &error)) {
+            for (const Made& m : batch) notWritten(m.which, error);
+        } else {
+            for (const Made& m : batch) {
+                ++written;
+                index += m.line;
+                for (qsizetype i = 0; i < m.readings.size(); ++i) {
+                    const auto& [phrase, reading] = m.readings[i];
+                    if (read.contains(phrase)) continue;
+                    read.insert(phrase);
+                    readings.append({phrase, reading});
+                    if (i >= m.readings.size() - m.pieces) ++pieces;
+                }
+            }
+        }
+        batch.clear();
+        batchFiles.clear();
+    };
     for (const Pattern& p : patterns) {
         const Route& route = feed.routes[p.route];
         const QString which =
@@ -504,38 +539,23 @@ int importAll(const Args& args, const Feed& feed, const QList<Pattern>& patterns
                 .arg(QString::fromUtf8(route.id), route.shownName())
                 .arg(p.direction)
                 .arg(p.number);
-        const auto notWritten = [&](const QString& why) {
-            lastError = why;
-            if (report.count(Kind::NotWritten))
-                report.name(text("%1 is not written: %2", "%1 は書きません: %2").arg(which, why));
-        };
         if (number > kLastNumber) {
-            notWritten(text("no route number is left after %1", "%1 の次の系統番号がありません").arg(kLastNumber));
+            notWritten(which,
+                       text("no route number is left after %1", "%1 の次の系統番号がありません").arg(kLastNumber));
             continue;
         }
         RouteData data;
         if (!buildRoute(feed, p, &data, &report)) {
-            notWritten(report.error);
+            notWritten(which, report.error);
             report.error.clear();
             continue;
         }
-        const QString no = QString::number(number);
-        QString error;
-        if (!output::writeFiles(routeFiles(out, no, data), &error)) {
-            notWritten(error);
-            continue;
-        }
-        ++number;
-        ++written;
-        index += no + u'\t' + patternLine(feed, p) + u'\n';
-        for (qsizetype i = 0; i < data.readings.size(); ++i) {
-            const auto& [phrase, reading] = data.readings[i];
-            if (read.contains(phrase)) continue;
-            read.insert(phrase);
-            readings.append({phrase, reading});
-            if (i >= data.readings.size() - data.pieces) ++pieces;
-        }
+        const QString no = QString::number(number++);
+        batchFiles += routeFiles(out, no, data);
+        batch.append({which, no + u'\t' + patternLine(feed, p) + u'\n', std::move(data.readings), data.pieces});
+        if (batch.size() == kBatch) flush();
     }
+    flush();
     if (written == 0) {
         report.fail(lastError.isEmpty()
                         ? text("the feed has no pattern to write", "書けるパターンがフィードにありません")

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +58,7 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
             QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         if (!temp->open()) return abandon(cannotWrite(f.path, temp->errorString()));
         // Written straight to the descriptor, so that each failing call's own errno says why
-        // (a full disk shows at a write or at the sync).
+        // (a full disk shows at a write or at the sync below).
         const int fd = static_cast<int>(temp->handle());
         QString why;
         for (qsizetype done = 0; done < f.bytes.size() && why.isEmpty();) {
@@ -69,11 +70,17 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
             else if (errno != EINTR)
                 why = systemError();
         }
-        if (why.isEmpty() && ::fsync(fd) != 0) why = systemError();
         if (why.isEmpty() && ::fchmod(fd, modeFor(exists ? &st : nullptr)) != 0) why = systemError();
         if (!why.isEmpty()) return abandon(cannotWrite(f.path, why));
+        // Its way to the disk starts now, beside the others'; the sync below waits for it.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         temps.push_back(std::move(temp));
     }
+    // Synced only when all are written: the file system then commits them together rather
+    // than once for each file.
+    for (size_t i = 0; i < temps.size(); ++i)
+        if (::fsync(static_cast<int>(temps[i]->handle())) != 0)
+            return abandon(cannotWrite(files[static_cast<qsizetype>(i)].path, systemError()));
 
     for (size_t i = 0; i < temps.size(); ++i) {
         const QString& path = files[static_cast<qsizetype>(i)].path;
