@@ -22,7 +22,7 @@ bool openTable(Source& source, const QString& name, std::initializer_list<const 
     t->stream = source.table(name, &error);
     if (!t->stream) return report->fail(error);
     Limits limits;
-    if (name == QLatin1String("stop_times.txt")) limits.maxRecords = limits.maxStopTimes;
+    limits.maxRecords = limits.recordLimit(name);
     t->table = std::make_unique<Table>(*t->stream, source.where(name), limits);
     if (!t->table->open()) return report->fail(t->table->error());
     for (const char* column : required) {
@@ -264,7 +264,9 @@ bool readFares(Source& source, bool headersOnly, Feed* feed, Report* report) {
         const QByteArray pair = ruleKey(table.field(route), table.field(origin), table.field(destination));
         const auto first = feed->rules.constFind(pair);
         if (first == feed->rules.constEnd()) {
-            feed->rules.insert(pair, {fareId.toByteArray(), table.line()});
+            // The fare's own key where there is one: its bytes are shared, not copied.
+            feed->rules.insert(pair,
+                               {fare != feed->fares.constEnd() ? fare.key() : fareId.toByteArray(), table.line()});
             continue;
         }
         // A second rule for the pair: the first holds; a different fare is a clash.

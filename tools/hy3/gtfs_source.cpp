@@ -256,6 +256,16 @@ private:
 
 }  // namespace
 
+qint64 Limits::recordLimit(const QString& table) const {
+    if (table == QLatin1String("stops.txt")) return maxStops;
+    if (table == QLatin1String("routes.txt")) return maxRoutes;
+    if (table == QLatin1String("trips.txt")) return maxTrips;
+    if (table == QLatin1String("stop_times.txt")) return maxStopTimes;
+    if (table == QLatin1String("fare_attributes.txt")) return maxFares;
+    if (table == QLatin1String("translations.txt")) return maxTranslations;
+    return maxRecords;
+}
+
 std::unique_ptr<Source> Source::open(const QString& path, const Limits& limits, QString* error) {
     if (QFileInfo(path).isDir()) return std::make_unique<FolderSource>(path, limits);
     QFile file;
