@@ -99,6 +99,15 @@ TEST(GtfsAll, WritesEveryPatternNumberedInTheListingsOrderWithItsIndex) {
     expected.sort();
     EXPECT_EQ(files, expected) << "no temporary file left, nothing for R4";
 
+    // A file that tools read: the same header in Japanese.
+    const QString ja = dir.path() + "/ja";
+    ASSERT_TRUE(QDir().mkpath(ja));
+    EXPECT_EQ(runGtfs({dir.path() + "/f", "--all", "--out", ja}, {}, "ja_JP.UTF-8").status, 1);
+    QFile jaIndex(ja + "/routes.tsv");
+    ASSERT_TRUE(jaIndex.open(QIODevice::ReadOnly));
+    EXPECT_EQ(jaIndex.readLine(),
+              "number\tpattern\troute_id\troute_short_name\tdirection_id\tfirst stop\tlast stop\tstops\ttrips\n");
+
     EXPECT_EQ(stopsOf(out, 12), (QStringList{"車庫", "病院", "市役所", "本町, 一丁目", "駅前"}));
     EXPECT_EQ(stopsOf(out, 14), (QStringList{"駅前", "市役所", "車庫"}));
     EXPECT_EQ(stopsOf(out, 15), (QStringList{"駅前", "本町, 一丁目", "車庫"}));

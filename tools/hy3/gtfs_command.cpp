@@ -500,7 +500,9 @@ int importAll(const Args& args, const Feed& feed, const QList<Pattern>& patterns
         int pieces = 0;
     };
     int number = first.toInt();
-    QString index = text("number\t", "系統番号\t") + listHeader() + u'\n';
+    // The index is a file that tools read: its header is the same in every language.
+    QString index = QStringLiteral(
+        "number\tpattern\troute_id\troute_short_name\tdirection_id\tfirst stop\tlast stop\tstops\ttrips\n");
     QList<QPair<QString, QString>> readings;
     QSet<QString> read;
     int written = 0, pieces = 0;
