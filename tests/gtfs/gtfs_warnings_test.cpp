@@ -118,27 +118,39 @@ TEST(GtfsWarnings, EachKindNamesItsPlace) {
     }
 }
 
-// Every stop pair without a rule is named, however many; a stop to itself is none.
-TEST(GtfsWarnings, EveryGapOfARouteIsNamed) {
-    QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence\n";
-    for (int i = 0; i < 8; ++i) {
-        stops += QByteArray::number(i) + ",停" + QByteArray::number(i) + ",Z" + QByteArray::number(i) + "\n";
-        times += "t," + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+// Every stop pair without a rule is named, up to 200 a route; a stop to itself is none.
+TEST(GtfsWarnings, TheGapsOfARouteAreNamed) {
+    const struct {
+        int stops;
+        int named;
+        QString counted;
+    } cases[] = {
+        {8, 8 * 7 / 2 - 1, "hy3: warnings: zone pairs without a fare rule: 27\n"},
+        {22, 200, "hy3: warnings: zone pairs without a fare rule: 230 (200 named above)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stops);
+        QByteArray stops = "stop_id,stop_name,zone_id\n", times = "trip_id,stop_id,stop_sequence\n";
+        for (int i = 0; i < c.stops; ++i) {
+            stops += QByteArray::number(i) + ",停" + QByteArray::number(i) + ",Z" + QByteArray::number(i) + "\n";
+            times += "t," + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
+        }
+        const Tables feed = {{"stops.txt", stops},
+                             {"stop_times.txt", times},
+                             {"routes.txt", "route_id,route_short_name\nL,5\n"},
+                             {"trips.txt", "route_id,trip_id\nL,t\n"},
+                             {"fare_attributes.txt", "fare_id,price\nF,100\n"},
+                             {"fare_rules.txt", "fare_id,origin_id,destination_id\nF,Z0,Z7\n"}};
+        testsupport::TempDir dir;
+        writeFolder(dir.path() + "/f", feed);
+        const ToolRun r = runGtfs({dir.path() + "/f", "--route", "L", "--out", dir.path()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.count("no fare rule from"), c.named) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.counted)) << r.err.toStdString();
+        EXPECT_EQ(r.err.contains("zone pairs without a fare rule not named above: 30"), c.stops == 22);
+        EXPECT_FALSE(r.err.contains("(zone Z3) to 停3")) << "a stop to itself";
+        EXPECT_EQ(DataIo::ReadFareFile(dir.path(), "5", 1).records[7].cols[0], 100);
     }
-    const Tables feed = {{"stops.txt", stops},
-                         {"stop_times.txt", times},
-                         {"routes.txt", "route_id,route_short_name\nL,5\n"},
-                         {"trips.txt", "route_id,trip_id\nL,t\n"},
-                         {"fare_attributes.txt", "fare_id,price\nF,100\n"},
-                         {"fare_rules.txt", "fare_id,origin_id,destination_id\nF,Z0,Z7\n"}};
-    testsupport::TempDir dir;
-    writeFolder(dir.path() + "/f", feed);
-    const ToolRun r = runGtfs({dir.path() + "/f", "--route", "L", "--out", dir.path()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.count("no fare rule from"), 8 * 7 / 2 - 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("hy3: warnings: zone pairs without a fare rule: 27\n")) << r.err.toStdString();
-    EXPECT_FALSE(r.err.contains("(zone Z3) to 停3")) << "a stop to itself";
-    EXPECT_EQ(DataIo::ReadFareFile(dir.path(), "5", 1).records[7].cols[0], 100);
 }
 
 // However many lines repeat a fault, each kind is named a few times and counted.

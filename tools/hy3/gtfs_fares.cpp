@@ -139,7 +139,7 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
                 gaps.insert(key);
                 if (gaps.size() > kNamedGaps) {
                     ++unnamed;
-                    report->count(Kind::NoFare);
+                    report->tally(Kind::NoFare);
                     continue;
                 }
                 report->count(Kind::NoFare, true);

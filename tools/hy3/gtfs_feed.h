@@ -54,6 +54,8 @@ struct Report {
         ++named[int(kind)];
         return true;
     }
+    // Counts a warning of the kind that is not to be named.
+    void tally(Kind kind) { ++total[int(kind)]; }
     void name(const QString& message) { warnings << message; }
     void warn(Kind kind, const QString& message) {
         if (count(kind)) name(message);
