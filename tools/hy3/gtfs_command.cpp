@@ -43,7 +43,8 @@ void usage(FILE* to) {
                    "--number    the route number K72 sets (up to 5 digits); the short name when it is one\n"
                    "--out       the folder written to, the current one unless given\n"
                    "Writes NO.hy3 (fare data), NOTp.csv (announcements) and readings.txt (kana readings of\n"
-                   "the stop names and their pieces), all three or none. Exit status: 0 written, 1 written\n"
+                   "the stop names and their pieces), all three or none; with --all each pattern's two\n"
+                   "files together, then readings.txt and routes.tsv. Exit status: 0 written, 1 written\n"
                    "with warnings (with --all: a pattern that cannot be written is one), 2 refused (nothing\n"
                    "written).\n",
                    "使い方: hy3 gtfs フィード --list\n"
@@ -61,7 +62,8 @@ void usage(FILE* to) {
                    "--number    K72 で設定する系統番号 (5 桁まで)。省略時は数字の route_short_name\n"
                    "--out       書き出すフォルダー (省略時は現在のフォルダー)\n"
                    "NO.hy3 (運賃データ)、NOTp.csv (放送用データ)、readings.txt (停留所名とその一部の読み) の\n"
-                   "三つをすべて書くか、一つも書きません。終了コード: 0 書いた、1 警告つきで書いた (--all で\n"
+                   "三つをすべて書くか、一つも書きません (--all ではパターンごとに二つを書き、最後に\n"
+                   "readings.txt と routes.tsv を書きます)。終了コード: 0 書いた、1 警告つきで書いた (--all で\n"
                    "書けないパターンがあったときも)、2 書かなかった。\n"));
 }
 
