@@ -158,3 +158,40 @@ TEST(GtfsAll, ArgumentsEndAtTwoDashesAndFlagsTakeNoValue) {
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }
 }
+
+// readings.txt holds no more than K72 reads of it: the rest is left out with a warning.
+TEST(GtfsAll, ReadingsStopAtWhatK72Reads) {
+    constexpr int kRoutes = 100, kStops = 250;  // 25,000 names, more entries than K72 reads
+    QByteArray stops = "stop_id,stop_name\n", routes = "route_id,route_short_name\n", trips = "route_id,trip_id\n",
+               times = "trip_id,stop_id,stop_sequence\n", translations = "trans_id,lang,translation\n";
+    for (int r = 0; r < kRoutes; ++r) {
+        const QByteArray rid = QByteArray::number(r);
+        routes += "R" + rid + "," + rid + "\n";
+        trips += "R" + rid + ",t" + rid + "\n";
+        for (int i = 0; i < kStops; ++i) {
+            const QByteArray id = rid + "_" + QByteArray::number(i);
+            stops += id + ",停留所" + id + "\n";
+            times += "t" + rid + "," + id + "," + QByteArray::number(i) + "\n";
+            translations += "停留所" + id + ",ja-Hrkt,ていりゅうじょ" + id + "\n";
+        }
+    }
+    testsupport::TempDir dir;
+    writeFolder(dir.path() + "/f", {{"stops.txt", stops},
+                                    {"routes.txt", routes},
+                                    {"trips.txt", trips},
+                                    {"stop_times.txt", times},
+                                    {"translations.txt", translations}});
+    const QString out = dir.path() + "/out";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const ToolRun r = runGtfs({dir.path() + "/f", "--all", "--out", out});
+    EXPECT_EQ(r.status, 1) << r.err.toStdString();
+    const int kept = announce::ReadingTable::kMaxEntries;
+    EXPECT_TRUE(r.err.contains(QString("readings left out, as K72 reads no more than 1 MiB and %1 entries of the "
+                                       "file: %2")
+                                   .arg(kept)
+                                   .arg(kRoutes * kStops - kept)))
+        << r.err.toStdString();
+    announce::ReadingTable table;
+    ASSERT_TRUE(table.load(out + "/readings.txt"));
+    EXPECT_EQ(table.size(), kept);
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "announce/SpeechText.h"
 #include "gtfs_fares.h"
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
@@ -368,6 +369,16 @@ bool existingReadings(const QDir& out, QByteArray* existing, Report* report) {
     return true;
 }
 
+void warnReadingsLeftOut(int leftOut, Report* report) {
+    if (leftOut > 0)
+        report->warn(Kind::Other, text("readings.txt: readings left out, as K72 reads no more than 1 MiB and %2 "
+                                       "entries of the file: %1",
+                                       "readings.txt: K72 はこのファイルを 1 MiB、%2 件までしか読まないため、読み %1 "
+                                       "を書きません")
+                                      .arg(leftOut)
+                                      .arg(announce::ReadingTable::kMaxEntries));
+}
+
 QString readingsCount(int all, int pieces) {
     return text("%1 readings (%2 of pieces of names)", "読み %1 (うち名前の一部 %2)").arg(all).arg(pieces);
 }
@@ -458,7 +469,9 @@ int import(const Args& args, const Feed& feed, const QList<Pattern>& patterns, R
     const QString from = QStringLiteral("readings of route %1 (%2), from %3")
                              .arg(QString::fromUtf8(route.id), route.shortName, QFileInfo(args.feed).fileName());
     QList<output::OutputFile> files = routeFiles(out, number, data);
-    files.append({out.filePath(QStringLiteral("readings.txt")), readingsFile(data.readings, from, existing)});
+    int leftOut = 0;
+    files.append({out.filePath(QStringLiteral("readings.txt")), readingsFile(data.readings, from, existing, &leftOut)});
+    warnReadingsLeftOut(leftOut, &report);
     QString error;
     if (!output::writeFiles(files, &error)) {
         report.fail(error);
@@ -566,12 +579,14 @@ int importAll(const Args& args, const Feed& feed, const QList<Pattern>& patterns
                         : text("no pattern could be written", "書けたパターンがありません"));
         return finish(report, 0);
     }
+    int leftOut = 0;
     const QString from =
         QStringLiteral("readings of %1 routes from %2").arg(written).arg(QFileInfo(args.feed).fileName());
     const QList<output::OutputFile> files = {
-        {out.filePath(QStringLiteral("readings.txt")), readingsFile(readings, from, existing)},
+        {out.filePath(QStringLiteral("readings.txt")), readingsFile(readings, from, existing, &leftOut)},
         {out.filePath(QStringLiteral("routes.tsv")), index.toUtf8()},
     };
+    warnReadingsLeftOut(leftOut, &report);
     QString error;
     if (!output::writeFiles(files, &error)) {
         report.fail(error);
