@@ -127,7 +127,7 @@ QMap<QString, QByteArray> wideFeed() {
 
 // hy3 gtfs's bounds on records: routes, trips, stop times, stops, fares, fare rules, readings.
 constexpr int kMaxRoutes = 100000, kMaxTrips = 500000, kMaxStops = 200000, kMaxFares = 100000, kMaxRules = 1000000,
-              kMaxTranslations = 500000;
+              kMaxTranslations = 300000;
 constexpr int kCallsPerTrip = 10;  // 5,000,000 stop times, their bound
 
 // routes.txt at its bound, all rows but the first the same route again, in rows of three bytes.

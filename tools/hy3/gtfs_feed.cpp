@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "announce/SpeechText.h"
 #include "gtfs_csv.h"
 #include "language.h"
 
@@ -343,14 +344,19 @@ bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& 
     const bool second = transId >= 0 && lang >= 0 && translation >= 0;
     const bool third = tableName >= 0 && fieldName >= 0 && language >= 0 && translation >= 0;
     if (!second && !third) {
-        report->warnings << text(
-                                "%1 line 1: neither trans_id, lang, translation nor table_name, field_name, language, "
-                                "translation: no readings are taken from it",
-                                "%1 1 行目: trans_id, lang, translation の形でも table_name, field_name, language, "
-                                "translation の形でもないため、読みを使いません")
-                                .arg(source.where(name));
+        report->warn(Kind::Other,
+                     text("%1 line 1: neither trans_id, lang, translation nor table_name, field_name, language, "
+                          "translation: no readings are taken from it",
+                          "%1 1 行目: trans_id, lang, translation の形でも table_name, field_name, language, "
+                          "translation の形でもないため、読みを使いません")
+                         .arg(source.where(name)));
         return true;
     }
+    // What K72's reading table passes over is not kept either.
+    const auto usable = [](const QString& text, const QString& reading) {
+        return !text.isEmpty() && !reading.isEmpty() && text.size() <= announce::ReadingTable::kMaxPhraseLength &&
+               reading.size() <= announce::ReadingTable::kMaxReadingLength;
+    };
     while (table.next()) {
         QString reading;
         if (second) {
@@ -358,21 +364,21 @@ bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& 
             QString original;
             if (!table.text(transId, &original) || !table.text(translation, &reading))
                 return report->fail(table.error());
-            if (!original.isEmpty() && !reading.isEmpty()) feed->nameReadings.insert(original, reading);
+            if (usable(original, reading)) feed->nameReadings.insert(original, reading);
             continue;
         }
         if (table.field(tableName) != "stops" || table.field(fieldName) != "stop_name" ||
             !isKana(table.field(language)))
             continue;
         if (!table.text(translation, &reading)) return report->fail(table.error());
-        if (reading.isEmpty()) continue;
+        if (reading.isEmpty() || reading.size() > announce::ReadingTable::kMaxReadingLength) continue;
         if (!table.field(recordId).isEmpty()) {
             const int stop = stops.value(key(table.field(recordId)), -1);
             if (stop >= 0) feed->stopReadings.insert(stop, reading);
         } else {
             QString value;
             if (!table.text(fieldValue, &value)) return report->fail(table.error());
-            if (!value.isEmpty()) feed->nameReadings.insert(value, reading);
+            if (usable(value, reading)) feed->nameReadings.insert(value, reading);
         }
     }
     return table.error().isEmpty() || report->fail(table.error());

@@ -22,7 +22,7 @@ struct Limits {
     // operator's feed stays well within them.
     qint64 maxRecords = 1000000;  // fare_rules.txt and any other table
     qint64 maxStops = 200000, maxRoutes = 100000, maxTrips = 500000, maxStopTimes = 5000000, maxFares = 100000,
-           maxTranslations = 500000;
+           maxTranslations = 300000;
     // The bound on records of the table ("stops.txt").
     qint64 recordLimit(const QString& table) const;
 };
