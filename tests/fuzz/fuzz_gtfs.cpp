@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     gtfs::Feed feed;
     gtfs::Report report;
-    if (!gtfs::readFeed(*source, &feed, &report)) {
+    if (!gtfs::readFeed(*source, gtfs::Reading::Import, &feed, &report)) {
         FUZZ_CHECK(report.failed());
         return 0;
     }

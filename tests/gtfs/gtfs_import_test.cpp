@@ -118,8 +118,8 @@ TEST(GtfsImport, ListsPatternsAndMakesTheOneAsked) {
     const ToolRun list = runGtfs({feed, "--list"});
     ASSERT_EQ(list.status, 0) << list.err.toStdString();
     EXPECT_EQ(list.out.split('\n').mid(1),
-              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2", "2\tR1\t7\t0\t駅前\t市役所\t3\t1",
-                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1", ""}));
+              (QStringList{"1\tR1\t7\t0\t駅前\t車庫\t5\t2\t", "2\tR1\t7\t0\t駅前\t市役所\t3\t1\t",
+                           "1\tR1\t7\t1\t車庫\t駅前\t5\t1\t", "1\tR2\t急行\t0\t駅前\t市役所\t2\t1\t", ""}));
     const struct {
         QStringList args;
         QString number;
@@ -197,4 +197,21 @@ TEST(GtfsImport, WritesThePatternsTripsBesideTheRoute) {
          "4,08:06:00,08:06:00\n" + t1 + "5,08:10:00,08:10:00\n" + t2 + "1,09:00:00,09:00:00\n" + t2 +
          "2,09:02:00,09:02:00\n" + t2 + "3,09:04:00,09:04:00\n" + t2 + "4,09:06:00,09:06:00\n" + t2 + "5,25:10:00,\n")
             .toStdString());
+}
+
+// Readings given for pieces of names (GTFS-JP's second edition gives them so) are written
+// as phrases of their own; a translation that is no piece of a stop's name is not.
+TEST(GtfsImport, WritesTheReadingsOfNamePieces) {
+    Tables feed = smallFeed(true);
+    feed["stops.txt"].replace("C,市役所,Z2", "C,末吉橋２番のりば,Z2");
+    feed["translations.txt"] += "末吉橋,ja-Hrkt,すえよしばし\n番のりば,ja-Hrkt,ばんのりば\n循環,ja-Hrkt,じゅんかん\n";
+    testsupport::TempDir dir;
+    writeFolder(dir.path() + "/f", feed);
+    const ToolRun run = runGtfs({dir.path() + "/f", "--route", "R1", "--out", dir.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("5 readings (2 of pieces of names)")) << run.out.toStdString();
+    announce::ReadingTable table;
+    ASSERT_TRUE(table.load(dir.path() + "/readings.txt"));
+    EXPECT_EQ(table.size(), 5);
+    EXPECT_EQ(table.apply("次は、末吉橋２番のりばです。循環"), QString("次は、すえよしばし２ばんのりばです。循環"));
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include "gtfsfeeds.h"
 #include "operation/DataIo.h"
@@ -13,24 +14,33 @@ using namespace gtfstest;
 
 namespace {
 
-// A feed of one route, stop i in zone zoneOf(i), generic fares for every zone pair.
-Tables longRoute(int stops, int (*zoneOf)(int)) {
+// A feed of one route, stop i in zone zoneOf(i), generic rules for every zone pair, each
+// priced priceOf(a, b) (100 unless given).
+Tables longRoute(int stops, int (*zoneOf)(int), int (*priceOf)(int, int) = nullptr) {
     Tables t;
     QByteArray s = "stop_id,stop_name,zone_id\n", st = "trip_id,stop_id,stop_sequence\n",
-               rules = "fare_id,origin_id,destination_id\n";
+               rules = "fare_id,origin_id,destination_id\n", fares = "fare_id,price\n";
     int zones = 0;
     for (int i = 0; i < stops; ++i) {
         s += QByteArray::number(i) + ",停留所" + QByteArray::number(i) + ",Z" + QByteArray::number(zoneOf(i)) + "\n";
         st += "t," + QByteArray::number(i) + "," + QByteArray::number(i) + "\n";
         zones = std::max(zones, zoneOf(i) + 1);
     }
+    QSet<int> prices;
     for (int a = 0; a < zones; ++a)
-        for (int b = 0; b < zones; ++b) rules += "F,Z" + QByteArray::number(a) + ",Z" + QByteArray::number(b) + "\n";
+        for (int b = 0; b < zones; ++b) {
+            const int price = priceOf ? priceOf(a, b) : 100;
+            rules +=
+                "F" + QByteArray::number(price) + ",Z" + QByteArray::number(a) + ",Z" + QByteArray::number(b) + "\n";
+            if (!prices.contains(price))
+                fares += "F" + QByteArray::number(price) + "," + QByteArray::number(price) + "\n";
+            prices.insert(price);
+        }
     t["stops.txt"] = s;
     t["stop_times.txt"] = st;
     t["routes.txt"] = "route_id,route_short_name\nL,3\n";
     t["trips.txt"] = "route_id,trip_id\nL,t\n";
-    t["fare_attributes.txt"] = "fare_id,price\nF,100\n";
+    t["fare_attributes.txt"] = fares;
     t["fare_rules.txt"] = rules;
     return t;
 }
@@ -136,13 +146,16 @@ TEST(GtfsRefusal, DamagedFeedsAreRefusedWithTheirPlaceAndNothingIsWritten) {
          },
          {"--route", "3"},
          "route L: the pattern has 302 stops; K72 takes at most 301"},
-        {"more than 50 runs of zones",
+        {"more than 50 ticket numbers even where stops share them",
          [](const QString& d) {
-             writeFolder(d + "/f", longRoute(60, [](int i) { return i % 2; }));
+             writeFolder(d + "/f",
+                         longRoute(
+                             60, [](int i) { return i; }, [](int a, int b) { return 100 + std::abs(a - b); }));
              return d + "/f";
          },
          {"--route", "3"},
-         "route L: the pattern has 60 stops in 60 runs of fare zones, more than the 50"},
+         "route L: the pattern's 60 stops need 60 ticket numbers even where stops with the same fares share one, "
+         "more than the 50"},
         {"an entry outside the archive",
          [](const QString& d) {
              Tables t = smallFeed();
@@ -198,10 +211,11 @@ TEST(GtfsRefusal, GapsInTheFaresAreWrittenAsZeroWithWarnings) {
     writeFolder(dir.path() + "/f", feed);
     const ToolRun r = runGtfs({dir.path() + "/f", "--route", "R1", "--out", dir.path()});
     EXPECT_EQ(r.status, 1) << r.err.toStdString();
-    for (const char* message : {"route R1: no fare rule from 市役所 (zone Z2) to 市役所 (zone Z2): the fare is 0",
-                                "route R1: from 駅前 to 市役所 the rule at", "line 3 names fare_id F404",
-                                "fare_rules.txt: 1 rules with contains_id are not used"})
+    for (const char* message : {"route R1: no fare rule from 市役所 (zone Z2) to 病院 (zone Z2): the fare is 0",
+                                "fare_rules.txt line 3: the rule names fare_id F404, which",
+                                "fare_rules.txt: rules with contains_id, which are not used: 1"})
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(message))) << message << "\n" << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("to 市役所 (zone Z2)")) << "a stop to itself is no trip";
     const DataIo::ReadResult read = DataIo::ReadFareFile(dir.path(), "7", 1);
     ASSERT_EQ(read.records.size(), 5);
     EXPECT_EQ(read.records[2].cols[0], 0) << "駅前 to 市役所: the fare is missing";
@@ -247,7 +261,7 @@ TEST(GtfsRefusal, ControlCharactersAreWrittenOut) {
     const ToolRun list = runGtfs({dir.path() + "/f", "--list"});
     EXPECT_EQ(list.status, 0) << list.err.toStdString();
     EXPECT_EQ(list.out.count('\n'), 5) << list.out.toStdString();
-    EXPECT_TRUE(list.out.contains("2\tR1\t7\t0\t駅前\t市役\\n所\\tX\t3\t1\n")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("2\tR1\t7\t0\t駅前\t市役\\n所\\tX\t3\t1\t\n")) << list.out.toStdString();
     const ToolRun forged = runGtfs({dir.path() + "/f", "--route", "9\nhy3: forged", "--out", dir.path()});
     EXPECT_EQ(forged.status, 2);
     EXPECT_EQ(forged.err.count('\n'), 1) << forged.err.toStdString();

@@ -173,10 +173,11 @@ void writeBombZip(const QString& path, const QString& name, qint64 size, bool li
     f.write(b);
 }
 
-ToolRun runGtfs(const QStringList& args) {
+ToolRun runGtfs(const QStringList& args, const QString& workDir, const char* lang) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LANG", "C.UTF-8");
+    env.insert("LANG", QString::fromLatin1(lang));
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     env.remove("LC_ALL");
     env.remove("LC_MESSAGES");
     env.remove("LANGUAGE");

@@ -27,7 +27,8 @@ struct ToolRun {
     int status = -1;
     QString out, err;
 };
-ToolRun runGtfs(const QStringList& args);
+// In the folder given (the test's own unless given), in the language of lang (LANG).
+ToolRun runGtfs(const QStringList& args, const QString& workDir = {}, const char* lang = "C.UTF-8");
 
 // The entries of a folder, hidden ones included.
 QStringList entries(const QString& folder);

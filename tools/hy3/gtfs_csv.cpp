@@ -46,7 +46,15 @@ bool Table::open() {
 
 int Table::column(const char* name) const { return int(names_.indexOf(QByteArray(name))); }
 
-bool Table::next() { return readRecord(); }
+bool Table::next() {
+    if (!readRecord()) return false;
+    if (++records_ <= limits_.maxRecords) return true;
+    return fail(output::text("%1 line %2: more than %3 records: the table is not read",
+                             "%1 %2 行目: 記録が %3 を超えるため、この表を読みません")
+                    .arg(where_)
+                    .arg(recordLine_)
+                    .arg(limits_.maxRecords));
+}
 
 bool Table::readRecord() {
     for (;;) {

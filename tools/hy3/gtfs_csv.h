@@ -22,8 +22,8 @@ public:
     bool open();
     // The column's index, -1 when the table has no such column.
     int column(const char* name) const;
-    // The next record. False at the end of the table and on malformed input, when error()
-    // says what and where.
+    // The next record. False at the end of the table and on malformed input or past
+    // limits.maxRecords records, when error() says what and where.
     bool next();
     const QString& error() const { return error_; }
 
@@ -52,6 +52,7 @@ private:
     bool eof_ = false;
     int lineNo_ = 1;
     int recordLine_ = 0;
+    qint64 records_ = 0;
     QByteArray record_;              // the fields' bytes, one after the other
     std::vector<qsizetype> bounds_;  // field i is record_[bounds_[i], bounds_[i + 1])
     QString error_;

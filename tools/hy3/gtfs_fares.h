@@ -4,7 +4,10 @@
 // the price of the fare rule from the zone of ticket k's stop to the zone of stop j; the
 // cells after stop j's own ticket number are 0, and a ticket of a stop where nobody
 // boards on this pattern holds the marker -1. A route of more than 50 stops gives one
-// ticket number to each run of stops in one fare zone.
+// ticket number to each run of stops in one fare zone; where that still needs more than
+// 50, to each run of stops from which the fares to every later stop are the same, so that
+// the cell of stop i's ticket number in the row of every later stop j is still the fare
+// from i to j.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,7 +28,8 @@ constexpr qint16 kStepSoundStop = 1, kStepSoundTerminal = 3;
 struct RouteData {
     QList<hy3::Record> records;
     QStringList names;                        // the stop names as stored, as text
-    QList<QPair<QString, QString>> readings;  // stop name and its kana reading
+    QList<QPair<QString, QString>> readings;  // stop name or piece of one, and its kana reading
+    int pieces = 0;                           // of the readings, those of pieces of names
 };
 
 // False with the reason in report->error when the pattern cannot be a route of K72.

@@ -12,53 +12,67 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
         return a.trip != b.trip ? a.trip < b.trip : a.sequence < b.sequence;
     });
     QList<Pattern> patterns;
-    QHash<QByteArray, int> byKey;  // route, direction, then each call's stop and boarding
-    int twice = 0;
+    QMultiHash<size_t, int> byKey;
     const auto& times = feed.stopTimes;
     for (size_t begin = 0; begin < times.size();) {
         size_t end = begin;
-        bool repeated = false;
+        size_t repeated = 0;  // the second call at one stop_sequence, when there is one
         while (end < times.size() && times[end].trip == times[begin].trip) {
-            if (end > begin && times[end].sequence == times[end - 1].sequence) repeated = true;
+            if (!repeated && end > begin && times[end].sequence == times[end - 1].sequence) repeated = end;
             ++end;
         }
         const Trip& trip = feed.trips[int(times[begin].trip)];
         if (repeated) {
-            if (++twice <= 20)
-                report->warnings << output::text(
-                                        "stop_times.txt: trip %1 has one stop_sequence twice; it is left out",
-                                        "stop_times.txt: 便 %1 に同じ stop_sequence が二つあります。この便は使いません")
-                                        .arg(QString::fromUtf8(feed.tripIds[int(times[begin].trip)]));
+            // The sort is not stable: the lines of the two calls, the earlier first.
+            const quint32 a = times[repeated - 1].line, b = times[repeated].line;
+            if (report->count(Kind::SequenceTwice))
+                report->name(output::text("%1 lines %2 and %3: trip %4 has stop_sequence %5 twice; it is left out",
+                                          "%1 %2 行目と %3 行目: 便 %4 に stop_sequence %5 が二つあります。"
+                                          "この便は使いません")
+                                 .arg(feed.stopTimesFile)
+                                 .arg(std::min(a, b))
+                                 .arg(std::max(a, b))
+                                 .arg(QString::fromUtf8(feed.tripIds[int(times[begin].trip)]))
+                                 .arg(times[repeated].sequence));
             begin = end;
             continue;
         }
-        QByteArray key;
-        key.reserve(qsizetype(8 + 5 * (end - begin)));
-        key.append(reinterpret_cast<const char*>(&trip.route), sizeof trip.route);
-        key.append(char(trip.direction));
-        for (size_t i = begin; i < end; ++i) {
-            key.append(reinterpret_cast<const char*>(&times[i].stop), sizeof times[i].stop);
-            key.append(char(times[i].noPickup));
-        }
-        auto it = byKey.find(key);
-        if (it == byKey.end()) {
+        // Looked up by a hash of the route, the direction and the calls; a pattern found is
+        // compared call by call, so that two runs with one hash stay two patterns.
+        size_t hash = qHashMulti(qGlobalQHashSeed(), trip.route, trip.direction);
+        for (size_t i = begin; i < end; ++i) hash = qHashMulti(hash, times[i].stop, bool(times[i].noPickup));
+        const auto same = [&](const Pattern& p) {
+            if (p.route != trip.route || p.direction != trip.direction || p.stops.size() != qsizetype(end - begin))
+                return false;
+            for (size_t i = begin; i < end; ++i)
+                if (p.stops[qsizetype(i - begin)] != int(times[i].stop) ||
+                    p.noPickup[qsizetype(i - begin)] != bool(times[i].noPickup))
+                    return false;
+            return true;
+        };
+        int found = -1;
+        for (auto it = byKey.constFind(hash); it != byKey.constEnd() && it.key() == hash; ++it)
+            if (same(patterns[*it])) {
+                found = *it;
+                break;
+            }
+        if (found < 0) {
             Pattern p;
             p.route = trip.route;
             p.direction = trip.direction;
+            p.stops.reserve(qsizetype(end - begin));
+            p.noPickup.reserve(qsizetype(end - begin));
             for (size_t i = begin; i < end; ++i) {
                 p.stops.append(int(times[i].stop));
                 p.noPickup.append(times[i].noPickup);
             }
-            it = byKey.insert(key, int(patterns.size()));
+            found = int(patterns.size());
+            byKey.insert(hash, found);
             patterns.append(std::move(p));
         }
-        ++patterns[*it].trips;
+        ++patterns[found].trips;
         begin = end;
     }
-    if (twice > 20)
-        report->warnings << output::text("stop_times.txt: %1 more trips like the ones above",
-                                         "stop_times.txt: ほかに同様の便が %1 あります")
-                                .arg(twice - 20);
     // Patterns were made in the order of their first trip: a stable sort keeps it for ties.
     std::stable_sort(patterns.begin(), patterns.end(), [](const Pattern& a, const Pattern& b) {
         if (a.route != b.route) return a.route < b.route;

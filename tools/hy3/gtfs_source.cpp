@@ -108,14 +108,34 @@ private:
     std::shared_ptr<qint64> total_ = std::make_shared<qint64>(0);
 };
 
+// Why an entry could not be inflated, in the user's language where libzip's reason is
+// one a damaged archive gives.
+QString damage(zip_error_t* error) {
+    switch (zip_error_code_zip(error)) {
+        case ZIP_ER_CRC:
+            return text("its data is damaged (the CRC check fails)", "データが壊れています (CRC が合いません)");
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA:
+            return text("its compressed data is damaged", "圧縮されたデータが壊れています");
+        case ZIP_ER_EOF:
+        case ZIP_ER_INCONS:
+            return text("the archive ends or is inconsistent there", "アーカイブがそこで終わっているか、矛盾しています");
+        case ZIP_ER_READ:
+            return text("the archive cannot be read there", "アーカイブをそこで読めません");
+        default:
+            return QString::fromUtf8(zip_error_strerror(error));
+    }
+}
+
 class ZipStream : public ByteStream {
 public:
-    ZipStream(zip_file_t* file, Budget budget) : file_(file), budget_(std::move(budget)) {}
+    ZipStream(zip_file_t* file, QString where, Budget budget)
+        : file_(file), where_(std::move(where)), budget_(std::move(budget)) {}
     ~ZipStream() override { zip_fclose(file_); }
     qint64 read(char* data, qint64 max) override {
         const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(max));
         if (n < 0) {
-            error_ = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file_)));
+            error_ = text("cannot read %1: %2", "%1 を読めません: %2").arg(where_, damage(zip_file_get_error(file_)));
             return -1;
         }
         if (!budget_.take(n, &error_)) return -1;
@@ -125,6 +145,7 @@ public:
 
 private:
     zip_file_t* file_;
+    QString where_;
     Budget budget_;
     QString error_;
 };
@@ -215,7 +236,7 @@ public:
             *error = text("cannot read %1: %2", "%1 を読めません: %2").arg(where(table), errorText());
             return nullptr;
         }
-        return std::make_unique<ZipStream>(file, Budget(limits_, table, where(table), total_));
+        return std::make_unique<ZipStream>(file, where(table), Budget(limits_, table, where(table), total_));
     }
 
     QString where(const QString& table) const override {
@@ -234,6 +255,16 @@ private:
 };
 
 }  // namespace
+
+qint64 Limits::recordLimit(const QString& table) const {
+    if (table == QLatin1String("stops.txt")) return maxStops;
+    if (table == QLatin1String("routes.txt")) return maxRoutes;
+    if (table == QLatin1String("trips.txt")) return maxTrips;
+    if (table == QLatin1String("stop_times.txt")) return maxStopTimes;
+    if (table == QLatin1String("fare_attributes.txt")) return maxFares;
+    if (table == QLatin1String("translations.txt")) return maxTranslations;
+    return maxRecords;
+}
 
 std::unique_ptr<Source> Source::open(const QString& path, const Limits& limits, QString* error) {
     if (QFileInfo(path).isDir()) return std::make_unique<FolderSource>(path, limits);

@@ -17,6 +17,14 @@ struct Limits {
     int maxEntries = 10000;                        // entries of a zip archive
     qint64 maxRecordBytes = 64 * 1024;             // one record (line) of a table
     int maxFields = 256;                           // fields of one record
+    // Records of one table: what is kept of them is bounded too, since a real feed's rows
+    // are far longer than the shortest the byte bounds let through. Ten times a large
+    // operator's feed stays well within them.
+    qint64 maxRecords = 1000000;  // fare_rules.txt and any other table
+    qint64 maxStops = 200000, maxRoutes = 100000, maxTrips = 500000, maxStopTimes = 5000000, maxFares = 100000,
+           maxTranslations = 300000;
+    // The bound on records of the table ("stops.txt").
+    qint64 recordLimit(const QString& table) const;
 };
 
 // A table's bytes, in order.

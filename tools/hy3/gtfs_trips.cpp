@@ -31,7 +31,8 @@ struct Call {
 };
 
 struct TripTimes {
-    int trip = -1;  // index into Feed::trips
+    int trip = -1;     // index into Feed::trips
+    int pattern = -1;  // of the patterns asked for
     QByteArray serviceId;
     QString headsign;
     std::vector<Call> calls;
@@ -60,10 +61,14 @@ bool isTime(QByteArrayView t) {
     return t[colon + 1] <= '5' && t[colon + 4] <= '5';
 }
 
-// The trips of the pattern: those of its route and direction that call at its stops in
-// its order, boarding allowed at the same ones. Feed::stopTimes is in trip and sequence
-// order once the patterns are built.
-QHash<QByteArray, int> patternTrips(const Feed& feed, const Pattern& pattern, QList<TripTimes>* trips) {
+// The trips of the patterns: those of a pattern's route and direction that call at its
+// stops in its order, boarding allowed at the same ones, each marked with its pattern.
+// Feed::stopTimes is in trip and sequence order once the patterns are built; one pass
+// finds the trips of every pattern.
+QHash<QByteArray, int> patternTrips(const Feed& feed, const QList<const Pattern*>& patterns, QList<TripTimes>* trips) {
+    QHash<QPair<int, int>, QList<int>> byRoute;  // (route, direction) -> patterns
+    for (qsizetype p = 0; p < patterns.size(); ++p)
+        byRoute[{patterns[p]->route, patterns[p]->direction}].append(int(p));
     QHash<QByteArray, int> byId;
     const auto& times = feed.stopTimes;
     for (size_t begin = 0; begin < times.size();) {
@@ -74,14 +79,19 @@ QHash<QByteArray, int> patternTrips(const Feed& feed, const Pattern& pattern, QL
             ++end;
         }
         const int t = int(times[begin].trip);
-        bool same = !repeated && feed.trips[t].route == pattern.route && feed.trips[t].direction == pattern.direction &&
-                    qsizetype(end - begin) == pattern.stops.size();
-        for (size_t i = begin; same && i < end; ++i)
-            same = int(times[i].stop) == pattern.stops[qsizetype(i - begin)] &&
-                   times[i].noPickup == pattern.noPickup[qsizetype(i - begin)];
-        if (same) {
-            byId.insert(feed.tripIds[t], int(trips->size()));
-            trips->append({t, {}, {}, {}});
+        const auto candidates = byRoute.constFind({feed.trips[t].route, feed.trips[t].direction});
+        if (!repeated && candidates != byRoute.constEnd()) {
+            for (const int p : *candidates) {
+                const Pattern& pattern = *patterns[p];
+                bool same = qsizetype(end - begin) == pattern.stops.size();
+                for (size_t i = begin; same && i < end; ++i)
+                    same = int(times[i].stop) == pattern.stops[qsizetype(i - begin)] &&
+                           times[i].noPickup == pattern.noPickup[qsizetype(i - begin)];
+                if (!same) continue;
+                byId.insert(feed.tripIds[t], int(trips->size()));
+                trips->append({t, p, {}, {}, {}});
+                break;
+            }
         }
         begin = end;
     }
@@ -134,11 +144,8 @@ bool readCalls(Source& source, const QHash<QByteArray, int>& byId, QList<TripTim
         (*trips)[i].calls.push_back(std::move(call));
     }
     if (!table->error().isEmpty()) return report->fail(table->error());
-    if (badTimes > 0) report->warnings << firstBad;
-    if (badTimes > 1)
-        report->warnings << text("stop_times.txt: %1 more times like the one above",
-                                 "stop_times.txt: ほかに同様の時刻が %1 あります")
-                                .arg(badTimes - 1);
+    if (badTimes > 0) report->warn(Kind::BadValue, firstBad);
+    for (int more = 1; more < badTimes; ++more) report->tally(Kind::BadValue);
     return true;
 }
 
@@ -187,10 +194,10 @@ bool readServices(Source& source, QHash<QByteArray, Service>* services, Report* 
         }
         if (!table->error().isEmpty()) return report->fail(table->error());
         if (dropped > 0)
-            report->warnings << text("calendar_dates.txt: %1 dates beyond %2 of one service are left out",
-                                     "calendar_dates.txt: 一つの運行日で %2 を超える %1 日は書きません")
-                                    .arg(dropped)
-                                    .arg(kMaxDates);
+            report->warn(Kind::Other, text("calendar_dates.txt: %1 dates beyond %2 of one service are left out",
+                                           "calendar_dates.txt: 一つの運行日で %2 を超える %1 日は書きません")
+                                          .arg(dropped)
+                                          .arg(kMaxDates));
     }
     return true;
 }
@@ -205,9 +212,10 @@ QByteArray field(const QString& s) {
 
 }  // namespace
 
-bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteArray* out, Report* report) {
+bool tripsFiles(Source& source, const Feed& feed, const QList<const Pattern*>& patterns, QList<QByteArray>* outs,
+                Report* report) {
     QList<TripTimes> trips;
-    const QHash<QByteArray, int> byId = patternTrips(feed, pattern, &trips);
+    const QHash<QByteArray, int> byId = patternTrips(feed, patterns, &trips);
     QHash<QByteArray, Service> services;
     if (!readTripFields(source, byId, &trips, report) || !readCalls(source, byId, &trips, report) ||
         !readServices(source, &services, report))
@@ -215,7 +223,7 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
     for (TripTimes& t : trips)
         std::stable_sort(t.calls.begin(), t.calls.end(),
                          [](const Call& a, const Call& b) { return a.sequence < b.sequence; });
-    // By first departure ("7:15:00" before "10:00:00"), then trip_id.
+    // By pattern, then first departure ("7:15:00" before "10:00:00"), then trip_id.
     const auto firstTime = [](const TripTimes& t) {
         for (const Call& c : t.calls) {
             const QByteArray& x = c.departure.isEmpty() ? c.arrival : c.departure;
@@ -223,36 +231,51 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
         }
         return QByteArray("99:99:99");
     };
-    std::stable_sort(trips.begin(), trips.end(), [&](const TripTimes& a, const TripTimes& b) {
-        const QByteArray ta = firstTime(a), tb = firstTime(b);
-        return ta != tb ? ta < tb : feed.tripIds[a.trip] < feed.tripIds[b.trip];
+    std::vector<QByteArray> first(size_t(trips.size()));
+    for (qsizetype i = 0; i < trips.size(); ++i) first[size_t(i)] = firstTime(trips[i]);
+    std::vector<qsizetype> order(size_t(trips.size()));
+    for (qsizetype i = 0; i < trips.size(); ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const TripTimes &ta = trips[a], &tb = trips[b];
+        if (ta.pattern != tb.pattern) return ta.pattern < tb.pattern;
+        return first[size_t(a)] != first[size_t(b)] ? first[size_t(a)] < first[size_t(b)]
+                                                    : feed.tripIds[ta.trip] < feed.tripIds[tb.trip];
     });
-    out->clear();
-    *out += kTripsHeader;
-    *out += '\n';
-    QSet<QByteArray> written;
+    outs->clear();
+    for (qsizetype p = 0; p < patterns.size(); ++p) outs->append(QByteArray(kTripsHeader) + '\n');
+    QList<QSet<QByteArray>> written(patterns.size());
     int unnamed = 0;
-    for (const TripTimes& t : trips) {
+    for (const qsizetype i : order) {
+        const TripTimes& t = trips[i];
         const Service s = services.value(t.serviceId);
         // K72 tells the trips apart by the id as written: one that is empty or reads as
         // another's (control characters become blanks) is left out.
         const QByteArray id = field(QString::fromUtf8(feed.tripIds[t.trip]));
-        if (id.isEmpty() || written.contains(id)) {
+        if (id.isEmpty() || written[t.pattern].contains(id)) {
             ++unnamed;
             continue;
         }
-        written.insert(id);
+        written[t.pattern].insert(id);
         const QByteArray head = id + ',' + field(QString::fromUtf8(t.serviceId)) + ',' + s.days + ',' + s.start + ',' +
                                 s.end + ',' + s.added.join(' ') + ',' + s.removed.join(' ') + ',' +
                                 field(t.headsign.left(kMaxHeadsign)) + ',';
-        for (size_t i = 0; i < t.calls.size(); ++i)
-            *out += head + QByteArray::number(qsizetype(i) + 1) + ',' + t.calls[i].arrival + ',' +
-                    t.calls[i].departure + '\n';
+        QByteArray& out = (*outs)[t.pattern];
+        for (size_t c = 0; c < t.calls.size(); ++c)
+            out += head + QByteArray::number(qsizetype(c) + 1) + ',' + t.calls[c].arrival + ',' + t.calls[c].departure +
+                   '\n';
     }
     if (unnamed > 0)
-        report->warnings << text("trips.txt: %1 trips without a trip_id of their own are left out of the timetable",
-                                 "trips.txt: 固有の trip_id がない便 %1 本は時刻表に書きません")
-                                .arg(unnamed);
+        report->warn(Kind::Other,
+                     text("trips.txt: %1 trips without a trip_id of their own are left out of the timetable",
+                          "trips.txt: 固有の trip_id がない便 %1 本は時刻表に書きません")
+                         .arg(unnamed));
+    return true;
+}
+
+bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteArray* out, Report* report) {
+    QList<QByteArray> outs;
+    if (!tripsFiles(source, feed, {&pattern}, &outs, report)) return false;
+    *out = outs.value(0);
     return true;
 }
 

@@ -20,5 +20,9 @@ extern const char* const kTripsHeader;
 // False with the reason in report->error when a table cannot be read; times that are
 // no times are left empty with a warning.
 bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteArray* out, Report* report);
+// The files of several patterns, one for each in their order; the tables are read once
+// for all of them.
+bool tripsFiles(Source& source, const Feed& feed, const QList<const Pattern*>& patterns, QList<QByteArray>* outs,
+                Report* report);
 
 }  // namespace gtfs

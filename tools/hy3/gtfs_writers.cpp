@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "announce/SpeechText.h"
 #include "platform/cp932.h"
 #include "tape.h"
 
@@ -42,20 +43,23 @@ QByteArray tapeFile(const QStringList& stops) {
     return out;
 }
 
-QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
-                        const QByteArray& existing) {
+QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from, const QByteArray& existing,
+                        int* leftOut) {
+    using announce::ReadingTable;
     const QString comment = QStringLiteral("# ") + QString(from).replace(u'\n', u' ').replace(u'\r', u' ');
     QStringList entries;
     QSet<QString> names;
     for (const auto& [name, reading] : readings) {
         // The reader splits at the first tab (or comma), trims blanks and skips '#' lines.
         if (name.isEmpty() || name.startsWith(u'#') || name.contains(u'\t') || hasControl(name) ||
-            hasControl(reading) || name.trimmed() != name)
+            hasControl(reading) || name.trimmed() != name || name.size() > ReadingTable::kMaxPhraseLength ||
+            reading.trimmed().size() > ReadingTable::kMaxReadingLength)
             continue;
         entries << name + u'\t' + reading.trimmed();
         names.insert(name);
     }
     QString out;
+    int kept = 0;  // entries of the file so far
     for (QString line : QString::fromUtf8(existing).split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
         const QString t = line.trimmed();
@@ -65,11 +69,24 @@ QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QS
             if (sep < 0) sep = t.indexOf(u',');
             if (sep > 0 && names.contains(t.left(sep).trimmed())) continue;
         }
+        if (!t.startsWith(u'#')) ++kept;
         out += line + u'\n';
     }
     out += comment + u'\n';
-    for (const QString& e : entries) out += e + u'\n';
-    return out.toUtf8();
+    // No more than K72 reads of the file.
+    QByteArray bytes = out.toUtf8();
+    int left = 0;
+    for (const QString& e : entries) {
+        const QByteArray line = e.toUtf8() + '\n';
+        if (kept >= ReadingTable::kMaxEntries || bytes.size() + line.size() > ReadingTable::kMaxTableBytes) {
+            ++left;
+            continue;
+        }
+        bytes += line;
+        ++kept;
+    }
+    if (leftOut) *leftOut = left;
+    return bytes;
 }
 
 }  // namespace gtfs

@@ -15,10 +15,12 @@ namespace gtfs {
 QByteArray tapeFile(const QStringList& stops);
 
 // "readings.txt": UTF-8, one "name<TAB>reading" per line, after a comment naming where
-// they come from. Names that the table's reader would not take whole are left out. The
-// lines of the folder's file so far (existing) are kept, other routes' readings among
-// them, except the entries for these names, which the new readings replace.
+// they come from. Names that the table's reader would not take whole (or would pass over
+// as too long) are left out. The lines of the folder's file so far (existing) are kept,
+// other routes' readings among them, except the entries for these names, which the new
+// readings replace. New entries past what K72 reads of the file (its bytes, its entries)
+// are left out and counted in *leftOut.
 QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
-                        const QByteArray& existing = {});
+                        const QByteArray& existing = {}, int* leftOut = nullptr);
 
 }  // namespace gtfs

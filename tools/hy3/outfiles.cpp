@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,16 +57,30 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
         auto temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
             QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         if (!temp->open()) return abandon(cannotWrite(f.path, temp->errorString()));
-        const qint64 written = temp->write(f.bytes);
-        // The write is buffered: a full disk shows at the flush or at the sync.
-        const bool flushed = written == f.bytes.size() && temp->flush();
-        if (!flushed || ::fsync(static_cast<int>(temp->handle())) != 0 ||
-            ::fchmod(static_cast<int>(temp->handle()), modeFor(exists ? &st : nullptr)) != 0) {
-            const QString why = flushed ? systemError() : temp->errorString();
-            return abandon(cannotWrite(f.path, why));
+        // Written straight to the descriptor, so that each failing call's own errno says why
+        // (a full disk shows at a write or at the sync below).
+        const int fd = static_cast<int>(temp->handle());
+        QString why;
+        for (qsizetype done = 0; done < f.bytes.size() && why.isEmpty();) {
+            const ssize_t n = ::write(fd, f.bytes.constData() + done, size_t(f.bytes.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n == 0)
+                why = output::text("nothing more could be written", "それ以上書けませんでした");
+            else if (errno != EINTR)
+                why = systemError();
         }
+        if (why.isEmpty() && ::fchmod(fd, modeFor(exists ? &st : nullptr)) != 0) why = systemError();
+        if (!why.isEmpty()) return abandon(cannotWrite(f.path, why));
+        // Its way to the disk starts now, beside the others'; the sync below waits for it.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         temps.push_back(std::move(temp));
     }
+    // Synced only when all are written: the file system then commits them together rather
+    // than once for each file.
+    for (size_t i = 0; i < temps.size(); ++i)
+        if (::fsync(static_cast<int>(temps[i]->handle())) != 0)
+            return abandon(cannotWrite(files[static_cast<qsizetype>(i)].path, systemError()));
 
     for (size_t i = 0; i < temps.size(); ++i) {
         const QString& path = files[static_cast<qsizetype>(i)].path;

@@ -12,8 +12,8 @@ struct OutputFile {
     QByteArray bytes;
 };
 
-// Writes every file under a temporary name beside its target, checks each write, the
-// flush to the disk and the close, and only then renames them over their targets. A
+// Writes every file under a temporary name beside its target, checks each write and then
+// each file's flush to the disk, and only then renames them over their targets. A
 // target that exists and is not a regular file (a folder, a FIFO, a device node) is
 // refused before anything is written. False with the reason in *error; no temporary file
 // is left behind, and no target is touched unless a rename itself failed after others.
