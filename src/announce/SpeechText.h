@@ -68,25 +68,26 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table);
 using WordEnds = std::function<QList<qsizetype>(const QString& text)>;
 
 // The text cut after each "、", "。", "！", "？" and line end; pieces without
-// anything to speak are dropped, blanks at either end trimmed. A first piece
-// longer than firstMax characters is cut once more after its first particle
-// (は, が, を, で, に, へ following a kanji or katakana word), so that the
-// first sound comes soon also for a long sentence without a comma. A first
-// piece still longer than kFirstPhraseMax is cut at the last end of a word
-// within that length (by wordEnds; without one, or without a word end there,
-// at that length). Pieces longer than kMaxPhrase characters are cut into
-// pieces of that length (an engine reads one line of a bounded length at a
-// time). No cut falls inside a surrogate pair or before a combining mark.
-// Open JTalk makes the wave of a phrase whole before it is heard: twenty
-// characters of kanji take it about 0.2 s, so that the first sound comes
-// within 0.3 s of the press whatever the text (bench/speech_bench).
-constexpr int kMaxPhrase = 120;
+// anything to speak are dropped, blanks at either end trimmed. Open JTalk keeps its
+// timing only for a few tens of characters without a pause (past about 35 every sound
+// drawls, and its time to make the wave grows faster than the text): a piece longer than
+// kMaxPhrase characters is cut into phrases of at most that length, each at the last
+// end of a word within it (by wordEnds), so that no cut falls inside a word. Only where
+// there is no analyser, or one word is longer than that, is a piece cut at the length.
+// The first phrase is shorter, so that the first sound comes soon: a first piece longer
+// than firstMax characters ends after its first particle (は, が, を, で, に, へ, a word of
+// its own, following a word in kanji or katakana) within kFirstPhraseMax characters, else,
+// when longer than kFirstPhraseMax, at the last word end within that length. firstMax 0
+// leaves the first phrase as the others. No cut falls inside a surrogate pair or before a
+// combining mark. The analyser is asked about a window of twice the length a cut may take,
+// never the whole text. Open JTalk makes the wave of a phrase whole before it is heard:
+// twenty characters of kanji take it about 0.2 s, so that the first sound comes within
+// 0.3 s of the press whatever the text (bench/speech_bench).
+constexpr int kMaxPhrase = 30;
 constexpr int kFirstPhraseMax = 20;
+QStringList cutPhrases(const QString& text, int firstMax = 0, const WordEnds& wordEnds = {});
+// The phrases of a whole announcement: cutPhrases with its first phrase shortened.
 QStringList splitPhrases(const QString& text, int firstMax = 12, const WordEnds& wordEnds = {});
-// The two halves of splitPhrases: the cut after the pauses and the line ends, with
-// overlong pieces cut to kMaxPhrase; and the first phrase shortened.
-QStringList cutPhrases(const QString& text);
-void shortenFirstPhrase(QStringList& phrases, int firstMax = 12, const WordEnds& wordEnds = {});
 
 // The phrases of one announcement, prepared (prepareForSpeech) and cut (splitPhrases) a
 // piece of the text at a time, so that each step's work and what it yields stay bounded
