@@ -83,7 +83,7 @@ QString readNumber(QStringView digits) {
     return s;
 }
 
-QString readDigits(const QString& text, bool katakana) {
+QString readDigits(const QString& text, bool katakana, Replacements* trace) {
     QString out;
     out.reserve(text.size() * 2);
     qsizetype i = 0;
@@ -108,6 +108,7 @@ QString readDigits(const QString& text, bool katakana) {
             while (k < text.size() && isDigit(text[k])) fraction += text[k++];
             const QString r = readNumber(digits) + u"てん"_qs + readDigitByDigit(fraction);
             out += katakana ? toKatakana(r) : r;
+            if (trace) trace->append({text.mid(i, k - i), katakana ? toKatakana(r) : r, ReadingSource::Number, {}});
             i = k;
             continue;
         }
@@ -122,12 +123,13 @@ QString readDigits(const QString& text, bool katakana) {
             j += counted.consumed;
         }
         out += katakana ? toKatakana(r) : r;
+        if (trace) trace->append({text.mid(i, j - i), katakana ? toKatakana(r) : r, ReadingSource::Number, {}});
         i = j;
     }
     return out;
 }
 
-bool ReadingTable::load(const QString& path) {
+bool ReadingTable::load(const QString& path, ReadingSource source) {
     QFile f;
     QString error;
     if (!platform::openRegularFile(path, &f, &error)) {
@@ -149,30 +151,32 @@ bool ReadingTable::load(const QString& path) {
         read.append({phrase.toString(), reading.toString()});
         if (read.size() == kMaxEntries) break;
     }
-    addAll(read);
+    addAll(read, {source, path});
     return true;
 }
 
-void ReadingTable::add(const QString& phrase, const QString& reading) {
+void ReadingTable::add(const QString& phrase, const QString& reading, ReadingSource source) {
     if (phrase.isEmpty()) return;
-    addAll({{phrase, reading}});
+    addAll({{phrase, reading}}, {source, {}});
 }
 
-void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries) {
+void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries, const Origin& origin) {
     for (const auto& [phrase, reading] : entries) {
         if (phrase.isEmpty()) continue;
         const auto found = readings_.find(phrase);
         if (found != readings_.end()) {
             *found = reading;  // the later reading
+            origins_[phrase] = origin;
         } else if (readings_.size() < kMaxEntries) {
             readings_.insert(phrase, reading);
+            origins_.insert(phrase, origin);
             ++lengths_[phrase.size()];
             for (QChar c : phrase) units_.set(c.unicode());
         }
     }
 }
 
-QString ReadingTable::apply(const QString& text, bool katakana) const {
+QString ReadingTable::apply(const QString& text, bool katakana, Replacements* trace) const {
     if (readings_.isEmpty()) return text;
     // At each place the longest phrase that stands there: one look-up for each length
     // of phrase the table holds, whatever its size. At most one phrase of a length can
@@ -186,6 +190,10 @@ QString ReadingTable::apply(const QString& text, bool katakana) const {
             const auto found = readings_.constFind(text.mid(i, length));
             if (found == readings_.constEnd()) continue;
             out += katakana ? toKatakana(*found) : *found;
+            if (trace) {
+                const Origin origin = origins_.value(found.key());
+                trace->append({found.key(), katakana ? toKatakana(*found) : *found, origin.source, origin.file});
+            }
             i += length;
             matched = true;
             break;
@@ -195,8 +203,8 @@ QString ReadingTable::apply(const QString& text, bool katakana) const {
     return out;
 }
 
-QString prepareForSpeech(const QString& text, const ReadingTable& table) {
-    return readDigits(table.apply(text, true), true);
+QString prepareForSpeech(const QString& text, const ReadingTable& table, Replacements* trace) {
+    return readDigits(table.apply(text, true, trace), true, trace);
 }
 
 namespace {
@@ -331,11 +339,11 @@ qsizetype PhraseSource::pieceEnd() const {
     return end;
 }
 
-QStringList PhraseSource::next() {
+QStringList PhraseSource::next(Replacements* trace) {
     if (atEnd()) return {};
     const qsizetype end = pieceEnd();
     const QStringList phrases =
-        cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_), first_ ? firstMax_ : 0, wordEnds_);
+        cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_, trace), first_ ? firstMax_ : 0, wordEnds_);
     at_ = end;
     if (!phrases.isEmpty()) first_ = false;
     return phrases;
