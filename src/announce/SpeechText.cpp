@@ -334,9 +334,9 @@ qsizetype PhraseSource::pieceEnd() const {
         const QChar c = text_[end - 1];
         if (cuts.contains(c) && !table_.inPhrase(c)) return end;
     }
-    qsizetype end = limit;
-    while (end > at_ + 1 && !cutsCleanly(text_, end)) --end;
-    return end;
+    // Else at the last word end before the length, as a phrase is cut.
+    const qsizetype from = std::max(at_, limit - kMaxPhrase);
+    return cutWithin(text_, from, limit - from, wordEndsNear(text_, from, limit - from, wordEnds_));
 }
 
 QStringList PhraseSource::next(Replacements* trace) {

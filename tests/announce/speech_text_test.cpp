@@ -181,10 +181,12 @@ TEST(SpeechText, LongPhrasesCutAtTheLastWordEndWithinTheLimit) {
     QString text;
     for (int i = 0; i < 350; ++i) text += word;  // 2100 characters
     QList<qsizetype> asked;
+    // Each word ends with its ス, wherever the text shown begins.
     const WordEnds everyWord = [&](const QString& t) {
         asked << t.size();
         QList<qsizetype> ends;
-        for (qsizetype e = word.size(); e <= t.size(); e += word.size()) ends << e;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == word.back()) ends << i + 1;
         return ends;
     };
     const QStringList phrases = splitPhrases(text, 12, everyWord);
@@ -199,6 +201,12 @@ TEST(SpeechText, LongPhrasesCutAtTheLastWordEndWithinTheLimit) {
         << "at the last one within the limit";
     ASSERT_FALSE(asked.isEmpty());
     for (qsizetype n : asked) EXPECT_LE(n, 2 * kMaxPhrase + 1) << "the analyser is not given the whole text";
+    // Read a piece at a time, also where a piece ends without a pause.
+    PhraseSource source(text, ReadingTable(), 12, everyWord);
+    QStringList pieces;
+    while (!source.atEnd()) pieces += source.next();
+    EXPECT_EQ(pieces.join(QString()), text);
+    for (const QString& p : pieces) EXPECT_EQ(p.size() % word.size(), 0) << "cut at word ends only";
 
     // Without an analyser, or without a word end within the limit, at the limit itself.
     const QString digits = readDigits(QString(40, u'7'), true);
