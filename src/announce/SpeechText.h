@@ -96,8 +96,8 @@ using WordEnds = std::function<QList<qsizetype>(const QString& text)>;
 // end of a word within it (by wordEnds), so that no cut falls inside a word. Only where
 // there is no analyser, or one word is longer than that, is a piece cut at the length.
 // The first phrase is shorter, so that the first sound comes soon: a first piece longer
-// than firstMax characters ends after its first particle (は, が, を, で, に, へ, a word of
-// its own, following a word in kanji or katakana) within kFirstPhraseMax characters, else,
+// than firstMax characters ends after its first particle (は, が, を, で, に, へ following a
+// word in kanji or katakana; by wordEnds, a word of its own) within kFirstPhraseMax characters, else,
 // when longer than kFirstPhraseMax, at the last word end within that length. firstMax 0
 // leaves the first phrase as the others. No cut falls inside a surrogate pair or before a
 // combining mark. The analyser is asked about a window of twice the length a cut may take,
@@ -116,8 +116,8 @@ QStringList splitPhrases(const QString& text, int firstMax = 12, const WordEnds&
 // after the last "、", "。", "！", "？", "!", "?" or line end within that length that no
 // phrase of the reading table holds; the readings, the numbers and the phrases then come
 // out as those of the whole text. Where the text has no such place within that length,
-// the piece ends at the length itself, and only there may the phrases differ from the
-// whole text's.
+// the piece ends at the last word end before the length (as a phrase is cut), and only
+// there may the phrases differ from the whole text's.
 class PhraseSource {
 public:
     static constexpr qsizetype kPieceLength = 1024;
