@@ -71,22 +71,17 @@ QStringList tapeFiles(const QString& folder) {
 
 }  // namespace
 
-QList<Spoken> spokenEntries(const mdlR_Tape::TapeTable& table, const announce::ReadingTable& readings,
-                            const announce::WordEnds& wordEnds, const announce::SpeechEngine* engine) {
-    QList<Spoken> entries;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        Spoken s;
-        s.line = int(i) + 1;
-        s.text = table[i].Text;
-        // A piece at a time, as the back end reads an announcement.
-        announce::PhraseSource source(s.text, readings, kFirstMax, wordEnds);
-        while (!source.atEnd()) s.phrases += source.next(&s.replaced);
-        if (engine) {
-            for (const QString& p : s.phrases) s.kana << engine->reading(p);
-        }
-        entries << s;
+Spoken spokenEntry(const QString& text, const announce::ReadingTable& readings, const announce::WordEnds& wordEnds,
+                   const announce::SpeechEngine* engine) {
+    Spoken s;
+    s.text = text;
+    // A piece at a time, as the back end reads an announcement.
+    announce::PhraseSource source(text, readings, kFirstMax, wordEnds);
+    while (!source.atEnd()) s.phrases += source.next(&s.replaced);
+    if (engine) {
+        for (const QString& p : s.phrases) s.kana << engine->reading(p);
     }
-    return entries;
+    return s;
 }
 
 int say(QStringList args) {
@@ -174,9 +169,14 @@ int say(QStringList args) {
             status = output::fail(located(file, refusal));
             continue;
         }
-        QString out = output::fileName(file) + u'\n';
-        for (const Spoken& s : spokenEntries(table, readings, wordEnds, engine)) out += describe(s);
-        output::print(stdout, out);
+        // Entry by entry as each is read, so that a long file shows how far it has come.
+        output::print(stdout, output::fileName(file) + u'\n');
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            Spoken s = spokenEntry(table[i].Text, readings, wordEnds, engine);
+            s.line = int(i) + 1;
+            output::print(stdout, describe(s));
+            std::fflush(stdout);
+        }
     }
     return status;
 }

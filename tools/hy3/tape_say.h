@@ -26,10 +26,10 @@ struct Spoken {
     announce::Replacements replaced;  // what the pre-pass replaced, and from where
 };
 
-// The entries of a table as K72 speaks them with these readings, cut at the words of
-// wordEnds; read by engine when given.
-QList<Spoken> spokenEntries(const mdlR_Tape::TapeTable& table, const announce::ReadingTable& readings,
-                            const announce::WordEnds& wordEnds, const announce::SpeechEngine* engine);
+// One entry's text as K72 speaks it with these readings, cut at the words of wordEnds; read
+// by engine when given.
+Spoken spokenEntry(const QString& text, const announce::ReadingTable& readings, const announce::WordEnds& wordEnds,
+                   const announce::SpeechEngine* engine);
 
 // Runs "hy3 tp say ARGS"; returns the exit status (2 for wrong arguments, 1 when a file
 // cannot be read).
