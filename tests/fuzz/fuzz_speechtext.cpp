@@ -9,8 +9,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int firstMax = in.take<uint8_t>();
     const QString text = QString::fromUtf8(in.rest());  // valid UTF-16: a broken sequence becomes U+FFFD
 
-    const QString read = announce::readDigits(text, in.take<uint8_t>() & 1);
+    const bool katakana = in.take<uint8_t>() & 1;
+    announce::Replacements trace;
+    const QString read = announce::readDigits(text, katakana, &trace);
     FUZZ_CHECK(read.isValidUtf16());
+    // The numbers reported change nothing of what is read, and stand in the text in their order.
+    FUZZ_CHECK(read == announce::readDigits(text, katakana));
+    qsizetype at = 0;
+    for (const announce::Replacement& r : trace) {
+        FUZZ_CHECK(r.source == announce::ReadingSource::Number && !r.written.isEmpty());
+        at = text.indexOf(r.written, at);
+        FUZZ_CHECK(at >= 0);
+        at += r.written.size();
+    }
     // An analyser that ends a word after every character of odd code, anywhere in what it is shown,
     // also inside a surrogate pair or before a combining mark.
     const announce::WordEnds oddEnds = [](const QString& t) {
