@@ -2,7 +2,8 @@
 // mix, for a twenty-character announcement, with each engine: on a back end
 // that has spoken before, and on the first press after the back end was made;
 // and with Open JTalk for texts without a pause (a sentence of twenty-one
-// characters, two thousand characters, forty digits).
+// characters, two thousand characters, forty digits, a route announcement of 268
+// characters); and the time Open JTalk takes over each phrase of that announcement.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "announce/AudioBackend.h"
 #include "announce/MecabEspeakEngine.h"
 #include "announce/OpenJTalkEngine.h"
+#include "announce/SoundModule.h"
 #include "announce/SpeechAudioOutput.h"
 #include "announce/mdlR_Tape.h"
 #include "bench_support.h"
@@ -46,6 +48,14 @@ const QString kUnbroken = QStringLiteral("お降りの方はお近くのボタ�
 // Two thousand characters without a comma, a stop or a particle to cut after, and forty digits.
 const QString kLong = QStringLiteral("中央病院前経由市役所前行き").repeated(160).left(2000);
 const QString kDigits = QStringLiteral("1234567890").repeated(4);
+// A route bus announcement of 268 characters without a single pause.
+const QString kNoPause = QStringLiteral(
+    "毎度ご乗車ありがとうございます次は市役所前です市役所前でお降りの方はお近くの降車ボタンでお知らせくださ"
+    "いバスが完全に停車してから席をお立ちくださいこのバスは中央病院前経由駅前行きです優先席付近では携帯電話の"
+    "電源をお切りくださいお年寄りや体の不自由な方に席をお譲りくださいお忘れ物のないようご注意くださいまた走行"
+    "中は危険ですので車内を移動なさらないようお願いいたします運賃は後払いです整理券をお取りくださいICカードを"
+    "ご利用のお客様は乗車時と降車時にカードをカードリーダーにタッチしてください千円札の両替ができますのでどう"
+    "ぞご利用ください");
 
 void loadTape(const QString& text) {
     static QTemporaryDir dir;
@@ -114,13 +124,40 @@ void BM_SpeechStartOpenJTalkFirstPress(benchmark::State& s) { speechStart(s, tru
 void BM_SpeechStartOpenJTalkUnbroken(benchmark::State& s) { speechStart(s, true, false, kUnbroken); }
 void BM_SpeechStartOpenJTalkLong(benchmark::State& s) { speechStart(s, true, false, kLong); }
 void BM_SpeechStartOpenJTalkDigits(benchmark::State& s) { speechStart(s, true, false, kDigits); }
+void BM_SpeechStartOpenJTalkNoPause(benchmark::State& s) { speechStart(s, true, false, kNoPause); }
 void BM_SpeechStartMecabEspeak(benchmark::State& s) { speechStart(s, false, false); }
+
+// Every phrase of the 268 characters without a pause made by Open JTalk one after another, cut
+// as the back end cuts them (MeCab in the sound module): the time of the whole and, as a counter,
+// of the slowest phrase, which the engine's timeout must never reach.
+void BM_OpenJTalkPhrasesOfNoPause(benchmark::State& state) {
+    const OpenJTalkEngine engine;
+    SoundModule* module = soundModule();
+    if (!engine.available() || !module) {
+        state.SkipWithError("Open JTalk or the sound module not available");
+        return;
+    }
+    const QStringList phrases = splitPhrases(prepareForSpeech(kNoPause, ReadingTable()), 12,
+                                             [module](const QString& t) { return module->wordEnds(t); });
+    double slowest = 0;
+    for (auto _ : state) {
+        for (const QString& p : phrases) {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(engine.synthesize(p, {}));
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    state.counters["phrases"] = double(phrases.size());
+    state.counters["slowest_phrase_ms"] = slowest;
+}
 void BM_SpeechStartMecabEspeakFirstPress(benchmark::State& s) { speechStart(s, false, true); }
 BENCHMARK(BM_SpeechStartOpenJTalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SpeechStartOpenJTalkFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpeechStartOpenJTalkUnbroken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpeechStartOpenJTalkLong)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SpeechStartOpenJTalkDigits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SpeechStartOpenJTalkNoPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenJTalkPhrasesOfNoPause)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpeechStartMecabEspeak)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SpeechStartMecabEspeakFirstPress)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -97,29 +97,6 @@ QString MecabEspeakEngine::reading(const QString& text) const {
     return result;
 }
 
-QList<qsizetype> MecabEspeakEngine::wordEnds(const QString& text) const {
-    QList<qsizetype> ends;
-    if (!d->tagger) return ends;
-    const QByteArray utf8 = text.toUtf8();
-    std::lock_guard lock(d->mecab);
-    MeCab::Lattice* lattice = d->model->createLattice();
-    lattice->set_sentence(utf8.constData());
-    if (d->tagger->parse(lattice)) {
-        // MeCab counts bytes of UTF-8; the characters are counted alongside.
-        qsizetype bytes = 0, chars = 0;
-        for (const MeCab::Node* n = lattice->bos_node(); n; n = n->next) {
-            if (n->stat == MECAB_BOS_NODE || n->stat == MECAB_EOS_NODE) continue;
-            const qsizetype end = (n->surface - lattice->sentence()) + qsizetype(n->length);
-            if (end <= bytes || end > utf8.size()) continue;
-            chars += QString::fromUtf8(utf8.constData() + bytes, end - bytes).size();
-            bytes = end;
-            ends << chars;
-        }
-    }
-    delete lattice;
-    return ends;
-}
-
 QByteArray MecabEspeakEngine::synthesize(const QString& text, const SpeechSettings& settings,
                                          const Cancelled& cancelled) const {
     const int rate = espeakRate();

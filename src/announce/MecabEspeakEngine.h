@@ -26,9 +26,6 @@ public:
                           const Cancelled& cancelled) const override;
     // The pronunciation MeCab gives, in katakana; punctuation kept.
     QString reading(const QString& text) const override;
-    // Where MeCab ends each word of text (character positions, ascending); empty
-    // without a dictionary.
-    QList<qsizetype> wordEnds(const QString& text) const;
 
 private:
     struct Impl;

@@ -116,7 +116,7 @@ bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArr
     p.setProgram(program_);
     p.setArguments(args);
     p.start(QIODevice::ReadWrite);
-    if (!p.waitForStarted(kTimeoutMs)) return false;
+    if (!p.waitForStarted(timeoutMs_)) return false;
     // One line of input: the program reads its first line only.
     QString line = text;
     line.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -127,9 +127,13 @@ bool OpenJTalkEngine::run(const QStringList& args, const QString& text, QByteArr
     clock.start();
     while (!p.waitForFinished(kPollMs)) {
         if (p.state() == QProcess::NotRunning) break;
-        if ((cancelled && cancelled()) || clock.elapsed() > kTimeoutMs) {
+        const bool late = clock.elapsed() > timeoutMs_;
+        if ((cancelled && cancelled()) || late) {
             p.kill();
             p.waitForFinished(1000);
+            if (late)
+                qCDebug(platform::logSpeech).noquote()
+                    << "Open JTalk gave no result within" << timeoutMs_ << "ms and was stopped; passed over:" << line;
             return false;
         }
     }

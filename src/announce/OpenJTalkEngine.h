@@ -21,6 +21,7 @@ QStringList speechDataFolders();
 class OpenJTalkEngine : public SpeechEngine {
 public:
     static constexpr const char* kDefaultDictionary = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
+    // A phrase of kMaxPhrase characters takes well under a second, also on one busy processor.
     static constexpr int kTimeoutMs = 10000;
     static constexpr int kPollMs = 5;  // how often a cancel is looked for
 
@@ -40,6 +41,9 @@ public:
 
     // Full path of a voice by name, empty when unknown.
     QString voicePath(const QString& name) const;
+    // How long a phrase may take before the program is stopped and the phrase passed over
+    // (with a line in the developer log); kTimeoutMs unless set.
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
 private:
     // Runs the program with args and text on its standard input; false when it
@@ -52,6 +56,7 @@ private:
     QString dictionary_;
     QStringList voiceNames_;
     QStringList voicePaths_;
+    int timeoutMs_ = kTimeoutMs;
 };
 
 }  // namespace announce

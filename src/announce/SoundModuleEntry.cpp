@@ -2,6 +2,7 @@
 // and the MeCab + espeak-ng engine behind the program's interfaces.
 #include "announce/AudioBackend.h"
 #include "announce/MecabEspeakEngine.h"
+#include "announce/MecabWords.h"
 #include "announce/SoundModule.h"
 
 namespace {
@@ -13,7 +14,7 @@ public:
         return std::make_unique<announce::MecabEspeakEngine>(dictionary);
     }
     // MeCab maps its dictionary in well under a millisecond: made for each text, kept for none.
-    QList<qsizetype> wordEnds(const QString& text) override { return announce::MecabEspeakEngine().wordEnds(text); }
+    QList<qsizetype> wordEnds(const QString& text) override { return announce::MecabWords().wordEnds(text); }
 };
 
 }  // namespace

@@ -72,6 +72,17 @@ QStringList SpeechBackend::readingTableFiles(const QString& routeTable) {
     return files;
 }
 
+ReadingTable SpeechBackend::loadReadings(const QString& routeTable) {
+    ReadingTable table;
+    const QStringList files = readingTableFiles(routeTable);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const bool own = i == files.size() - 1;
+        const bool route = !routeTable.isEmpty() && i == files.size() - 2;
+        table.load(files[i], own ? ReadingSource::Operator : route ? ReadingSource::Route : ReadingSource::Program);
+    }
+    return table;
+}
+
 std::vector<std::unique_ptr<SpeechEngine>> SpeechBackend::defaultEngines() {
     std::vector<std::unique_ptr<SpeechEngine>> engines;
     engines.push_back(std::make_unique<OpenJTalkEngine>());
@@ -99,7 +110,7 @@ SpeechBackend::SpeechBackend(SpeechOutput& output, std::vector<std::unique_ptr<S
                              QString settingsFile)
     : output_(output), engines_(std::move(engines)), settingsFile_(std::move(settingsFile)) {
     settings_ = loadSpeechSettings(settingsFile_);
-    for (const QString& f : readingTableFiles()) readings_.load(f);
+    readings_ = loadReadings();
     output_.setVolume(settings_.volume);
     pool_.setMaxThreadCount(kWorkers);
     pump_.setInterval(kPumpMs);
@@ -136,8 +147,7 @@ void SpeechBackend::setRouteFolder(const QString& folder) {
                                         : QString();
     if (stamp == routeTable_) return;
     routeTable_ = stamp;
-    readings_ = ReadingTable();
-    for (const QString& f : readingTableFiles(stamp.isEmpty() ? QString() : file.absoluteFilePath())) readings_.load(f);
+    readings_ = loadReadings(stamp.isEmpty() ? QString() : file.absoluteFilePath());
 }
 
 void SpeechBackend::stop() {

@@ -43,6 +43,9 @@ public:
     // then the route's table routeTable when given, then the operator's own
     // "K72/readings.txt" in the configuration folder, whose readings win.
     static QStringList readingTableFiles(const QString& routeTable = {});
+    // Those tables read, each with where its readings come from (the program's own tables,
+    // the route's, the operator's).
+    static ReadingTable loadReadings(const QString& routeTable = {});
 
     // Null when no engine can speak or the output has no device.
     static std::unique_ptr<SpeechBackend> create(SpeechOutput& output,

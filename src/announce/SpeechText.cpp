@@ -83,7 +83,7 @@ QString readNumber(QStringView digits) {
     return s;
 }
 
-QString readDigits(const QString& text, bool katakana) {
+QString readDigits(const QString& text, bool katakana, Replacements* trace) {
     QString out;
     out.reserve(text.size() * 2);
     qsizetype i = 0;
@@ -108,6 +108,7 @@ QString readDigits(const QString& text, bool katakana) {
             while (k < text.size() && isDigit(text[k])) fraction += text[k++];
             const QString r = readNumber(digits) + u"てん"_qs + readDigitByDigit(fraction);
             out += katakana ? toKatakana(r) : r;
+            if (trace) trace->append({text.mid(i, k - i), katakana ? toKatakana(r) : r, ReadingSource::Number, {}});
             i = k;
             continue;
         }
@@ -122,12 +123,13 @@ QString readDigits(const QString& text, bool katakana) {
             j += counted.consumed;
         }
         out += katakana ? toKatakana(r) : r;
+        if (trace) trace->append({text.mid(i, j - i), katakana ? toKatakana(r) : r, ReadingSource::Number, {}});
         i = j;
     }
     return out;
 }
 
-bool ReadingTable::load(const QString& path) {
+bool ReadingTable::load(const QString& path, ReadingSource source) {
     QFile f;
     QString error;
     if (!platform::openRegularFile(path, &f, &error)) {
@@ -149,30 +151,32 @@ bool ReadingTable::load(const QString& path) {
         read.append({phrase.toString(), reading.toString()});
         if (read.size() == kMaxEntries) break;
     }
-    addAll(read);
+    addAll(read, {source, path});
     return true;
 }
 
-void ReadingTable::add(const QString& phrase, const QString& reading) {
+void ReadingTable::add(const QString& phrase, const QString& reading, ReadingSource source) {
     if (phrase.isEmpty()) return;
-    addAll({{phrase, reading}});
+    addAll({{phrase, reading}}, {source, {}});
 }
 
-void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries) {
+void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries, const Origin& origin) {
     for (const auto& [phrase, reading] : entries) {
         if (phrase.isEmpty()) continue;
         const auto found = readings_.find(phrase);
         if (found != readings_.end()) {
             *found = reading;  // the later reading
+            origins_[phrase] = origin;
         } else if (readings_.size() < kMaxEntries) {
             readings_.insert(phrase, reading);
+            origins_.insert(phrase, origin);
             ++lengths_[phrase.size()];
             for (QChar c : phrase) units_.set(c.unicode());
         }
     }
 }
 
-QString ReadingTable::apply(const QString& text, bool katakana) const {
+QString ReadingTable::apply(const QString& text, bool katakana, Replacements* trace) const {
     if (readings_.isEmpty()) return text;
     // At each place the longest phrase that stands there: one look-up for each length
     // of phrase the table holds, whatever its size. At most one phrase of a length can
@@ -186,6 +190,10 @@ QString ReadingTable::apply(const QString& text, bool katakana) const {
             const auto found = readings_.constFind(text.mid(i, length));
             if (found == readings_.constEnd()) continue;
             out += katakana ? toKatakana(*found) : *found;
+            if (trace) {
+                const Origin origin = origins_.value(found.key());
+                trace->append({found.key(), katakana ? toKatakana(*found) : *found, origin.source, origin.file});
+            }
             i += length;
             matched = true;
             break;
@@ -195,36 +203,17 @@ QString ReadingTable::apply(const QString& text, bool katakana) const {
     return out;
 }
 
-QString prepareForSpeech(const QString& text, const ReadingTable& table) {
-    return readDigits(table.apply(text, true), true);
+QString prepareForSpeech(const QString& text, const ReadingTable& table, Replacements* trace) {
+    return readDigits(table.apply(text, true, trace), true, trace);
 }
 
 namespace {
 
 // Whether a phrase may end before text[at]: not inside a surrogate pair, not before a combining mark.
-bool cutsCleanly(const QString& text, qsizetype at) {
+bool cutsCleanly(QStringView text, qsizetype at) {
     if (at <= 0 || at >= text.size()) return false;
     if (text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) return false;
     return !text[at].isMark();
-}
-
-// Where a first phrase longer than kFirstPhraseMax is cut: the last word end within that
-// length, else the last clean place.
-qsizetype firstCut(const QString& phrase, const WordEnds& wordEnds) {
-    if (wordEnds) {
-        // The analyser sees a little beyond the limit, so that the last word within it is whole;
-        // not the whole text, which may be thousands of characters.
-        qsizetype look = std::min<qsizetype>(phrase.size(), 2 * kFirstPhraseMax);
-        if (look < phrase.size() && phrase[look].isLowSurrogate()) ++look;
-        qsizetype best = 0;
-        for (qsizetype end : wordEnds(phrase.left(look))) {
-            if (end <= kFirstPhraseMax && end > best && cutsCleanly(phrase, end)) best = end;
-        }
-        if (best > 0) return best;
-    }
-    qsizetype at = kFirstPhraseMax;
-    while (at > 1 && !cutsCleanly(phrase, at)) --at;
-    return at;
 }
 
 // Whether a piece holds anything to speak: a letter or a digit, by code point (a kanji
@@ -241,30 +230,77 @@ void appendPiece(QStringList& phrases, QStringView piece) {
     if (speakable(piece)) phrases.append(piece.toString());
 }
 
-// The first phrase cut in two before its character at.
-void splitFirst(QStringList& phrases, qsizetype at) {
-    const QString first = phrases.takeFirst();
-    QStringList cut;
-    appendPiece(cut, QStringView(first).left(at));
-    appendPiece(cut, QStringView(first).mid(at));
-    phrases = cut + phrases;
+// The word ends within a window of the text from position from: the analyser sees twice the
+// length a cut may take, so that the last word within that length is whole, and never the
+// whole text, which may be long. Positions are those of the text; empty without an analyser
+// or where it cannot tell.
+QList<qsizetype> wordEndsNear(const QString& text, qsizetype from, qsizetype limit, const WordEnds& wordEnds) {
+    if (!wordEnds) return {};
+    qsizetype look = std::min<qsizetype>(text.size() - from, 2 * limit);
+    if (from + look < text.size() && text[from + look].isLowSurrogate()) ++look;
+    QList<qsizetype> ends = wordEnds(text.mid(from, look));
+    for (qsizetype& e : ends) e += from;
+    return ends;
+}
+
+// Where a piece of text that goes on beyond from + limit is cut: the last word end within
+// that length, else (no analyser, or one word longer than that) the last clean place.
+qsizetype cutWithin(const QString& text, qsizetype from, qsizetype limit, const QList<qsizetype>& ends) {
+    const qsizetype most = from + limit;
+    qsizetype best = 0;
+    for (qsizetype e : ends) {
+        if (e > from && e <= most && e > best && cutsCleanly(text, e)) best = e;
+    }
+    if (best > 0) return best;
+    qsizetype at = most;
+    while (at > from + 1 && !cutsCleanly(text, at)) --at;
+    return at;
+}
+
+// Where the first phrase of an announcement ends after its first particle: は, が, を, で,
+// に, へ after a word in kanji or katakana, a word of its own by the analyser (in できます or
+// につき the kana is no particle). Without word ends, after the first such kana. 0 for none
+// within kFirstPhraseMax characters.
+qsizetype particleCut(QStringView text, const QList<qsizetype>& ends) {
+    static const QString particles = u"はがをでにへ"_qs;
+    const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
+    for (qsizetype i = 3; i + 4 < text.size() && i < kFirstPhraseMax; ++i) {
+        if (!particles.contains(text[i]) || isHiragana(text[i - 1]) || !text[i - 1].isLetter()) continue;
+        if (ends.isEmpty() || (ends.contains(i) && ends.contains(i + 1))) return i + 1;
+    }
+    return 0;
+}
+
+// Appends the phrases of one piece between pauses (trimmed): the first phrase of an
+// announcement short, every other at most kMaxPhrase characters, each cut at a word end.
+void cutPiece(QStringList& phrases, const QString& piece, int firstMax, const WordEnds& wordEnds) {
+    if (!speakable(piece)) return;
+    qsizetype at = 0;
+    if (phrases.isEmpty() && firstMax > 0 && piece.size() > firstMax) {
+        const QList<qsizetype> ends = wordEndsNear(piece, 0, kFirstPhraseMax, wordEnds);
+        qsizetype cut = particleCut(piece, ends);
+        if (cut == 0 && piece.size() > kFirstPhraseMax) cut = cutWithin(piece, 0, kFirstPhraseMax, ends);
+        if (cut > 0) {
+            appendPiece(phrases, QStringView(piece).left(cut));
+            at = cut;
+        }
+    }
+    while (piece.size() - at > kMaxPhrase) {
+        const qsizetype cut = cutWithin(piece, at, kMaxPhrase, wordEndsNear(piece, at, kMaxPhrase, wordEnds));
+        appendPiece(phrases, QStringView(piece).mid(at, cut - at));
+        at = cut;
+    }
+    appendPiece(phrases, QStringView(piece).mid(at));
 }
 
 }  // namespace
 
-QStringList cutPhrases(const QString& text) {
+QStringList cutPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
     auto flush = [&] {
-        const QString t = current.trimmed();
-        const bool any = speakable(t);
-        for (qsizetype at = 0; any && at < t.size();) {
-            qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
-            while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
-            appendPiece(phrases, QStringView(t).mid(at, length));
-            at += length;
-        }
+        cutPiece(phrases, current.trimmed(), firstMax, wordEnds);
         current.clear();
     };
     for (QChar c : text) {
@@ -279,27 +315,8 @@ QStringList cutPhrases(const QString& text) {
     return phrases;
 }
 
-void shortenFirstPhrase(QStringList& phrases, int firstMax, const WordEnds& wordEnds) {
-    if (!phrases.isEmpty() && phrases.front().size() > firstMax) {
-        const QString first = phrases.front();
-        static const QString particles = u"はがをでにへ"_qs;
-        const auto isHiragana = [](QChar c) { return c.unicode() >= 0x3041 && c.unicode() <= 0x309F; };
-        for (qsizetype i = 3; i + 4 < first.size(); ++i) {
-            if (particles.contains(first[i]) && !isHiragana(first[i - 1]) && first[i - 1].isLetter()) {
-                splitFirst(phrases, i + 1);
-                break;
-            }
-        }
-    }
-    if (!phrases.isEmpty() && phrases.front().size() > kFirstPhraseMax) {
-        splitFirst(phrases, firstCut(phrases.front(), wordEnds));
-    }
-}
-
 QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
-    QStringList phrases = cutPhrases(text);
-    shortenFirstPhrase(phrases, firstMax, wordEnds);
-    return phrases;
+    return cutPhrases(text, firstMax, wordEnds);
 }
 
 PhraseSource::PhraseSource(QString text, ReadingTable table, int firstMax, WordEnds wordEnds)
@@ -317,20 +334,18 @@ qsizetype PhraseSource::pieceEnd() const {
         const QChar c = text_[end - 1];
         if (cuts.contains(c) && !table_.inPhrase(c)) return end;
     }
-    qsizetype end = limit;
-    while (end > at_ + 1 && !cutsCleanly(text_, end)) --end;
-    return end;
+    // Else at the last word end before the length, as a phrase is cut.
+    const qsizetype from = std::max(at_, limit - kMaxPhrase);
+    return cutWithin(text_, from, limit - from, wordEndsNear(text_, from, limit - from, wordEnds_));
 }
 
-QStringList PhraseSource::next() {
+QStringList PhraseSource::next(Replacements* trace) {
     if (atEnd()) return {};
     const qsizetype end = pieceEnd();
-    QStringList phrases = cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_));
+    const QStringList phrases =
+        cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_, trace), first_ ? firstMax_ : 0, wordEnds_);
     at_ = end;
-    if (first_ && !phrases.isEmpty()) {
-        shortenFirstPhrase(phrases, firstMax_, wordEnds_);
-        first_ = false;
-    }
+    if (!phrases.isEmpty()) first_ = false;
     return phrases;
 }
 

@@ -225,6 +225,41 @@ TEST_F(SpeechBackendTest, ALongTextWithoutPausesStartsWithAPhraseCutBetweenWords
     EXPECT_EQ(first, u"こんどつぎはしやくしょまえですおおりの"_qs) << first.toStdString();
 }
 
+// A phrase the engine does not finish in time is stopped, said in the developer log, and
+// passed over: the phrases after it are spoken.
+TEST_F(SpeechBackendTest, APhraseThatTimesOutIsLoggedAndTheRestSpoken) {
+    // A stand-in Open JTalk that hangs on a phrase holding 遅 and gives a wave for any other.
+    const QString wave = dir.write("tone.wav", soundtest::toneWav(1000, 100));
+    QFile script(dir.path() + "/open_jtalk");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nline=$(cat)\ncase \"$line\" in *\xe9\x81\x85*) exec sleep 60;; esac\nexec cat '" +
+                 QFile::encodeName(wave) + "'\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(dir.path()).mkpath("dic");
+    dir.write("dic/sys.dic", {});
+    QDir(dir.path()).mkpath("voices");
+    dir.write("voices/v.htsvoice", "not a voice");
+    auto openJTalk =
+        std::make_unique<OpenJTalkEngine>(script.fileName(), dir.path() + "/dic", QStringList{dir.path() + "/voices"});
+    openJTalk->setTimeoutMs(2000);  // far beyond what the others take, also on a busy machine
+    std::vector<std::unique_ptr<SpeechEngine>> engines;
+    engines.push_back(std::move(openJTalk));
+    auto speech = SpeechBackend::create(out, std::move(engines), dir.path() + "/speech.ini");
+    ASSERT_TRUE(speech);
+    speech->readings() = ReadingTable();
+    testsupport::LogCapture log;
+    speech->speak(u"次は、遅い便、市役所前です。"_qs);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            out.isPlaying = false;
+            return !speech->speaking();
+        },
+        30000));
+    EXPECT_EQ(out.played.size(), 2) << "次は、 and 市役所前です。";
+    EXPECT_TRUE(log.has("k72.speech", {"2000 ms", "遅い便、"}));
+}
+
 TEST_F(SpeechBackendTest, EmptyTextAndFailedPhrases) {
     auto speech = make();
     ASSERT_TRUE(speech);

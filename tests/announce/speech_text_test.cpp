@@ -166,33 +166,47 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
         EXPECT_EQ(splitPhrases(text), (QStringList{u"ア"_qs, u"イ"_qs}));
     }
     const QStringList longOne = splitPhrases(QString(300, QChar(u'あ')));
-    ASSERT_EQ(longOne.size(), 4) << "an overlong piece is cut to lengths an engine takes whole";
+    ASSERT_EQ(longOne.size(), 1 + (300 - kFirstPhraseMax + kMaxPhrase - 1) / kMaxPhrase)
+        << "an overlong piece is cut to lengths an engine reads in time";
     EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
-    EXPECT_EQ(longOne[1].size(), kMaxPhrase - kFirstPhraseMax) << "the rest of the first piece";
+    for (const QString& p : longOne.mid(1, longOne.size() - 2)) EXPECT_EQ(p.size(), kMaxPhrase);
     EXPECT_EQ(longOne.join(QString()).size(), 300);
 }
 
-// A first phrase of any length without a pause is cut at the last word end
-// within kFirstPhraseMax characters, so that its sound comes soon; the rest
-// follows whole.
-TEST(SpeechText, LongFirstPhraseCutAtTheLastWordEndWithinTheLimit) {
+// A text of any length without a pause is cut at the last word end within kFirstPhraseMax
+// characters, so that its first sound comes soon, and then at the last word end within
+// kMaxPhrase characters, again and again.
+TEST(SpeechText, LongPhrasesCutAtTheLastWordEndWithinTheLimit) {
     const QString word = u"ノリアイバス"_qs;  // six characters a word, no particle to cut after
     QString text;
     for (int i = 0; i < 350; ++i) text += word;  // 2100 characters
     QList<qsizetype> asked;
+    // Each word ends with its ス, wherever the text shown begins.
     const WordEnds everyWord = [&](const QString& t) {
         asked << t.size();
         QList<qsizetype> ends;
-        for (qsizetype e = word.size(); e <= t.size(); e += word.size()) ends << e;
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == word.back()) ends << i + 1;
         return ends;
     };
     const QStringList phrases = splitPhrases(text, 12, everyWord);
     ASSERT_GE(phrases.size(), 2);
     EXPECT_EQ(phrases[0].size(), kFirstPhraseMax / word.size() * word.size()) << "the last word end within the limit";
     EXPECT_EQ(phrases.join(QString()), text);
-    for (const QString& p : phrases) EXPECT_LE(p.size(), kMaxPhrase);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_LE(asked[0], 2 * kFirstPhraseMax + 1) << "the analyser is not given the whole text";
+    for (const QString& p : phrases) {
+        EXPECT_LE(p.size(), kMaxPhrase);
+        EXPECT_EQ(p.size() % word.size(), 0) << "cut at word ends only";
+    }
+    EXPECT_EQ(phrases.size(), 1 + (text.size() - phrases[0].size() + kMaxPhrase - 1) / kMaxPhrase)
+        << "at the last one within the limit";
+    ASSERT_FALSE(asked.isEmpty());
+    for (qsizetype n : asked) EXPECT_LE(n, 2 * kMaxPhrase + 1) << "the analyser is not given the whole text";
+    // Read a piece at a time, also where a piece ends without a pause.
+    PhraseSource source(text, ReadingTable(), 12, everyWord);
+    QStringList pieces;
+    while (!source.atEnd()) pieces += source.next();
+    EXPECT_EQ(pieces.join(QString()), text);
+    for (const QString& p : pieces) EXPECT_EQ(p.size() % word.size(), 0) << "cut at word ends only";
 
     // Without an analyser, or without a word end within the limit, at the limit itself.
     const QString digits = readDigits(QString(40, u'7'), true);

@@ -11,6 +11,7 @@
 #include "output.h"
 #include "platform/cp932.h"
 #include "platform/safeopen.h"
+#include "tape_say.h"
 
 namespace tape {
 namespace {
@@ -104,13 +105,6 @@ QString where(int line, int field) {
     if (line <= 0) return {};
     return field > 0 ? text("line %1, field %2", "%1 行目 %2 欄").arg(line).arg(field)
                      : text("line %1", "%1 行目").arg(line);
-}
-
-// The problem as one line for standard error: "FILE line L, field F: message".
-QString located(const QString& file, const TapeProblem& p) {
-    const QString place = where(p.line, p.field);
-    return place.isEmpty() ? QStringLiteral("%1: %2").arg(output::fileName(file), message(p))
-                           : text("%1 %2: %3", "%1 の %2: %3").arg(output::fileName(file), place, message(p));
 }
 
 QString tapeJson(const Finding& f) {
@@ -286,9 +280,11 @@ int runCheck(const QStringList& args) {
 }  // namespace
 
 QStringList usageLines() {
-    return {text("hy3 tp pack [--encoding=utf-8|cp932] IN.csv OUTtp.csv", "hy3 tp pack [--encoding=utf-8|cp932] 入力.csv 出力tp.csv"),
+    return {text("hy3 tp pack [--encoding=utf-8|cp932] IN.csv OUTtp.csv",
+                 "hy3 tp pack [--encoding=utf-8|cp932] 入力.csv 出力tp.csv"),
             text("hy3 tp dump INtp.csv", "hy3 tp dump 入力tp.csv"),
-            text("hy3 tp check [--json] [--] FILEtp.csv...", "hy3 tp check [--json] [--] ファイルtp.csv...")};
+            text("hy3 tp check [--json] [--] FILEtp.csv...", "hy3 tp check [--json] [--] ファイルtp.csv..."),
+            text("hy3 tp say FOLDER|FILEtp.csv [--route NO]", "hy3 tp say フォルダー|ファイルtp.csv [--route 番号]")};
 }
 
 QList<Finding> checkFile(const QString& path) {
@@ -341,6 +337,12 @@ QList<Finding> checkFile(const QString& path) {
     return findings;
 }
 
+QString located(const QString& file, const TapeProblem& p) {
+    const QString place = where(p.line, p.field);
+    return place.isEmpty() ? QStringLiteral("%1: %2").arg(output::fileName(file), message(p))
+                           : text("%1 %2: %3", "%1 の %2: %3").arg(output::fileName(file), place, message(p));
+}
+
 QString quoteText(const QString& t) {
     const bool needs = t.contains(u',') || t.contains(u'"') || t.startsWith(u' ') || t.startsWith(u'\t') ||
                        t.endsWith(u' ') || t.endsWith(u'\t');
@@ -355,6 +357,7 @@ int run(const QStringList& args) {
     if (command == QLatin1String("pack")) return pack(args.mid(1));
     if (command == QLatin1String("dump")) return dump(args.mid(1));
     if (command == QLatin1String("check")) return runCheck(args.mid(1));
+    if (command == QLatin1String("say")) return say(args.mid(1));
     output::print(stderr, output::usage(usageLines()));
     return 2;
 }

@@ -5,10 +5,12 @@
 //                                                 file as K72 reads it out (CP932, CR LF)
 //   hy3 tp dump IN                                what K72 reads, as UTF-8 text
 //   hy3 tp check [--json] [--] FILE...            exit 0 clean, 1 warnings, 2 errors
+//   hy3 tp say FOLDER|FILE [--route NO]           what K72 speaks for each entry (tape_say.h)
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "announce/mdlR_Tape.h"
 #include "check.h"
 
 namespace tape {
@@ -23,6 +25,9 @@ int run(const QStringList& args);
 // makes K72 refuse it, warnings for what it reads otherwise than it looks. row is the
 // line, column the field (1 the text, 2 the step mark, 3 the sound flag).
 QList<check::Finding> checkFile(const QString& path);
+
+// A problem of an announcement file as one line: "FILE line L, field F: message".
+QString located(const QString& file, const mdlR_Tape::TapeProblem& problem);
 
 // The text of an entry as a field that K72's reader reads back as that text: quoted
 // (quotes doubled) when it holds a comma or a quote or begins or ends with a blank.
