@@ -23,10 +23,16 @@ QString readNumber(QStringView digits);
 // with its point) replaced by its reading, read together with the counter
 // after it where that changes the reading (see NumberCounters.h: "1分"
 // いっぷん, "1人" ひとり, "20日" はつか, "9時" くじ).
-// The readings are in hiragana, or in katakana when asked.
+// The readings are in hiragana, or in katakana when asked. For an engine
+// whose dictionary gives digits no reading (MeCab with IPADIC); Open JTalk
+// reads digits better than kana put in their place.
 QString readDigits(const QString& text, bool katakana = false);
 
-// Phrases and their readings, applied longest phrase first. A table file has
+// Phrases and their readings, applied longest phrase first; a phrase whose last
+// character begins another phrase of the table that reaches further is not
+// taken ("ご乗車の方" in "ご乗車の方向" with "方向" in the table). A phrase is found
+// whatever the width of its digits, letters and katakana ("3丁目" in "３丁目"),
+// and the text outside it stays as written. A table file has
 // one entry per line, "phrase<TAB>reading" or "phrase,reading", in UTF-8;
 // blank lines and lines starting with '#' are skipped.
 class ReadingTable {
@@ -44,12 +50,13 @@ public:
     // reading). A phrase already present takes the later reading.
     bool load(const QString& path);
     void add(const QString& phrase, const QString& reading);
-    // The text with each phrase replaced by its reading, in katakana when asked.
+    // The text with each phrase replaced by its reading; when asked, in katakana as an
+    // engine is to read it (long vowels as ー, ノ as の).
     QString apply(const QString& text, bool katakana = false) const;
     int size() const { return int(readings_.size()); }
     // Whether some phrase of the table holds the character: where none does, no phrase
     // found in a text stands across it.
-    bool inPhrase(QChar c) const { return units_[c.unicode()]; }
+    bool inPhrase(QChar c) const;
 
 private:
     void addAll(const QList<QPair<QString, QString>>& entries);
@@ -58,9 +65,10 @@ private:
     std::bitset<0x10000> units_;                        // the UTF-16 units the phrases hold
 };
 
-// The table, then the digits. The readings put in are in katakana, so that
-// the engines' dictionaries take each as one word and do not cut a particle
-// after it into the word ("かたは" would read は as ハ).
+// The table, then the numbers the dictionary misreads (NumberMends.h). The
+// readings put in are in katakana, so that the engines' dictionaries take each
+// as one word and do not cut a particle after it into the word ("かたは" would
+// read は as ハ).
 QString prepareForSpeech(const QString& text, const ReadingTable& table);
 
 // Where the words of a text end (character positions, ascending), as a

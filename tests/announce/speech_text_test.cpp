@@ -139,13 +139,13 @@ TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
     EXPECT_GE(table.size(), 3);
     EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs),
               QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
-    EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリノカタ"));
+    EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリのカタ"));
 }
 
 TEST(SpeechText, PreparedTextPutsReadingsInKatakana) {
     ReadingTable table;
     table.add(u"お降りの方"_qs, u"おおりのかた"_qs);
-    EXPECT_EQ(prepareForSpeech(u"お降りの方は3番へ"_qs, table), QString::fromUtf16(u"オオリノカタはサン番へ"));
+    EXPECT_EQ(prepareForSpeech(u"お降りの方は3番へ"_qs, table), QString::fromUtf16(u"オオリのカタは3番へ"));
 }
 
 TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
