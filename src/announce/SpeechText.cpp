@@ -254,6 +254,13 @@ QString prepareForSpeech(const QString& text, const ReadingTable& table) {
 
 namespace {
 
+// Whether a text has anything to speak: a letter or a digit, by code point (a kanji
+// outside the basic plane is a letter too).
+bool speakable(QStringView text) {
+    const QList<uint> points = text.toUcs4();
+    return std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
+}
+
 // Whether a phrase may end before text[at]: not inside a surrogate pair, not before a combining mark.
 bool cutsCleanly(const QString& text, qsizetype at) {
     if (at <= 0 || at >= text.size()) return false;
@@ -288,14 +295,12 @@ QStringList cutPhrases(const QString& text) {
     QString current;
     auto flush = [&] {
         const QString t = current.trimmed();
-        // By code point: a kanji outside the basic plane is a letter too.
-        const QList<uint> points = t.toUcs4();
-        const bool speakable =
-            std::any_of(points.begin(), points.end(), [](uint c) { return QChar::isLetterOrNumber(c); });
-        for (qsizetype at = 0; speakable && at < t.size();) {
+        const bool any = speakable(t);
+        for (qsizetype at = 0; any && at < t.size();) {
             qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
             while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
-            phrases.append(t.mid(at, length));
+            // A stretch of blanks or marks within an overlong piece has nothing to speak.
+            if (const QString piece = t.mid(at, length); speakable(piece)) phrases.append(piece);
             at += length;
         }
         current.clear();
@@ -320,7 +325,7 @@ void shortenFirstPhrase(QStringList& phrases, int firstMax, const WordEnds& word
         for (qsizetype i = 3; i + 4 < first.size(); ++i) {
             if (particles.contains(first[i]) && !isHiragana(first[i - 1]) && first[i - 1].isLetter()) {
                 phrases.front() = first.left(i + 1);
-                phrases.insert(1, first.mid(i + 1));
+                if (const QString rest = first.mid(i + 1); speakable(rest)) phrases.insert(1, rest);
                 break;
             }
         }
@@ -329,7 +334,7 @@ void shortenFirstPhrase(QStringList& phrases, int firstMax, const WordEnds& word
         const QString first = phrases.front();
         const qsizetype at = firstCut(first, wordEnds);
         phrases.front() = first.left(at);
-        phrases.insert(1, first.mid(at));
+        if (const QString rest = first.mid(at); speakable(rest)) phrases.insert(1, rest);
     }
 }
 

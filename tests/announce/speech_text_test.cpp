@@ -164,6 +164,9 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
     EXPECT_EQ(longOne[1].size(), kMaxPhrase - kFirstPhraseMax) << "the rest of the first piece";
     EXPECT_EQ(longOne.join(QString()).size(), 300);
+    // Blanks inside an overlong piece: no phrase of them alone.
+    const QString blanks = u"あ"_qs.repeated(19) + QString(150, u'\f') + u"い"_qs;
+    EXPECT_EQ(splitPhrases(blanks), (QStringList{u"あ"_qs.repeated(19) + u'\f', QString(49, u'\f') + u"い"_qs}));
 }
 
 // A first phrase of any length without a pause is cut at the last word end
