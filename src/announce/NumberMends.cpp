@@ -10,6 +10,9 @@ int digitValue(QChar c) {
     return -1;
 }
 bool isDigit(QChar c) { return digitValue(c) >= 0; }
+// The dictionary reads up to sixteen digits as a number (up to 兆); beyond, with units
+// nobody says (京, 垓 ...).
+constexpr qsizetype kMaxWholeDigits = 16;
 bool isColon(QChar c) { return c == u':' || c == u'：'; }
 bool isLatin(QChar c) {
     const char16_t u = c.unicode();
@@ -72,7 +75,16 @@ QList<TextChange> numberChanges(QStringView text) {
             i = end;
             continue;
         }
-        if (readTime(text, i, end, &hour, &minutes, &length)) {
+        if (end - i > kMaxWholeDigits) {
+            // Beyond what is read as one number: digit by digit, as the dictionary reads
+            // groups joined by hyphens (a telephone number).
+            QString r;
+            for (qsizetype at = i; at < end; at += 4) {
+                if (at > i) r += u'-';
+                r += text.mid(at, 4);
+            }
+            changes.append({i, end - i, r});
+        } else if (readTime(text, i, end, &hour, &minutes, &length)) {
             QString r = hour == 0 ? u"零時"_qs : QString::number(hour) + u"時"_qs;
             if (minutes > 0) r += QString::number(minutes) + u"分"_qs;
             changes.append({i, length, r});

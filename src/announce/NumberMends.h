@@ -11,7 +11,9 @@
 // - before 区間 and 系統 a number ending in 1, 6, 8, 10 or 100 takes its
 //   short form ("1区間" いっくかん, "10系統" じゅっけいとう);
 // - the metre sign "m" after a number, which the dictionary drops, becomes
-//   "メートル".
+//   "メートル";
+// - a run of more than sixteen digits is read digit by digit (handed on in
+//   groups of four joined by hyphens, as a telephone number is read).
 #include <QList>
 #include <QString>
 #include <QStringView>

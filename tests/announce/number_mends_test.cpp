@@ -50,6 +50,8 @@ TEST(NumberMends, OnlyWhatTheDictionaryMisreadsIsRewritten) {
         {u"1100区間", u"1000ひゃっ区間"},
         {u"50m先", u"50メートル先"},
         {u"100ｍ", u"100メートル"},
+        {u"1234567890123456", u"1234567890123456"},
+        {u"12345678901234567", u"1234-5678-9012-3456-7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mendNumbers(QString::fromUtf16(c.text)), QString::fromUtf16(c.handedOn))
