@@ -299,8 +299,9 @@ QStringList cutPhrases(const QString& text) {
         for (qsizetype at = 0; any && at < t.size();) {
             qsizetype length = std::min<qsizetype>(kMaxPhrase, t.size() - at);
             while (at + length < t.size() && length > 1 && !cutsCleanly(t, at + length)) --length;
-            // A stretch of blanks or marks within an overlong piece has nothing to speak.
-            if (const QString piece = t.mid(at, length); speakable(piece)) phrases.append(piece);
+            // Each cut of an overlong piece trimmed in turn; one of blanks or marks alone has
+            // nothing to speak.
+            if (const QString piece = t.mid(at, length).trimmed(); speakable(piece)) phrases.append(piece);
             at += length;
         }
         current.clear();

@@ -166,7 +166,9 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(longOne.join(QString()).size(), 300);
     // Blanks inside an overlong piece: no phrase of them alone.
     const QString blanks = u"あ"_qs.repeated(19) + QString(150, u'\f') + u"い"_qs;
-    EXPECT_EQ(splitPhrases(blanks), (QStringList{u"あ"_qs.repeated(19) + u'\f', QString(49, u'\f') + u"い"_qs}));
+    EXPECT_EQ(splitPhrases(blanks), (QStringList{u"あ"_qs.repeated(19), u"い"_qs}));
+    const QString marks = QString(130, u'|') + QString(150, u'\t') + u"う"_qs;
+    EXPECT_EQ(splitPhrases(marks), QStringList{u"う"_qs}) << "no phrase of marks, none starting with blanks";
 }
 
 // A first phrase of any length without a pause is cut at the last word end
