@@ -202,9 +202,9 @@ void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries) {
         const QString phrase = lookupFolded(written);
         const auto found = readings_.find(phrase);
         if (found != readings_.end()) {
-            *found = reading;  // the later reading
+            *found = {reading, engineKana(reading)};  // the later reading
         } else if (readings_.size() < kMaxEntries) {
-            readings_.insert(phrase, reading);
+            readings_.insert(phrase, {reading, engineKana(reading)});
             ++lengths_[phrase.size()];
             for (QChar c : phrase) units_.set(c.unicode());
         }
@@ -236,7 +236,7 @@ QString ReadingTable::apply(const QString& text, bool katakana) const {
             // A phrase whose last character begins a longer one (方 of 方向 after ご乗車の方)
             // gives way to it: that word goes on beyond the phrase.
             if (length > 1 && longerFrom(i + length - 1, i + length)) continue;
-            out += katakana ? engineKana(*found) : *found;
+            out += katakana ? found->second : found->first;
             i += length;
             matched = true;
             break;

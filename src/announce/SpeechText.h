@@ -60,7 +60,7 @@ public:
 
 private:
     void addAll(const QList<QPair<QString, QString>>& entries);
-    QHash<QString, QString> readings_;                   // by phrase
+    QHash<QString, QPair<QString, QString>> readings_;  // by phrase: as written, and for an engine
     std::map<qsizetype, int, std::greater<>> lengths_;  // how many phrases of each length, longest first
     std::bitset<0x10000> units_;                        // the UTF-16 units the phrases hold
 };
