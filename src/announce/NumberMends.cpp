@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/NumberMends.h"
 
+#include <algorithm>
+
 namespace announce {
 namespace {
 
@@ -81,7 +83,7 @@ QList<TextChange> numberChanges(QStringView text) {
             QString r;
             for (qsizetype at = i; at < end; at += 4) {
                 if (at > i) r += u'-';
-                r += text.mid(at, 4);
+                r += text.mid(at, std::min<qsizetype>(4, end - at));
             }
             changes.append({i, end - i, r});
         } else if (readTime(text, i, end, &hour, &minutes, &length)) {

@@ -52,6 +52,7 @@ TEST(NumberMends, OnlyWhatTheDictionaryMisreadsIsRewritten) {
         {u"100ｍ", u"100メートル"},
         {u"1234567890123456", u"1234567890123456"},
         {u"12345678901234567", u"1234-5678-9012-3456-7"},
+        {u"12345678901234567番𠮷", u"1234-5678-9012-3456-7番𠮷"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(mendNumbers(QString::fromUtf16(c.text)), QString::fromUtf16(c.handedOn))
