@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "announce/SpeechText.h"
+
 namespace announce {
 namespace {
 
@@ -70,7 +72,8 @@ QStringList MecabEspeakEngine::voices() const {
 
 QString MecabEspeakEngine::reading(const QString& text) const {
     if (!d->tagger) return {};
-    const QByteArray utf8 = text.toUtf8();
+    // MeCab gives digits no reading: numbers go in as kana, read with their counters.
+    const QByteArray utf8 = readDigits(text, true).toUtf8();
     QString result;
     std::lock_guard lock(d->mecab);
     MeCab::Lattice* lattice = d->model->createLattice();

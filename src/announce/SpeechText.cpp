@@ -6,6 +6,7 @@
 #include <array>
 
 #include "announce/NumberCounters.h"
+#include "announce/NumberMends.h"
 #include "announce/SpeechEngine.h"
 #include "platform/devlog.h"
 #include "platform/safeopen.h"
@@ -129,6 +130,43 @@ QString readDigits(const QString& text, bool katakana, Replacements* trace) {
     return out;
 }
 
+namespace {
+
+// The character as a table phrase is looked up: full-width digits and letters as ASCII,
+// half-width katakana as full width (NFKC, where it gives one character).
+QChar lookupFolded(QChar c) {
+    if (c.decompositionTag() == QChar::NoDecomposition) return c;
+    const QString n = QString(c).normalized(QString::NormalizationForm_KC);
+    return n.size() == 1 ? n[0] : c;
+}
+
+QString lookupFolded(const QString& text) {
+    QString s = text;
+    for (QChar& c : s) c = lookupFolded(c);
+    return s;
+}
+
+bool endsInRow(QChar c, QStringView row) { return row.contains(c); }
+
+// A reading as the engine is to take it: katakana, so that it stays one word; a long
+// vowel written ー (トウ トー, ケイ ケー), as the dictionary writes it, since the engine
+// speaks a katakana ウ or イ as a vowel of its own; and ノ as の, which the dictionary
+// may otherwise take for a symbol and drop.
+QString engineKana(const QString& reading) {
+    static const QString oOrU = u"オコゴソゾトドノホボポモヨロョォウクグスズツヅヌフブプムユルュゥ"_qs;
+    static const QString e = u"エケゲセゼテデネヘベペメレェ"_qs;
+    QString k = toKatakana(reading);
+    for (qsizetype i = 1; i < k.size(); ++i) {
+        if ((k[i] == u'ウ' && endsInRow(k[i - 1], oOrU)) || (k[i] == u'イ' && endsInRow(k[i - 1], e))) k[i] = u'ー';
+    }
+    for (qsizetype i = 0; i < k.size(); ++i) {
+        if (k[i] == u'ノ' && (i + 1 == k.size() || k[i + 1] != u'ー')) k[i] = u'の';
+    }
+    return k;
+}
+
+}  // namespace
+
 bool ReadingTable::load(const QString& path, ReadingSource source) {
     QFile f;
     QString error;
@@ -161,14 +199,15 @@ void ReadingTable::add(const QString& phrase, const QString& reading, ReadingSou
 }
 
 void ReadingTable::addAll(const QList<QPair<QString, QString>>& entries, const Origin& origin) {
-    for (const auto& [phrase, reading] : entries) {
-        if (phrase.isEmpty()) continue;
+    for (const auto& [written, reading] : entries) {
+        if (written.isEmpty()) continue;
+        const QString phrase = lookupFolded(written);
         const auto found = readings_.find(phrase);
         if (found != readings_.end()) {
-            *found = reading;  // the later reading
+            *found = {reading, engineKana(reading)};  // the later reading
             origins_[phrase] = origin;
         } else if (readings_.size() < kMaxEntries) {
-            readings_.insert(phrase, reading);
+            readings_.insert(phrase, {reading, engineKana(reading)});
             origins_.insert(phrase, origin);
             ++lengths_[phrase.size()];
             for (QChar c : phrase) units_.set(c.unicode());
@@ -181,18 +220,31 @@ QString ReadingTable::apply(const QString& text, bool katakana, Replacements* tr
     // At each place the longest phrase that stands there: one look-up for each length
     // of phrase the table holds, whatever its size. At most one phrase of a length can
     // match at a place, so no order among phrases of one length matters.
+    const QString folded = lookupFolded(text);
+    // Whether a phrase of two or more characters starts at `at` and reaches past `end`.
+    const auto longerFrom = [&](qsizetype at, qsizetype end) {
+        for (const auto& [length, count] : lengths_) {
+            if (length < 2 || at + length <= end || length > text.size() - at) continue;
+            if (readings_.contains(folded.mid(at, length))) return true;
+        }
+        return false;
+    };
     QString out;
     qsizetype i = 0;
     while (i < text.size()) {
         bool matched = false;
         for (const auto& [length, count] : lengths_) {
             if (length > text.size() - i) continue;
-            const auto found = readings_.constFind(text.mid(i, length));
+            const auto found = readings_.constFind(folded.mid(i, length));
             if (found == readings_.constEnd()) continue;
-            out += katakana ? toKatakana(*found) : *found;
+            // A phrase whose last character begins a longer one (方 of 方向 after ご乗車の方)
+            // gives way to it: that word goes on beyond the phrase.
+            if (length > 1 && longerFrom(i + length - 1, i + length)) continue;
+            const QString& reading = katakana ? found->second : found->first;
+            out += reading;
             if (trace) {
                 const Origin origin = origins_.value(found.key());
-                trace->append({found.key(), katakana ? toKatakana(*found) : *found, origin.source, origin.file});
+                trace->append({text.mid(i, length), reading, origin.source, origin.file});
             }
             i += length;
             matched = true;
@@ -203,8 +255,15 @@ QString ReadingTable::apply(const QString& text, bool katakana, Replacements* tr
     return out;
 }
 
+bool ReadingTable::inPhrase(QChar c) const { return units_[lookupFolded(c).unicode()]; }
+
 QString prepareForSpeech(const QString& text, const ReadingTable& table, Replacements* trace) {
-    return readDigits(table.apply(text, true, trace), true, trace);
+    const QString read = table.apply(text, true, trace);
+    const QList<TextChange> changes = numberChanges(read);
+    if (trace)
+        for (const TextChange& c : changes)
+            trace->append({read.mid(c.start, c.length), c.replacement, ReadingSource::Number, {}});
+    return applyChanges(read, changes);
 }
 
 namespace {

@@ -36,11 +36,17 @@ QString readNumber(QStringView digits);
 // with its point) replaced by its reading, read together with the counter
 // after it where that changes the reading (see NumberCounters.h: "1分"
 // いっぷん, "1人" ひとり, "20日" はつか, "9時" くじ).
-// The readings are in hiragana, or in katakana when asked. Each number read is appended to
-// trace when given.
+// The readings are in hiragana, or in katakana when asked. For an engine
+// whose dictionary gives digits no reading (MeCab with IPADIC); Open JTalk
+// reads digits better than kana put in their place. Each number read is
+// appended to trace when given.
 QString readDigits(const QString& text, bool katakana = false, Replacements* trace = nullptr);
 
-// Phrases and their readings, applied longest phrase first. A table file has
+// Phrases and their readings, applied longest phrase first; a phrase whose last
+// character begins another phrase of the table that reaches further is not
+// taken ("ご乗車の方" in "ご乗車の方向" with "方向" in the table). A phrase is found
+// whatever the width of its digits, letters and katakana ("3丁目" in "３丁目"),
+// and the text outside it stays as written. A table file has
 // one entry per line, "phrase<TAB>reading" or "phrase,reading", in UTF-8;
 // blank lines and lines starting with '#' are skipped.
 class ReadingTable {
@@ -59,13 +65,14 @@ public:
     // file's readings come from, for the trace of apply.
     bool load(const QString& path, ReadingSource source = ReadingSource::Program);
     void add(const QString& phrase, const QString& reading, ReadingSource source = ReadingSource::Program);
-    // The text with each phrase replaced by its reading, in katakana when asked; each
-    // replacement appended to trace when given.
+    // The text with each phrase replaced by its reading; when asked, in katakana as an
+    // engine is to read it (long vowels as ー, ノ as の); each replacement appended to
+    // trace when given.
     QString apply(const QString& text, bool katakana = false, Replacements* trace = nullptr) const;
     int size() const { return int(readings_.size()); }
     // Whether some phrase of the table holds the character: where none does, no phrase
     // found in a text stands across it.
-    bool inPhrase(QChar c) const { return units_[c.unicode()]; }
+    bool inPhrase(QChar c) const;
 
 private:
     struct Origin {
@@ -73,15 +80,16 @@ private:
         QString file;
     };
     void addAll(const QList<QPair<QString, QString>>& entries, const Origin& origin);
-    QHash<QString, QString> readings_;                   // by phrase
-    QHash<QString, Origin> origins_;                     // by phrase: where its reading comes from
+    QHash<QString, QPair<QString, QString>> readings_;  // by phrase: as written, and for an engine
+    QHash<QString, Origin> origins_;                    // by phrase: where its reading comes from
     std::map<qsizetype, int, std::greater<>> lengths_;  // how many phrases of each length, longest first
     std::bitset<0x10000> units_;                        // the UTF-16 units the phrases hold
 };
 
-// The table, then the digits. The readings put in are in katakana, so that
-// the engines' dictionaries take each as one word and do not cut a particle
-// after it into the word ("かたは" would read は as ハ).
+// The table, then the numbers the dictionary misreads (NumberMends.h). The
+// readings put in are in katakana, so that the engines' dictionaries take each
+// as one word and do not cut a particle after it into the word ("かたは" would
+// read は as ハ). What was replaced, and from where, is appended to trace when given.
 QString prepareForSpeech(const QString& text, const ReadingTable& table, Replacements* trace = nullptr);
 
 // Where the words of a text end (character positions, ascending), as a

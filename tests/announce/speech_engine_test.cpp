@@ -121,11 +121,14 @@ TEST_P(Engines, ReadingsAreTheJapaneseReadings) {
         QString got = engine->reading(prepareForSpeech(QString::fromUtf16(c.text), table));
         got.remove(u'、').remove(u'。');
         QString want = QString::fromUtf16(c.reading);
-        // A long o or u written with ー or ウ, and おお as オウ or オオ, read alike.
+        // A long o or u written with ー or ウ, a long e with ー or イ, and おお as オウ or
+        // オオ, read alike.
         const auto longVowels = [](QString s) {
             static const QString oOrU = u"ウクスツヌフムユルグズヅブプュオコソトノホモヨロゴゾドボポョ"_qs;
+            static const QString e = u"エケセテネヘメレゲゼデベペ"_qs;
             for (qsizetype i = 1; i < s.size(); ++i) {
                 if (s[i] == u'ー' && oOrU.contains(s[i - 1])) s[i] = u'ウ';
+                if (s[i] == u'ー' && e.contains(s[i - 1])) s[i] = u'イ';
             }
             return s.replace(u"オウ"_qs, u"オオ"_qs);
         };

@@ -139,13 +139,13 @@ TEST(SpeechText, TableFileLongestPhraseFirstLaterEntryWins) {
     EXPECT_GE(table.size(), 3);
     EXPECT_EQ(table.apply(u"お降りの方は整理券を。降りる"_qs),
               QString::fromUtf16(u"おおりのかたはせーりけんを。ふりる"));
-    EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリノカタ"));
+    EXPECT_EQ(table.apply(u"お降りの方"_qs, true), QString::fromUtf16(u"オオリのカタ"));
 }
 
 TEST(SpeechText, PreparedTextPutsReadingsInKatakana) {
     ReadingTable table;
     table.add(u"お降りの方"_qs, u"おおりのかた"_qs);
-    EXPECT_EQ(prepareForSpeech(u"お降りの方は3番へ"_qs, table), QString::fromUtf16(u"オオリノカタはサン番へ"));
+    EXPECT_EQ(prepareForSpeech(u"お降りの方は3番へ"_qs, table), QString::fromUtf16(u"オオリのカタは3番へ"));
 }
 
 TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
@@ -171,6 +171,11 @@ TEST(SpeechText, PhrasesCutAfterPunctuationAndLineEnds) {
     EXPECT_EQ(longOne[0].size(), kFirstPhraseMax) << "the first one short, to be heard soon";
     for (const QString& p : longOne.mid(1, longOne.size() - 2)) EXPECT_EQ(p.size(), kMaxPhrase);
     EXPECT_EQ(longOne.join(QString()).size(), 300);
+    // Blanks inside an overlong piece: no phrase of them alone.
+    const QString blanks = u"あ"_qs.repeated(19) + QString(150, u'\f') + u"い"_qs;
+    EXPECT_EQ(splitPhrases(blanks), (QStringList{u"あ"_qs.repeated(19), u"い"_qs}));
+    const QString marks = QString(130, u'|') + QString(150, u'\t') + u"う"_qs;
+    EXPECT_EQ(splitPhrases(marks), QStringList{u"う"_qs}) << "no phrase of marks, none starting with blanks";
 }
 
 // A text of any length without a pause is cut at the last word end within kFirstPhraseMax

@@ -1,6 +1,7 @@
-// The reading pre-pass on any text: digits read and phrases cut, with and without an analyser
-// of word ends. Each phrase has something in it, none is longer than an engine reads at once,
-// and none begins or ends inside a character of two UTF-16 units.
+// The reading pre-pass on any text: digits read, numbers mended and phrases cut, with and
+// without an analyser of word ends. Each phrase has something in it, none is longer than an
+// engine reads at once, and none begins or ends inside a character of two UTF-16 units.
+#include "announce/NumberMends.h"
 #include "announce/SpeechText.h"
 #include "fuzzsupport.h"
 
@@ -30,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (t[i].unicode() & 1) ends << i + 1;
         return ends;
     };
+    // The number rule's changes stand in order, apart and inside the text.
+    qsizetype end = 0;
+    for (const announce::TextChange& c : announce::numberChanges(text)) {
+        FUZZ_CHECK(c.start >= end && c.length > 0 && c.start + c.length <= text.size());
+        end = c.start + c.length;
+    }
+    FUZZ_CHECK(announce::mendNumbers(text).isValidUtf16());
     for (const QString& phrase :
          announce::splitPhrases(read, firstMax, (firstMax & 1) ? oddEnds : announce::WordEnds())) {
         FUZZ_CHECK(!phrase.trimmed().isEmpty());

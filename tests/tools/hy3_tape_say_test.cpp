@@ -19,7 +19,7 @@ protected:
         // own readings in the configuration folder.
         const QString entries = QStringLiteral(
             "次は、椿坂です。お降りの方はお知らせください。,1,1\r\n"
-            "次は、市役所前です。運賃は230円です。,0,0\r\n"
+            "次は、市役所前です。運賃は230円、5:05発です。,0,0\r\n"
             ",0,0\r\n"
             "毎度ご乗車ありがとうございます次は市役所前です市役所前でお降りの方はお近くの降車ボタンでお知らせ"
             "くださいバスが完全に停車してから席をお立ちください,0,0\r\n");
@@ -43,14 +43,15 @@ TEST_F(TapeSay, EachEntryWithItsPhrasesAndWhereEachReadingComesFrom) {
     const QString ownFile = config.path() + "/K72/readings.txt";
     const QStringList expected = {
         "line 1: 次は、椿坂です。お降りの方はお知らせください。",
-        "  phrases: 次は、 | ツバキザカです。 | オオリノカタはお知らせください。",
+        // ノ of a reading handed on as の, which the engine keeps.
+        "  phrases: 次は、 | ツバキザカです。 | オオリのカタはお知らせください。",
         "  椿坂 → ツバキザカ (route readings, " + routeFile + ")",
-        "  お降りの方 → オオリノカタ (program table, ",
-        "line 2: 次は、市役所前です。運賃は230円です。",
-        // The operator's reading wins over the route folder's.
-        "  phrases: 次は、 | シヤクショマイです。 | 運賃はニヒャクサンジュウエンです。",
+        "  お降りの方 → オオリのカタ (program table, ",
+        "line 2: 次は、市役所前です。運賃は230円、5:05発です。",
+        // The operator's reading wins over the route folder's; digits the engine reads stay.
+        "  phrases: 次は、 | シヤクショマイです。 | 運賃は230円、 | 5時5分発です。",
         "  市役所前 → シヤクショマイ (operator readings, " + ownFile + ")",
-        "  230円 → ニヒャクサンジュウエン (number rule)",
+        "  5:05 → 5時5分 (number rule)",
         "line 3: \n  (nothing to speak)",
     };
     for (const QString& line : expected)
