@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/TripPanel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPalette>
 #include <QShortcut>
 #include <algorithm>
 
@@ -22,12 +24,26 @@ TripPanel::TripPanel(TripPlayer& player, QWidget* panel) : QWidget(panel), playe
     tripList = new QComboBox(this);
     tripList->setObjectName(QStringLiteral("cboTrip"));
     tripList->setAccessibleName(QStringLiteral("便"));
-    tripList->setGeometry(44, 3, 110, 20);
     speedList = new QComboBox(this);
     speedList->setObjectName(QStringLiteral("cboSpeed"));
     speedList->setAccessibleName(QStringLiteral("速さ"));
     for (int s : TripPlayer::kSpeeds) speedList->addItem(QStringLiteral("×%1").arg(s), s);
-    speedList->setGeometry(156, 3, 56, 20);
+    // The speed list as wide as its longest entry needs ("×600"), the trip list the rest.
+    const int speedWidth = std::max(56, speedList->sizeHint().width());
+    speedList->setGeometry(212 - speedWidth, 3, speedWidth, 20);
+    tripList->setGeometry(44, 3, 212 - speedWidth - 2 - 44, 20);
+    // While a trip plays the lists are disabled, and their texts stay readable: the trip and
+    // the speed being played.
+    // The panel's own texts are light on dark; the lists are dark on light, enabled or not.
+    for (QComboBox* list : {tripList, speedList}) {
+        QPalette p = list->palette();
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
+            p.setColor(QPalette::Active, role, Qt::black);
+            p.setColor(QPalette::Inactive, role, Qt::black);
+            p.setColor(QPalette::Disabled, role, QColor(0x50, 0x50, 0x50));
+        }
+        list->setPalette(p);
+    }
     const auto button = [this](const QString& name, const QString& caption, const QString& accessible, int x) {
         auto* b = new PanelButton(caption, this);
         b->setObjectName(name);
@@ -83,6 +99,8 @@ void TripPanel::setTrips(const QString& routeNo, const QList<Trip>& trips) {
     const QSignalBlocker quiet(tripList);
     tripList->clear();
     for (const Trip& t : trips_) tripList->addItem(t.label(), t.id);
+    // The list opens as wide as its longest trip, which the closed box may cut.
+    tripList->view()->setMinimumWidth(tripList->view()->sizeHintForColumn(0) + 8);
     const int again = tripList->findData(kept);
     tripList->setCurrentIndex(again >= 0 ? again : (trips_.isEmpty() ? -1 : 0));
     showState();
