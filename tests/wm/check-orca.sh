@@ -64,14 +64,26 @@ xdotool windowactivate --sync "$panel" 2>/dev/null || xdotool windowfocus --sync
 sleep 1.5
 
 spoken_count() { grep -c "SPEECH OUTPUT" "$tmp/orca.log"; }
-# Sends a key and waits until Orca has said something more, or two seconds.
+# Sends a key and waits until Orca has said something more (or five seconds: a busy machine
+# delays Orca, and a key sent before it has spoken the last focus would be passed over).
 press() {
     local before
     before=$(spoken_count)
     xdotool key --window "$panel" "$1"
-    local tries=20
+    local tries=50
     while [ "$tries" -gt 0 ] && [ "$(spoken_count)" -le "$before" ]; do sleep 0.1; tries=$((tries - 1)); done
     sleep 0.4
+}
+# Waits until Orca has been silent for a second (at most twenty seconds).
+quiet() {
+    local last now tries=200 still=0
+    last=$(spoken_count)
+    while [ "$tries" -gt 0 ] && [ "$still" -lt 10 ]; do
+        sleep 0.1
+        now=$(spoken_count)
+        if [ "$now" -eq "$last" ]; then still=$((still + 1)); else still=0; last=$now; fi
+        tries=$((tries - 1))
+    done
 }
 # Orca keeps its log open and writes it at its own offset: the marks go to a file of
 # their own, as times of the log's clock.
@@ -81,14 +93,16 @@ mark() { echo "$1 $(date +%H:%M:%S.%6N)" >>"$tmp/marks"; }
 mark route
 press s; press 1; press k; press 1; press Return
 sleep 4  # the lamp test, then the first row
+quiet
 mark step-1
 press Right
-sleep 1
+quiet
 mark step-2
 press Right
-sleep 1
+quiet
 mark tab-walk
 for _ in $(seq 1 "${ORCA_TABS:-28}"); do press Tab; done
+quiet
 mark end
 
 fail=0
