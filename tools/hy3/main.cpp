@@ -37,22 +37,24 @@ QString usageText() {
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
     commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines() << chart::usageLines();
-    return output::usage(commands) + text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
-                   "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
-                   "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
-                   "check: exit status 0 clean, 1 warnings, 2 errors; --json writes one JSON\n"
-                   "object per finding; --notes also reports stop names that scroll.\n"
-                   "Options stand before or after the files; -- ends them. hy3 COMMAND --help shows\n"
-                   "that command's usage.\n",
-                   "CSV（UTF-8 か CP932）は 1 行に 1 停留所: 停留所名、整理券番号、続いて最大 %1 列のデータ。\n"
-                   "ない列や空の列は 0 です。行は最大 %2 行。CP932 の 1 文字にならない名前のバイトは\n"
-                   "⟨HH⟩（16 進）と書きます。\n"
-                   "check: 終了コードは 0 問題なし、1 警告あり、2 エラーあり。--json は指摘ごとに 1 行の\n"
-                   "JSON を書き、--notes はスクロールする停留所名も知らせます。\n"
-                   "オプションはファイルの前にも後にも置けます。-- でオプションが終わります。\n"
-                   "hy3 コマンド --help でそのコマンドの使い方を表示します。\n")
-                  .arg(hy3::kDataColumns)
-                  .arg(convert::kMaxRows);
+    return output::usage(commands) +
+           text(
+               "CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
+               "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
+               "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
+               "check: exit status 0 clean, 1 warnings, 2 errors; --json writes one JSON\n"
+               "object per finding; --notes also reports stop names that scroll.\n"
+               "Options stand before or after the files; -- ends them. hy3 COMMAND --help shows\n"
+               "that command's usage.\n",
+               "CSV（UTF-8 か CP932）は 1 行に 1 停留所: 停留所名、整理券番号、続いて最大 %1 列のデータ。\n"
+               "ない列や空の列は 0 です。行は最大 %2 行。CP932 の 1 文字にならない名前のバイトは\n"
+               "⟨HH⟩（16 進）と書きます。\n"
+               "check: 終了コードは 0 問題なし、1 警告あり、2 エラーあり。--json は指摘ごとに 1 行の\n"
+               "JSON を書き、--notes はスクロールする停留所名も知らせます。\n"
+               "オプションはファイルの前にも後にも置けます。-- でオプションが終わります。\n"
+               "hy3 コマンド --help でそのコマンドの使い方を表示します。\n")
+               .arg(hy3::kDataColumns)
+               .arg(convert::kMaxRows);
 }
 
 int runPack(const QStringList& args) {
