@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "arguments.h"
 #include "chart.h"
 #include "chartdraw.h"
 #include "convert.h"
@@ -33,11 +34,7 @@ std::unique_ptr<QGuiApplication> guiApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int badArguments(const QString& why) {
-    if (!why.isEmpty()) output::print(stderr, QStringLiteral("hy3: %1\n").arg(why));
-    output::print(stderr, output::usage(usageLines()));
-    return 2;
-}
+int badArguments(const QString& why) { return arguments::usageError(why, output::usage(usageLines())); }
 
 }  // namespace
 
@@ -47,26 +44,12 @@ QStringList usageLines() {
 }
 
 int run(const QStringList& args) {
-    QString in, out;
-    bool files = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!files && a == QLatin1String("--")) {
-            files = true;
-        } else if (!files && a == QLatin1String("--out")) {
-            if (i + 1 >= args.size()) return badArguments(text("--out needs a file", "--out にはファイルが要ります"));
-            out = args[++i];
-        } else if (!files && a.startsWith(QLatin1String("--out="))) {
-            out = a.mid(6);
-        } else if (!files && a.startsWith(u'-') && a.size() > 1) {
-            return badArguments(text("unknown option %1", "知らないオプション %1").arg(output::excerpt(a)));
-        } else if (in.isEmpty()) {
-            in = a;
-        } else {
-            return badArguments(text("one fare file at a time", "運賃データは一度に一つです"));
-        }
-    }
-    if (in.isEmpty()) return badArguments({});
+    const arguments::Arguments a(args, {arguments::valued("out")});
+    if (const auto answer = a.answered(output::usage(usageLines()))) return *answer;
+    if (a.files().size() > 1) return badArguments(text("one fare file at a time", "運賃データは一度に一つです"));
+    if (a.files().isEmpty()) return badArguments({});
+    const QString in = a.files()[0];
+    QString out = a.value("out");
     if (out.isEmpty()) {
         const QFileInfo info(in);
         out = info.dir().filePath(info.completeBaseName() + QStringLiteral(".svg"));

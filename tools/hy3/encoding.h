@@ -17,8 +17,4 @@ std::optional<Encoding> fromName(const QString& name);
 // the start of a longer text, and a character cut off at their end does not count.
 Encoding detect(const QByteArray& bytes, bool cut = false);
 
-// The option "--encoding=NAME" (or "--encoding NAME") taken out of args. False, with the
-// reason in *error, for a name that is none of the above; *forced stays empty without it.
-bool takeOption(QStringList* args, std::optional<Encoding>* forced, QString* error);
-
 }  // namespace encoding

@@ -9,9 +9,11 @@
 //   hy3 plugin check FILE...  ticket plug-ins (plugin.h)
 //   hy3 gtfs FEED ...         a route from a GTFS-JP feed (gtfs_command.h)
 //   hy3 chart FILE.hy3        the route's fare chart as SVG or PNG (chart_command.h)
-// Messages are in Japanese when the locale is Japanese, in English otherwise.
+// Every command reads its arguments with arguments.h. Messages are in Japanese when the
+// locale is Japanese, in English otherwise.
 #include <QStringList>
 
+#include "arguments.h"
 #include "chart_command.h"
 #include "check.h"
 #include "convert.h"
@@ -35,46 +37,50 @@ QString usageText() {
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
     commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines() << chart::usageLines();
-    return output::usage(commands) + text("CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
-                   "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
-                   "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
-                   "check: exit status 0 clean, 1 warnings, 2 errors; --json writes one JSON\n"
-                   "object per finding; --notes also reports stop names that scroll.\n",
-                   "CSV（UTF-8 か CP932）は 1 行に 1 停留所: 停留所名、整理券番号、続いて最大 %1 列のデータ。\n"
-                   "ない列や空の列は 0 です。行は最大 %2 行。CP932 の 1 文字にならない名前のバイトは\n"
-                   "⟨HH⟩（16 進）と書きます。\n"
-                   "check: 終了コードは 0 問題なし、1 警告あり、2 エラーあり。--json は指摘ごとに 1 行の\n"
-                   "JSON を書き、--notes はスクロールする停留所名も知らせます。\n")
-                  .arg(hy3::kDataColumns)
-                  .arg(convert::kMaxRows);
+    return output::usage(commands) +
+           text(
+               "CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
+               "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
+               "no CP932 character of its own is written as ⟨HH⟩ (hex).\n"
+               "check: exit status 0 clean, 1 warnings, 2 errors; --json writes one JSON\n"
+               "object per finding; --notes also reports stop names that scroll.\n"
+               "Options stand before or after the files; -- ends them. hy3 COMMAND --help shows\n"
+               "that command's usage.\n",
+               "CSV（UTF-8 か CP932）は 1 行に 1 停留所: 停留所名、整理券番号、続いて最大 %1 列のデータ。\n"
+               "ない列や空の列は 0 です。行は最大 %2 行。CP932 の 1 文字にならない名前のバイトは\n"
+               "⟨HH⟩（16 進）と書きます。\n"
+               "check: 終了コードは 0 問題なし、1 警告あり、2 エラーあり。--json は指摘ごとに 1 行の\n"
+               "JSON を書き、--notes はスクロールする停留所名も知らせます。\n"
+               "オプションはファイルの前にも後にも置けます。-- でオプションが終わります。\n"
+               "hy3 コマンド --help でそのコマンドの使い方を表示します。\n")
+               .arg(hy3::kDataColumns)
+               .arg(convert::kMaxRows);
 }
 
-void usage(FILE* to) { print(to, usageText()); }
-
-int runPack(QStringList args) {
+int runPack(const QStringList& args) {
+    const arguments::Arguments a(args, {arguments::valued("encoding")});
+    if (const auto answer = a.answered(usageText())) return *answer;
     std::optional<encoding::Encoding> forced;
-    QString error;
-    if (!encoding::takeOption(&args, &forced, &error)) {
-        print(stderr, QStringLiteral("hy3: %1\n").arg(error));
-        usage(stderr);
-        return 2;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("--")) args.removeFirst();
-    if (args.size() != 2) {
-        usage(stderr);
-        return 2;
-    }
-    return convert::pack(args[0], args[1], forced);
+    if (!arguments::encodingOption(a, &forced, usageText())) return 2;
+    if (a.files().size() != 2) return arguments::usageError({}, usageText());
+    return convert::pack(a.files()[0], a.files()[1], forced);
+}
+
+int runDump(const QStringList& args) {
+    const arguments::Arguments a(args, {});
+    if (const auto answer = a.answered(usageText())) return *answer;
+    if (a.files().size() != 1) return arguments::usageError({}, usageText());
+    return convert::dump(a.files()[0]);
 }
 
 int runCheck(const QStringList& args) {
-    const std::optional<output::CheckArguments> parsed =
-        output::checkArguments(args, {QStringLiteral("--json"), QStringLiteral("--notes")}, usageText());
-    if (!parsed) return 2;
-    const bool json = parsed->has("--json");
+    const arguments::Arguments a(args, {arguments::flag("json"), arguments::flag("notes")});
+    if (const auto answer = a.answered(usageText())) return *answer;
+    if (a.files().isEmpty()) return arguments::usageError({}, usageText());
+    const bool json = a.isSet("json");
     check::Options options;
-    options.notes = parsed->has("--notes");
-    const QStringList& files = parsed->files;
+    options.notes = a.isSet("notes");
+    const QStringList& files = a.files();
     const glyphs::Faces faces;
     for (const QString& face : faces.notInstalled())
         print(stderr, text("hy3: the face %1 is not installed: its glyphs are not checked\n",
@@ -98,21 +104,23 @@ int runCheck(const QStringList& args) {
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    if (args.size() == 1 && args[0] == "--version") {
+    const arguments::Arguments a(args, {arguments::flag("version")}, arguments::Arguments::kCommandWord);
+    if (const auto answer = a.answered(usageText())) return *answer;
+    if (a.isSet("version")) {
         print(stdout, k72::versionText(QStringLiteral("hy3 (K72)")));
         return 0;
     }
-    if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
-        usage(stdout);
-        return 0;
-    }
-    if (!args.isEmpty() && args[0] == "pack") return runPack(args.mid(1));
-    if (args.size() == 2 && args[0] == "dump") return convert::dump(args[1]);
-    if (!args.isEmpty() && args[0] == "check") return runCheck(args.mid(1));
-    if (!args.isEmpty() && args[0] == "tp") return tape::run(args.mid(1));
-    if (!args.isEmpty() && args[0] == "plugin") return plugin::run(args.mid(1));
-    if (!args.isEmpty() && args[0] == "gtfs") return gtfs::run(args.mid(1));
-    if (!args.isEmpty() && args[0] == "chart") return chart::run(args.mid(1));
-    usage(stderr);
-    return 2;
+    const QString command = a.files().value(0);
+    const QStringList rest = a.files().mid(1);
+    if (command == QLatin1String("pack")) return runPack(rest);
+    if (command == QLatin1String("dump")) return runDump(rest);
+    if (command == QLatin1String("check")) return runCheck(rest);
+    if (command == QLatin1String("tp")) return tape::run(rest);
+    if (command == QLatin1String("plugin")) return plugin::run(rest);
+    if (command == QLatin1String("gtfs")) return gtfs::run(rest);
+    if (command == QLatin1String("chart")) return chart::run(rest);
+    return arguments::usageError(
+        command.isNull() ? QString()
+                         : text("unknown command %1", "%1 というコマンドはありません").arg(output::excerpt(command)),
+        usageText());
 }

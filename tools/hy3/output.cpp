@@ -56,27 +56,4 @@ QString usage(const QStringList& commands) {
     return out;
 }
 
-std::optional<CheckArguments> checkArguments(const QStringList& args, const QStringList& knownFlags,
-                                             const QString& usageText) {
-    CheckArguments parsed;
-    bool optionsEnd = false;
-    for (const QString& a : args) {
-        if (optionsEnd || !a.startsWith(QLatin1String("--"))) {
-            parsed.files << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnd = true;
-        } else if (knownFlags.contains(a)) {
-            parsed.flags << a;
-        } else {
-            print(stderr, text("hy3: unknown option %1\n", "hy3: %1 というオプションはありません\n").arg(a) + usageText);
-            return std::nullopt;
-        }
-    }
-    if (parsed.files.isEmpty()) {
-        print(stderr, usageText);
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 }  // namespace output

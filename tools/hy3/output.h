@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "language.h"
 
@@ -41,16 +40,5 @@ QString reason(const QString& english);
 
 // "usage: " before the first of the command lines, each later one indented to match.
 QString usage(const QStringList& commands);
-
-// The arguments of a command that checks files: the files, and which of the flags it knows
-// ("--json", "--notes", ...) were given; after "--" every argument is a file. For an unknown
-// option or no file at all, the usage goes to standard error and the result is empty.
-struct CheckArguments {
-    QStringList files;
-    QStringList flags;
-    bool has(const char* flag) const { return flags.contains(QLatin1String(flag)); }
-};
-std::optional<CheckArguments> checkArguments(const QStringList& args, const QStringList& knownFlags,
-                                             const QString& usageText);
 
 }  // namespace output

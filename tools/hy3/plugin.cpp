@@ -1,5 +1,6 @@
 #include "plugin.h"
 
+#include "arguments.h"
 #include "check.h"
 #include "output.h"
 #include "platform/TicketPlugin.h"
@@ -13,15 +14,15 @@ QStringList usageLines() {
 }
 
 int run(const QStringList& args) {
-    if (args.value(0) != QLatin1String("check")) {
-        output::print(stderr, output::usage(usageLines()));
-        return 2;
-    }
-    const std::optional<output::CheckArguments> parsed =
-        output::checkArguments(args.mid(1), {QStringLiteral("--json")}, output::usage(usageLines()));
-    if (!parsed) return 2;
-    const bool json = parsed->has("--json");
-    const QStringList& files = parsed->files;
+    const QString usage = output::usage(usageLines());
+    const arguments::Arguments command(args, {}, arguments::Arguments::kCommandWord);
+    if (const auto answer = command.answered(usage)) return *answer;
+    if (command.files().value(0) != QLatin1String("check")) return arguments::usageError({}, usage);
+    const arguments::Arguments a(command.files().mid(1), {arguments::flag("json")});
+    if (const auto answer = a.answered(usage)) return *answer;
+    if (a.files().isEmpty()) return arguments::usageError({}, usage);
+    const bool json = a.isSet("json");
+    const QStringList& files = a.files();
     int status = 0;
     QString out;
     for (const QString& file : files) {

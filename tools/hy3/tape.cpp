@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "announce/mdlR_Tape.h"
+#include "arguments.h"
 #include "encoding.h"
 #include "outfiles.h"
 #include "output.h"
@@ -195,20 +196,16 @@ void warn(const QString& file, const QList<TapeProblem>& problems) {
     output::print(stderr, out);
 }
 
-int pack(QStringList args) {
+int pack(const QStringList& args) {
+    const arguments::Arguments a(args, {arguments::valued("encoding")});
+    const QString usage = output::usage(usageLines());
+    if (const auto answer = a.answered(usage)) return *answer;
     std::optional<encoding::Encoding> forced;
+    if (!arguments::encodingOption(a, &forced, usage)) return 2;
+    if (a.files().size() != 2) return arguments::usageError({}, usage);
     QString error;
-    if (!encoding::takeOption(&args, &forced, &error)) {
-        output::print(stderr, QStringLiteral("hy3: %1\n").arg(error) + output::usage(usageLines()));
-        return 2;
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("--")) args.removeFirst();
-    if (args.size() != 2) {
-        output::print(stderr, output::usage(usageLines()));
-        return 2;
-    }
-    const QString& in = args[0];
-    const QString& out = args[1];
+    const QString& in = a.files()[0];
+    const QString& out = a.files()[1];
     QFile src;
     auto cannotRead = [&](const QString& why) {
         return fail(text("cannot read %1: %2", "%1 を読めません: %2").arg(output::fileName(in), output::reason(why)));
@@ -242,11 +239,11 @@ int pack(QStringList args) {
 }
 
 int dump(const QStringList& args) {
-    if (args.size() != 1) {
-        output::print(stderr, output::usage(usageLines()));
-        return 2;
-    }
-    const QString& in = args[0];
+    const arguments::Arguments a(args, {});
+    const QString usage = output::usage(usageLines());
+    if (const auto answer = a.answered(usage)) return *answer;
+    if (a.files().size() != 1) return arguments::usageError({}, usage);
+    const QString& in = a.files()[0];
     mdlR_Tape::TapeTable table;
     TapeProblem refusal;
     QList<TapeProblem> lenient;
@@ -260,11 +257,12 @@ int dump(const QStringList& args) {
 }
 
 int runCheck(const QStringList& args) {
-    const std::optional<output::CheckArguments> parsed =
-        output::checkArguments(args, {QStringLiteral("--json")}, output::usage(usageLines()));
-    if (!parsed) return 2;
-    const bool json = parsed->has("--json");
-    const QStringList& files = parsed->files;
+    const arguments::Arguments a(args, {arguments::flag("json")});
+    const QString usage = output::usage(usageLines());
+    if (const auto answer = a.answered(usage)) return *answer;
+    if (a.files().isEmpty()) return arguments::usageError({}, usage);
+    const bool json = a.isSet("json");
+    const QStringList& files = a.files();
     int status = 0;
     for (const QString& file : files) {
         const QList<Finding> findings = checkFile(file);
@@ -353,13 +351,16 @@ QString quoteText(const QString& t) {
 }
 
 int run(const QStringList& args) {
-    const QString command = args.value(0);
-    if (command == QLatin1String("pack")) return pack(args.mid(1));
-    if (command == QLatin1String("dump")) return dump(args.mid(1));
-    if (command == QLatin1String("check")) return runCheck(args.mid(1));
-    if (command == QLatin1String("say")) return say(args.mid(1));
-    output::print(stderr, output::usage(usageLines()));
-    return 2;
+    const arguments::Arguments a(args, {}, arguments::Arguments::kCommandWord);
+    const QString usage = output::usage(usageLines());
+    if (const auto answer = a.answered(usage)) return *answer;
+    const QString command = a.files().value(0);
+    const QStringList rest = a.files().mid(1);
+    if (command == QLatin1String("pack")) return pack(rest);
+    if (command == QLatin1String("dump")) return dump(rest);
+    if (command == QLatin1String("check")) return runCheck(rest);
+    if (command == QLatin1String("say")) return say(rest);
+    return arguments::usageError({}, usage);
 }
 
 }  // namespace tape

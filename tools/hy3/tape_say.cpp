@@ -9,6 +9,7 @@
 #include "announce/MecabWords.h"
 #include "announce/OpenJTalkEngine.h"
 #include "announce/SpeechBackend.h"
+#include "arguments.h"
 #include "output.h"
 #include "tape.h"
 
@@ -84,28 +85,19 @@ Spoken spokenEntry(const QString& text, const announce::ReadingTable& readings, 
     return s;
 }
 
-int say(QStringList args) {
+int say(const QStringList& args) {
     const QString usageText = output::usage(usageLines());
-    QString route;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--route") && i + 1 < args.size()) {
-            route = args.takeAt(i + 1);
-            args.removeAt(i--);
-        } else if (args[i].startsWith(QLatin1String("--route="))) {
-            route = args.takeAt(i--).mid(8);
-        }
-    }
-    if (!args.isEmpty() && args[0] == QLatin1String("--")) args.removeFirst();
-    if (args.size() != 1 || args[0].startsWith(u'-')) {
-        output::print(stderr, usageText);
-        return 2;
-    }
-    const QFileInfo given(args[0]);
+    const arguments::Arguments a(args, {arguments::valued("route")});
+    if (const auto answer = a.answered(usageText)) return *answer;
+    if (a.files().size() != 1) return arguments::usageError({}, usageText);
+    const bool routeGiven = a.isSet("route");
+    const QString route = a.value("route");
+    const QFileInfo given(a.files()[0]);
     QString folder;
     QStringList files;
     if (given.isDir()) {
         folder = given.filePath();
-        if (!route.isNull()) {
+        if (routeGiven) {
             // The route number as K72 writes it into the file name: leading zeros dropped.
             bool ok = false;
             const qint64 number = route.toLongLong(&ok);
@@ -130,7 +122,7 @@ int say(QStringList args) {
                         .arg(output::fileName(folder)));
         }
     } else {
-        if (!route.isNull()) {
+        if (routeGiven) {
             output::print(
                 stderr,
                 text("hy3: --route goes with a folder\n", "hy3: --route はフォルダーと共に指定します\n") + usageText);

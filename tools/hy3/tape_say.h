@@ -33,6 +33,6 @@ Spoken spokenEntry(const QString& text, const announce::ReadingTable& readings, 
 
 // Runs "hy3 tp say ARGS"; returns the exit status (2 for wrong arguments, 1 when a file
 // cannot be read).
-int say(QStringList args);
+int say(const QStringList& args);
 
 }  // namespace tape
