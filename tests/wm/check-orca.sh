@@ -60,7 +60,16 @@ pids+=($!)
 orca_ready() { grep -q "SPEECH OUTPUT" "$tmp/orca.log" 2>/dev/null; }
 wait_until 300 orca_ready || { echo "FAIL: orca did not start" >&2; cat "$tmp/orca.out" >&2; exit 1; }
 sleep 2
-xdotool windowactivate --sync "$panel" 2>/dev/null || xdotool windowfocus --sync "$panel"
+# The panel active, and Orca following it (it says the panel's name): on a busy machine the
+# first activation can come before Orca watches the focus, so it is asked again.
+panel_spoken() { grep -q "SPEECH OUTPUT: '集中操作盤" "$tmp/orca.log" 2>/dev/null; }
+for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$panel" 2>/dev/null || xdotool windowfocus --sync "$panel"
+    wait_until 50 panel_spoken && break
+    xdotool windowactivate --sync "$(xdotool search --name '^ミルテカ' 2>/dev/null | head -n1)" 2>/dev/null
+    sleep 0.5
+done
+panel_spoken || { echo "FAIL: Orca never followed the panel's focus" >&2; exit 1; }
 sleep 1.5
 
 spoken_count() { grep -c "SPEECH OUTPUT" "$tmp/orca.log"; }
@@ -69,6 +78,9 @@ spoken_count() { grep -c "SPEECH OUTPUT" "$tmp/orca.log"; }
 press() {
     local before
     before=$(spoken_count)
+    # A key goes to the panel only while it is the active window (xdotool sends it otherwise as
+    # a synthetic event, which Qt passes over): on a busy machine the activation may lag.
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$panel" ] || xdotool windowactivate --sync "$panel" 2>/dev/null
     xdotool key --window "$panel" "$1"
     local tries=50
     while [ "$tries" -gt 0 ] && [ "$(spoken_count)" -le "$before" ]; do sleep 0.1; tries=$((tries - 1)); done
