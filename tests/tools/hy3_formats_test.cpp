@@ -56,7 +56,8 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
     const struct {
         const char* what;
         QString text;
-        QByteArray quoted;  // the field as every writer writes it
+        QByteArray quoted;           // the field as every writer writes it
+        const char* back = nullptr;  // the text as it is read back, when it has another form in code page 932
     } cases[] = {
         {"plain", "市役所", "市役所"},
         {"a comma", "本町, 一丁目", "\"本町, 一丁目\""},
@@ -64,10 +65,14 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
         {"a blank first", " 市役所", "\" 市役所\""},
         {"a tab last", "市役所\t", "\"市役所\t\""},
         {"a line break", "市役所\n前", "\"市役所\n前\""},
+        // Read back by K72 in the other form, U+FF5E.
+        {"a wave dash", "駅前〜本町", "駅前〜本町", "駅前～本町"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(csv::quote(c.text).toUtf8(), c.quoted);
+        const QString back = c.back ? QString::fromUtf8(c.back) : c.text;
+        const QByteArray quotedBack = c.back ? QByteArray(c.back) : c.quoted;
         testsupport::TempDir dir;
 
         // The fare CSV.
@@ -76,7 +81,7 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
         ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
         const toolrun::ToolRun dumped = hy3({"dump", dir.path() + "/7.hy3"});
         ASSERT_EQ(dumped.exitCode, 0) << dumped.err.toStdString();
-        EXPECT_EQ(dumped.out, c.quoted + ",1,150\n");
+        EXPECT_EQ(dumped.out, quotedBack + ",1,150\n");
 
         // The announcement file, where a line break cannot be written.
         const bool oneLine = !c.text.contains(u'\n');
@@ -96,9 +101,9 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
             EXPECT_EQ(readAll(dir.path() + "/7tp.csv"), std::get<QByteArray>(encoded));
             const mdlR_Tape::TapeTable read = k72Entries(dir.path());
             ASSERT_EQ(read.size(), 2);
-            EXPECT_EQ(read[1].Text, c.text);
+            EXPECT_EQ(read[1].Text, back);
             const toolrun::ToolRun tpDumped = hy3({"tp", "dump", dir.path() + "/7tp.csv"});
-            EXPECT_EQ(tpDumped.out, "前,0,1\n" + c.quoted + ",1,2\n");
+            EXPECT_EQ(tpDumped.out, "前,0,1\n" + quotedBack + ",1,2\n");
             const toolrun::ToolRun checked = hy3({"tp", "check", dir.path() + "/7tp.csv"});
             EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString();
         }
@@ -112,7 +117,7 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
         const mdlR_Tape::TapeTable made = k72Entries(out);
         QStringList said;
         for (const mdlR_Tape::TapeEntry& e : made) said << e.Text;
-        const QString name = c.text.trimmed();
+        const QString name = back.trimmed();
         if (oneLine) {
             EXPECT_TRUE(said.contains("次は、" + name + "です。")) << said.join('|').toStdString();
         }

@@ -26,8 +26,11 @@ Refusal noForm(const QString& line, int lineNo) {
     return {Refusal::Kind::NoCp932Form, lineNo, 0, {}, 0, {}};
 }
 
-bool sameEntry(const mdlR_Tape::TapeEntry& a, const mdlR_Tape::TapeEntry& b) {
-    return a.Text == b.Text && a.StepMark == b.StepMark && a.SoundFlag == b.SoundFlag;
+// Whether K72 read the entry as it was given: its text as code page 932 gives it back, a
+// character with two Unicode forms (a wave dash) in the one K72 reads.
+bool sameEntry(const mdlR_Tape::TapeEntry& read, const mdlR_Tape::TapeEntry& given) {
+    return read.Text == platform::fromCp932(platform::toCp932(given.Text)) && read.StepMark == given.StepMark &&
+           read.SoundFlag == given.SoundFlag;
 }
 
 }  // namespace
