@@ -1,4 +1,5 @@
 #include "announce/MecabEspeakEngine.h"
+#include "announce/MecabWords.h"
 
 #include <espeak-ng/speak_lib.h>
 #include <mecab.h>
@@ -50,13 +51,7 @@ struct MecabEspeakEngine::Impl {
 };
 
 MecabEspeakEngine::MecabEspeakEngine(const QString& dictionary) : d(std::make_unique<Impl>()) {
-    if (!QFileInfo(dictionary + QStringLiteral("/sys.dic")).isFile()) return;
-    // The dictionary is given explicitly and no resource file is read, so that
-    // a system-wide setting cannot swap in a dictionary of another layout.
-    const QByteArray dic = dictionary.toLocal8Bit();
-    QByteArray argv0("mecab"), dFlag("-d"), rFlag("-r"), rFile("/dev/null");
-    char* argv[] = {argv0.data(), dFlag.data(), const_cast<char*>(dic.constData()), rFlag.data(), rFile.data()};
-    d->model = MeCab::createModel(5, argv);
+    d->model = openMecabModel(dictionary);
     if (d->model) d->tagger = d->model->createTagger();
 }
 

@@ -14,14 +14,16 @@ struct MecabWords::Impl {
     mutable std::mutex mutex;
 };
 
-MecabWords::MecabWords(const QString& dictionary) : d(std::make_unique<Impl>()) {
-    if (!QFileInfo(dictionary + QStringLiteral("/sys.dic")).isFile()) return;
-    // The dictionary is given explicitly and no resource file is read, so that a system-wide
-    // setting cannot swap in a dictionary of another layout.
+MeCab::Model* openMecabModel(const QString& dictionary) {
+    if (!QFileInfo(dictionary + QStringLiteral("/sys.dic")).isFile()) return nullptr;
     const QByteArray dic = dictionary.toLocal8Bit();
     QByteArray argv0("mecab"), dFlag("-d"), rFlag("-r"), rFile("/dev/null");
     char* argv[] = {argv0.data(), dFlag.data(), const_cast<char*>(dic.constData()), rFlag.data(), rFile.data()};
-    d->model = MeCab::createModel(5, argv);
+    return MeCab::createModel(5, argv);
+}
+
+MecabWords::MecabWords(const QString& dictionary) : d(std::make_unique<Impl>()) {
+    d->model = openMecabModel(dictionary);
     if (d->model) d->tagger = d->model->createTagger();
 }
 

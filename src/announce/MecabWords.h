@@ -7,7 +7,16 @@
 #include <QString>
 #include <memory>
 
+namespace MeCab {
+class Model;
+}
+
 namespace announce {
+
+// A MeCab model of the dictionary folder, null when it has no dictionary or cannot be read.
+// The dictionary is given explicitly and no resource file is read, so that a system-wide
+// setting cannot swap in a dictionary of another layout. The caller deletes it.
+MeCab::Model* openMecabModel(const QString& dictionary);
 
 class MecabWords {
 public:

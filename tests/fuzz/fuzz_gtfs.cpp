@@ -52,9 +52,14 @@ void checkRoute(const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
         last = r.ticketNo;
         for (int k = r.ticketNo; k < gtfs::kFareCells; ++k) FUZZ_CHECK(r.cols[size_t(k)] == 0);
     }
-    const QByteArray tape = gtfs::tapeFile(route.names);
-    FUZZ_CHECK(tape.count("\r\n") >= route.names.size());
-    gtfs::readingsFile(route.readings, QStringLiteral("fuzz"), tape);
+    const auto tape = gtfs::tapeFile(route.names);
+    if (const QByteArray* bytes = std::get_if<QByteArray>(&tape)) {
+        // What is written is what K72 reads: a line for each stop and more.
+        mdlR_Tape::TapeTable table;
+        FUZZ_CHECK(mdlR_Tape::ParseTapeFile(*bytes, table));
+        FUZZ_CHECK(table.size() >= route.names.size());
+        gtfs::readingsFile(route.readings, QStringLiteral("fuzz"), *bytes);
+    }
 }
 
 }  // namespace

@@ -101,6 +101,30 @@ TEST(GtfsImport, MakesTheRoutesFareDataAnnouncementsAndReadings) {
         EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).Text,
                   QString("毎度ご乗車ありがとうございます。このバスは、車庫行きです。"));
         EXPECT_EQ(mdlR_Tape::GetTapeEntry(1).StepMark, 0);
+        // Every entry with its step mark and sound flag, the flags as the sample route's
+        // announcement file gives them: 1 the greeting, 2 each "次は", 3 the fares, 0 the
+        // requests.
+        const struct {
+            const char* text;
+            int stepMark, soundFlag;
+        } made[] = {
+            {"毎度ご乗車ありがとうございます。このバスは、車庫行きです。", 0, 1},
+            {"次は、本町, 一丁目です。", 1, 2},
+            {"お降りの方は、お近くのボタンでお知らせください。", 0, 0},
+            {"次は、市役所です。", 1, 2},
+            {"運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。", 0, 3},
+            {"次は、病院です。", 1, 2},
+            {"バスが完全に止まってから、席をお立ちください。", 0, 0},
+            {"次は、終点、車庫です。", 1, 2},
+        };
+        ASSERT_EQ(mdlR_Tape::GetTapeCount(), int(std::size(made)));
+        for (int i = 0; i < int(std::size(made)); ++i) {
+            SCOPED_TRACE(made[i].text);
+            const mdlR_Tape::TapeEntry e = mdlR_Tape::GetTapeEntry(i + 1);
+            EXPECT_EQ(e.Text, QString::fromUtf8(made[i].text));
+            EXPECT_EQ(e.StepMark, made[i].stepMark);
+            EXPECT_EQ(e.SoundFlag, made[i].soundFlag);
+        }
 
         announce::ReadingTable table;
         ASSERT_TRUE(table.load(out + "/readings.txt"));

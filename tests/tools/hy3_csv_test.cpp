@@ -43,6 +43,9 @@ TEST(Hy3Csv, KeepsWhatIsBetweenQuotes) {
         {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
         {"nothing", "", {}},
         {"spaces kept outside quotes", " a ,1\n", {{" a ", "1"}}},
+        {"blanks after a closing quote passed over", "\"a\" \t,\"b\"  \r\n", {{"a", "b"}}},
+        {"a quote inside an unquoted field", "a\"b,1\n", {{"a\"b", "1"}}},
+        {"a comma at the very end", "a,", {{"a", ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,6 +53,35 @@ TEST(Hy3Csv, KeepsWhatIsBetweenQuotes) {
         EXPECT_EQ(p.error, QString());
         EXPECT_EQ(p.rows, c.rows);
     }
+}
+
+TEST(Hy3Csv, MalformedTextIsRefusedWithItsPlace) {
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* error;
+    } cases[] = {
+        {"text after a closing quote", "a,1\nb,\"c\"d,2\n", "line 2, column 2: text after the closing quote"},
+        {"a second quoted part", "\"a\" \"b\",1\n", "line 1, column 1: text after the closing quote"},
+        {"a quote not closed", "a,1\n\"b\n\nc,2\n", "line 2, column 1: the quoted field is not closed"},
+        // Lines end at LF, CR LF and a lone CR alike.
+        {"after lone CRs", "a\rb\r\"c\"d\n", "line 3, column 1: text after the closing quote"},
+        {"not UTF-8", "a,1\n\"b\n\xff\",2\n", "line 2: the text is not valid UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Parsed p = parse(c.text);
+        EXPECT_EQ(p.error, QString(c.error));
+    }
+}
+
+// A doubled quote split between two reads of the device is still one quote.
+TEST(Hy3Csv, ADoubledQuoteAcrossTwoReadsStaysOneQuote) {
+    // The first read takes 11 bytes (the bound of 10 and one), ending in the first quote
+    // of the pair; the record itself is 8 bytes.
+    const Parsed p = parse("xxxxxxx\r\"a\"\"b\",1\n", 10);
+    EXPECT_EQ(p.error, QString());
+    EXPECT_EQ(p.rows, (QList<QStringList>{{"xxxxxxx"}, {"a\"b", "1"}}));
 }
 
 TEST(Hy3Csv, StopsAtItsBoundsHavingReadNoFurther) {

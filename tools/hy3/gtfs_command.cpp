@@ -324,13 +324,22 @@ int list(const Feed& feed, const QList<Pattern>& patterns, Report& report) {
 }
 
 // The files of one pattern made a route: its fare data, its announcements and its trips.
-QList<output::OutputFile> routeFiles(const QDir& out, const QString& number, const RouteData& data,
-                                     const QByteArray& trips) {
-    return {
+// False, with the reason, when K72 would not read the announcement file: the route is then
+// not written at all.
+bool routeFiles(const QDir& out, const QString& number, const RouteData& data, const QByteArray& trips,
+                QList<output::OutputFile>* files, QString* error) {
+    const QString tapePath = out.filePath(number + QStringLiteral("Tp.csv"));
+    const auto tape = tapeFile(data.names);
+    if (const tape::Refusal* refusal = std::get_if<tape::Refusal>(&tape)) {
+        *error = tape::describe(tapePath, *refusal);
+        return false;
+    }
+    *files += {
         {out.filePath(number + QStringLiteral(".hy3")), hy3::encodeFile(data.records)},
-        {out.filePath(number + QStringLiteral("Tp.csv")), tapeFile(data.names)},
+        {tapePath, std::get<QByteArray>(tape)},
         {out.filePath(number + QStringLiteral("trips.csv")), trips},
     };
+    return true;
 }
 
 // The fares of the route that a fare cell cannot show whole.
@@ -458,11 +467,15 @@ int import(const Args& args, Source& source, const Feed& feed, const QList<Patte
     if (!existingReadings(out, &existing, &report)) return finish(report, 0);
     const QString from = QStringLiteral("readings of route %1 (%2), from %3")
                              .arg(QString::fromUtf8(route.id), route.shortName, QFileInfo(args.feed).fileName());
-    QList<output::OutputFile> files = routeFiles(out, number, data, trips);
+    QList<output::OutputFile> files;
+    QString error;
+    if (!routeFiles(out, number, data, trips, &files, &error)) {
+        report.fail(text("%1: nothing is written", "%1: 何も書きません").arg(error));
+        return finish(report, 0);
+    }
     int leftOut = 0;
     files.append({out.filePath(QStringLiteral("readings.txt")), readingsFile(data.readings, from, existing, &leftOut)});
     warnReadingsLeftOut(leftOut, &report);
-    QString error;
     if (!output::writeFiles(files, &error)) {
         report.fail(error);
         return finish(report, 0);
@@ -564,8 +577,13 @@ int importAll(const Args& args, Source& source, const Feed& feed, const QList<Pa
             continue;
         }
         warnFareWidths(which, data, &report);
-        const QString no = QString::number(number++);
-        batchFiles += routeFiles(out, no, data, trips[k]);
+        const QString no = QString::number(number);
+        QString refused;
+        if (!routeFiles(out, no, data, trips[k], &batchFiles, &refused)) {
+            notWritten(which, refused);
+            continue;
+        }
+        ++number;
         batch.append({which, no + u'\t' + patternLine(feed, p) + u'\n', std::move(data.readings), data.pieces});
         if (batch.size() == kBatch) flush();
     }

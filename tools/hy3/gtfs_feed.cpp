@@ -12,7 +12,7 @@ namespace {
 using output::text;
 
 struct Opened {
-    std::unique_ptr<ByteStream> stream;
+    std::unique_ptr<TableDevice> stream;
     std::unique_ptr<Table> table;
 };
 

@@ -67,38 +67,32 @@ private:
     qint64 table_ = 0;
 };
 
-class FileStream : public ByteStream {
-public:
-    FileStream(std::unique_ptr<QFile> file, Budget budget) : file_(std::move(file)), budget_(std::move(budget)) {}
-    qint64 read(char* data, qint64 max) override {
-        const qint64 n = file_->read(data, max);
-        if (n < 0) {
-            error_ = file_->errorString();
-            return -1;
-        }
-        if (!budget_.take(n, &error_)) return -1;
-        return n;
-    }
-    QString errorString() const override { return error_; }
-
-private:
-    std::unique_ptr<QFile> file_;
-    Budget budget_;
-    QString error_;
-};
+// A device that reads with read, its bytes counted by budget.
+std::unique_ptr<TableDevice> device(TableDevice::Read read, Budget budget) {
+    auto d = std::make_unique<TableDevice>(
+        std::move(read), [budget = std::move(budget)](qint64 n, QString* why) mutable { return budget.take(n, why); });
+    d->open(QIODevice::ReadOnly);
+    return d;
+}
 
 class FolderSource : public Source {
 public:
     FolderSource(QString folder, const Limits& limits) : folder_(std::move(folder)), limits_(limits) {}
     bool has(const QString& table) const override { return QFileInfo::exists(QDir(folder_).filePath(table)); }
-    std::unique_ptr<ByteStream> table(const QString& table, QString* error) override {
-        auto file = std::make_unique<QFile>();
+    std::unique_ptr<TableDevice> table(const QString& table, QString* error) override {
+        auto file = std::make_shared<QFile>();
         QString why;
         if (!platform::openRegularFile(QDir(folder_).filePath(table), file.get(), &why)) {
             *error = text("cannot read %1: %2", "%1 を読めません: %2").arg(where(table), why);
             return nullptr;
         }
-        return std::make_unique<FileStream>(std::move(file), Budget(limits_, table, where(table), total_));
+        return device(
+            [file](char* data, qint64 max, QString* why) {
+                const qint64 n = file->read(data, max);
+                if (n < 0) *why = file->errorString();
+                return n;
+            },
+            Budget(limits_, table, where(table), total_));
     }
     QString where(const QString& table) const override { return QDir(folder_).filePath(table); }
 
@@ -126,29 +120,6 @@ QString damage(zip_error_t* error) {
             return QString::fromUtf8(zip_error_strerror(error));
     }
 }
-
-class ZipStream : public ByteStream {
-public:
-    ZipStream(zip_file_t* file, QString where, Budget budget)
-        : file_(file), where_(std::move(where)), budget_(std::move(budget)) {}
-    ~ZipStream() override { zip_fclose(file_); }
-    qint64 read(char* data, qint64 max) override {
-        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(max));
-        if (n < 0) {
-            error_ = text("cannot read %1: %2", "%1 を読めません: %2").arg(where_, damage(zip_file_get_error(file_)));
-            return -1;
-        }
-        if (!budget_.take(n, &error_)) return -1;
-        return n;
-    }
-    QString errorString() const override { return error_; }
-
-private:
-    zip_file_t* file_;
-    QString where_;
-    Budget budget_;
-    QString error_;
-};
 
 class ZipSource : public Source {
 public:
@@ -209,7 +180,7 @@ public:
 
     bool has(const QString& table) const override { return entries_.contains(table); }
 
-    std::unique_ptr<ByteStream> table(const QString& table, QString* error) override {
+    std::unique_ptr<TableDevice> table(const QString& table, QString* error) override {
         const auto it = entries_.constFind(table);
         if (it == entries_.constEnd()) {
             *error = text("%1 is not in the feed", "%1 がフィードにありません").arg(where(table));
@@ -236,7 +207,17 @@ public:
             *error = text("cannot read %1: %2", "%1 を読めません: %2").arg(where(table), errorText());
             return nullptr;
         }
-        return std::make_unique<ZipStream>(file, where(table), Budget(limits_, table, where(table), total_));
+        // The entry is closed with the device that reads it.
+        const std::shared_ptr<zip_file_t> entry(file, zip_fclose);
+        return device(
+            [entry, where = where(table)](char* data, qint64 max, QString* why) -> qint64 {
+                const zip_int64_t n = zip_fread(entry.get(), data, zip_uint64_t(max));
+                if (n < 0)
+                    *why = text("cannot read %1: %2", "%1 を読めません: %2")
+                               .arg(where, damage(zip_file_get_error(entry.get())));
+                return n;
+            },
+            Budget(limits_, table, where(table), total_));
     }
 
     QString where(const QString& table) const override {
@@ -255,6 +236,21 @@ private:
 };
 
 }  // namespace
+
+TableDevice::TableDevice(Read read, std::function<bool(qint64, QString*)> take)
+    : read_(std::move(read)), take_(std::move(take)) {}
+
+qint64 TableDevice::readData(char* data, qint64 max) {
+    if (!failure_.isEmpty()) return -1;
+    QString why;
+    const qint64 n = read_(data, max, &why);
+    if (n < 0 || !take_(n, &why)) {
+        failure_ = why;
+        setErrorString(why);
+        return -1;
+    }
+    return n;
+}
 
 qint64 Limits::recordLimit(const QString& table) const {
     if (table == QLatin1String("stops.txt")) return maxStops;

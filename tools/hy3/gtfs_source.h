@@ -4,8 +4,10 @@
 // bounds on its size and on the bytes of all tables together, so that a damaged or hostile
 // archive (a zip bomb, a size field that lies) is refused without being inflated whole.
 // Nothing is ever extracted or written: the archive's entry names only name tables.
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 namespace gtfs {
@@ -27,13 +29,25 @@ struct Limits {
     qint64 recordLimit(const QString& table) const;
 };
 
-// A table's bytes, in order.
-class ByteStream {
+// A table's bytes, read in order as a device (sequential, read only), counted against the
+// bounds as they are read.
+class TableDevice : public QIODevice {
 public:
-    virtual ~ByteStream() = default;
-    // Up to max bytes into data; 0 at the end, -1 on failure (errorString() says why).
-    virtual qint64 read(char* data, qint64 max) = 0;
-    virtual QString errorString() const = 0;
+    // read: up to max bytes into data; 0 at the end, -1 on failure with the reason in *why.
+    using Read = std::function<qint64(char* data, qint64 max, QString* why)>;
+    TableDevice(Read read, std::function<bool(qint64 n, QString* why)> take);
+    bool isSequential() const override { return true; }
+    // Why reading stopped before the end; empty when it did not.
+    const QString& failure() const { return failure_; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    Read read_;
+    std::function<bool(qint64, QString*)> take_;
+    QString failure_;
 };
 
 class Source {
@@ -45,7 +59,7 @@ public:
     // Whether the feed holds the table ("stops.txt").
     virtual bool has(const QString& table) const = 0;
     // The table's bytes; null with the reason in *error.
-    virtual std::unique_ptr<ByteStream> table(const QString& table, QString* error) = 0;
+    virtual std::unique_ptr<TableDevice> table(const QString& table, QString* error) = 0;
     // How messages name the table: "feed/stops.txt", "feed.zip: stops.txt".
     virtual QString where(const QString& table) const = 0;
 };

@@ -43,7 +43,7 @@ struct Service {
     QList<QByteArray> added, removed;
 };
 
-bool openTable(Source& source, const QString& name, std::unique_ptr<ByteStream>* stream, std::unique_ptr<Table>* table,
+bool openTable(Source& source, const QString& name, std::unique_ptr<TableDevice>* stream, std::unique_ptr<Table>* table,
                Report* report) {
     QString error;
     *stream = source.table(name, &error);
@@ -99,7 +99,7 @@ QHash<QByteArray, int> patternTrips(const Feed& feed, const QList<const Pattern*
 }
 
 bool readTripFields(Source& source, const QHash<QByteArray, int>& byId, QList<TripTimes>* trips, Report* report) {
-    std::unique_ptr<ByteStream> stream;
+    std::unique_ptr<TableDevice> stream;
     std::unique_ptr<Table> table;
     if (!openTable(source, QStringLiteral("trips.txt"), &stream, &table, report)) return false;
     const int id = table->column("trip_id"), service = table->column("service_id"),
@@ -117,7 +117,7 @@ bool readTripFields(Source& source, const QHash<QByteArray, int>& byId, QList<Tr
 }
 
 bool readCalls(Source& source, const QHash<QByteArray, int>& byId, QList<TripTimes>* trips, Report* report) {
-    std::unique_ptr<ByteStream> stream;
+    std::unique_ptr<TableDevice> stream;
     std::unique_ptr<Table> table;
     if (!openTable(source, QStringLiteral("stop_times.txt"), &stream, &table, report)) return false;
     const int id = table->column("trip_id"), sequence = table->column("stop_sequence"),
@@ -158,7 +158,7 @@ QByteArray date(QByteArrayView d) {
 }
 
 bool readServices(Source& source, QHash<QByteArray, Service>* services, Report* report) {
-    std::unique_ptr<ByteStream> stream;
+    std::unique_ptr<TableDevice> stream;
     std::unique_ptr<Table> table;
     if (source.has(QStringLiteral("calendar.txt"))) {
         if (!openTable(source, QStringLiteral("calendar.txt"), &stream, &table, report)) return false;

@@ -3,17 +3,10 @@
 #include <QSet>
 
 #include "announce/SpeechText.h"
-#include "platform/cp932.h"
-#include "tape.h"
+#include "tape_file.h"
 
 namespace gtfs {
 namespace {
-
-// One line of the announcement file, its text quoted as K72's reader needs it.
-QByteArray tapeLine(const QString& text, int stepMark, int soundFlag) {
-    return platform::toCp932(QStringLiteral("%1,%2,%3").arg(tape::quoteText(text)).arg(stepMark).arg(soundFlag)) +
-           "\r\n";
-}
 
 bool hasControl(const QString& s) {
     for (QChar c : s)
@@ -23,24 +16,24 @@ bool hasControl(const QString& s) {
 
 }  // namespace
 
-QByteArray tapeFile(const QStringList& stops) {
-    QByteArray out;
-    if (stops.isEmpty()) return out;
+std::variant<QByteArray, tape::Refusal> tapeFile(const QStringList& stops) {
+    mdlR_Tape::TapeTable entries;
+    const auto add = [&](const QString& text, int16_t stepMark, int16_t soundFlag) {
+        entries.append({text, stepMark, soundFlag});
+    };
     const qsizetype last = stops.size() - 1;
-    out += tapeLine(QStringLiteral("毎度ご乗車ありがとうございます。このバスは、%1行きです。").arg(stops[last]), 0, 1);
+    if (last >= 0)
+        add(QStringLiteral("毎度ご乗車ありがとうございます。このバスは、%1行きです。").arg(stops[last]), 0, 1);
     for (qsizetype i = 1; i <= last; ++i) {
-        if (i == last && last > 1)
-            out += tapeLine(QStringLiteral("バスが完全に止まってから、席をお立ちください。"), 0, 0);
-        out += tapeLine(i == last ? QStringLiteral("次は、終点、%1です。").arg(stops[i])
-                                  : QStringLiteral("次は、%1です。").arg(stops[i]),
-                        1, 2);
-        if (i == 1 && last > 1)
-            out += tapeLine(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。"), 0, 0);
+        if (i == last && last > 1) add(QStringLiteral("バスが完全に止まってから、席をお立ちください。"), 0, 0);
+        add(i == last ? QStringLiteral("次は、終点、%1です。").arg(stops[i])
+                      : QStringLiteral("次は、%1です。").arg(stops[i]),
+            1, 2);
+        if (i == 1 && last > 1) add(QStringLiteral("お降りの方は、お近くのボタンでお知らせください。"), 0, 0);
         if (i == 2 && last > 2)
-            out += tapeLine(
-                QStringLiteral("運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。"), 0, 3);
+            add(QStringLiteral("運賃は、整理券番号の下に表示されます。両替は、バスが止まってからお願いします。"), 0, 3);
     }
-    return out;
+    return tape::encode(entries);
 }
 
 QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from, const QByteArray& existing,

@@ -12,6 +12,7 @@
 #include "output.h"
 #include "platform/cp932.h"
 #include "platform/safeopen.h"
+#include "tape_file.h"
 #include "tape_say.h"
 
 namespace tape {
@@ -134,9 +135,8 @@ QList<QByteArray> splitLines(const QByteArray& bytes) {
     return lines;
 }
 
-// The text turned into the file K72 reads: code page 932, every line ending in CR LF.
-bool toTapeFile(const QString& in, const QByteArray& bytes, encoding::Encoding enc, QByteArray* out,
-                QString* error) {
+// The text's lines, decoded; false with *error naming the line that does not decode.
+bool decodeLines(const QString& in, const QByteArray& bytes, encoding::Encoding enc, QStringList* out, QString* error) {
     const bool bom = enc == encoding::Encoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
     const QList<QByteArray> lines = splitLines(bom ? bytes.sliced(3) : bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -161,31 +161,7 @@ bool toTapeFile(const QString& in, const QByteArray& bytes, encoding::Encoding e
                 return false;
             }
         }
-        bool ok = true;
-        QByteArray encoded = platform::toCp932(line, &ok);
-        if (!ok) {
-            // The first character without a form, with its column.
-            qsizetype column = 0;
-            for (qsizetype k = 0; k < line.size(); ++k) {
-                const qsizetype length = line[k].isHighSurrogate() && k + 1 < line.size() ? 2 : 1;
-                bool one = true;
-                (void)platform::toCp932(line.mid(k, length), &one);
-                ++column;
-                if (!one) {
-                    const QString c = line.mid(k, length);
-                    *error = text("%1 line %2, column %3: \"%4\" (U+%5) has no code page 932 (Shift-JIS) form",
-                                  "%1 の %2 行目 %3 文字目: 「%4」(U+%5) は CP932（シフト JIS）にない文字です")
-                                 .arg(output::fileName(in))
-                                 .arg(lineNo)
-                                 .arg(column)
-                                 .arg(output::escapeControls(c))
-                                 .arg(QStringLiteral("%1").arg(c.toUcs4().value(0), 4, 16, QChar(u'0')).toUpper());
-                    return false;
-                }
-                k += length - 1;
-            }
-        }
-        *out += encoded + "\r\n";
+        out->append(line);
     }
     return true;
 }
@@ -220,20 +196,13 @@ int pack(const QStringList& args) {
     if (src.error() != QFileDevice::NoError) return cannotRead(src.errorString());
     if (bytes.size() > kMaxTextBytes) return cannotRead(text("the file grows while it is read", "読む間にファイルが大きくなりました"));
 
-    QByteArray file;
-    if (!toTapeFile(in, bytes, forced.value_or(encoding::detect(bytes)), &file, &error)) return fail(error);
-    if (file.size() > mdlR_Tape::kMaxTapeFileBytes)
-        return fail(text("%1 makes %2 bytes of code page 932, more than the %3 K72 reads",
-                         "%1 は CP932 で %2 バイトになり、K72 が読む %3 バイトを超えます")
-                        .arg(output::fileName(in))
-                        .arg(file.size())
-                        .arg(mdlR_Tape::kMaxTapeFileBytes));
+    QStringList lines;
+    if (!decodeLines(in, bytes, forced.value_or(encoding::detect(bytes)), &lines, &error)) return fail(error);
     // The file is written only when K72's own reader takes it.
-    mdlR_Tape::TapeTable table;
-    TapeProblem refusal;
     QList<TapeProblem> lenient;
-    if (!mdlR_Tape::ParseTapeFile(file, table, &refusal, &lenient)) return fail(located(in, refusal));
-    if (!output::writeFiles({{out, file}}, &error)) return fail(error);
+    const auto file = encodeLines(lines, &lenient);
+    if (const Refusal* refusal = std::get_if<Refusal>(&file)) return fail(describe(in, *refusal));
+    if (!output::writeFiles({{out, std::get<QByteArray>(file)}}, &error)) return fail(error);
     warn(in, lenient);
     return 0;
 }
@@ -249,8 +218,7 @@ int dump(const QStringList& args) {
     QList<TapeProblem> lenient;
     if (!mdlR_Tape::ReadTapeFile(in, table, &refusal, &lenient)) return fail(located(in, refusal));
     QString out;
-    for (const mdlR_Tape::TapeEntry& e : table)
-        out += quoteText(e.Text) + u',' + QString::number(e.StepMark) + u',' + QString::number(e.SoundFlag) + u'\n';
+    for (const mdlR_Tape::TapeEntry& e : table) out += entryLine(e) + u'\n';
     output::print(stdout, out);
     warn(in, lenient);
     return 0;
@@ -339,15 +307,6 @@ QString located(const QString& file, const TapeProblem& p) {
     const QString place = where(p.line, p.field);
     return place.isEmpty() ? QStringLiteral("%1: %2").arg(output::fileName(file), message(p))
                            : text("%1 %2: %3", "%1 の %2: %3").arg(output::fileName(file), place, message(p));
-}
-
-QString quoteText(const QString& t) {
-    const bool needs = t.contains(u',') || t.contains(u'"') || t.startsWith(u' ') || t.startsWith(u'\t') ||
-                       t.endsWith(u' ') || t.endsWith(u'\t');
-    if (!needs) return t;
-    QString out = t;
-    out.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + out + u'"';
 }
 
 int run(const QStringList& args) {

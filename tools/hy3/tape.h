@@ -29,8 +29,4 @@ QList<check::Finding> checkFile(const QString& path);
 // A problem of an announcement file as one line: "FILE line L, field F: message".
 QString located(const QString& file, const mdlR_Tape::TapeProblem& problem);
 
-// The text of an entry as a field that K72's reader reads back as that text: quoted
-// (quotes doubled) when it holds a comma or a quote or begins or ends with a blank.
-QString quoteText(const QString& text);
-
 }  // namespace tape
