@@ -21,6 +21,8 @@
 #include "platform/events.h"
 #include "settings/frmOption.h"
 
+using k72::appState;
+
 namespace {
 
 double cpuMs() { return bench::clockMs(CLOCK_PROCESS_CPUTIME_ID); }

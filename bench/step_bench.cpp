@@ -31,6 +31,8 @@
 #include "platform/events.h"
 #include "settings/frmOption.h"
 
+using k72::appState;
+
 extern char** environ;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "elements/R_Degit.h"
 
+namespace degit {
 namespace {
 
 QAccessibleInterface* makeInterface(const QString& className, QObject* object) {
@@ -34,3 +35,5 @@ void* DegitAccessible::interface_cast(QAccessible::InterfaceType t) {
 }
 
 QVariant DegitAccessible::currentValue() const { return element().accessibleValue(); }
+
+}  // namespace degit

@@ -6,6 +6,8 @@
 
 class R_Degit;
 
+namespace degit {
+
 class DegitAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit DegitAccessible(R_Degit* element);
@@ -26,3 +28,5 @@ public:
 private:
     const R_Degit& element() const;
 };
+
+}  // namespace degit

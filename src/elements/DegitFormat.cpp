@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace degit {
+
 DegitValue::DegitValue(int i) {
     if (i >= std::numeric_limits<int16_t>::min() && i <= std::numeric_limits<int16_t>::max())
         v_ = int16_t(i);
@@ -25,7 +27,6 @@ QString DegitValue::displayText() const {
     return std::get<QString>(v_);
 }
 
-namespace degit {
 namespace {
 
 bool equalsNumber(const DegitValue& v, int n) {

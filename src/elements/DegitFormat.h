@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <variant>
 
+namespace degit {
+
 class DegitValue {
 public:
     enum class Kind { Integer, Real, Text };
@@ -51,8 +53,6 @@ struct DegitFormat {
     int16_t fillZero = 0;
     int16_t zeroMode = 0;
 };
-
-namespace degit {
 
 // Step 1: zero substitution by ZeroMode. Numbers compare by value; a text
 // counts only as the empty text (when it has no characters), never as 0 or -1.

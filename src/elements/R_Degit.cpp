@@ -22,6 +22,8 @@
 #include "platform/dlg100.h"
 #include "platform/fonts.h"
 
+using degit::DegitValue;
+
 size_t qHash(const R_Degit::Drawing& k, size_t seed = 0) {
     return qHashMulti(seed, k.size.width(), k.size.height(), k.back, k.unlit, k.lit, k.style, k.degitSize, k.keta,
                       k.bold, k.charExtra, k.text);

@@ -26,8 +26,8 @@ public:
     // Gives the digit settings dialog its live sample of four elements; once, at start-up.
     static void installDialogSample();
 
-    const DegitValue& Value() const { return value_; }
-    void setValue(const DegitValue& value);
+    const degit::DegitValue& Value() const { return value_; }
+    void setValue(const degit::DegitValue& value);
     int16_t Keta() const { return keta_; }
     void setKeta(int16_t keta);
     int16_t Shift() const { return shift_; }
@@ -74,7 +74,7 @@ public:
     QVariant accessibleValue() const;
 
     // The formatting properties as they stand.
-    DegitFormat format() const { return {keta_, shift_, fillZero_, zeroMode_}; }
+    degit::DegitFormat format() const { return {keta_, shift_, fillZero_, zeroMode_}; }
 
     // True lights every segment of every position, false shows all unlit.
     // Shift, ZeroMode and FillZero are left as they were.
@@ -128,7 +128,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor);
+    void DrawDegit(const degit::DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor);
     // Draws the redraw asked for last, if it is not drawn yet.
     void drawPending() const;
     void redraw() { DrawDegit(value_, baseForeColor_, degitForeColor_); }
@@ -145,7 +145,7 @@ private:
     int32_t charExtra_ = 0;
     bool degitBold_ = true;
 
-    DegitValue value_;
+    degit::DegitValue value_;
     int16_t keta_ = 4;
     int16_t shift_ = 0;
     int16_t fillZero_ = 0;

@@ -1,5 +1,7 @@
 #include "operation/AppState.h"
 
+namespace k72 {
+
 AppState& appState() {
     static AppState state;
     return state;
@@ -13,3 +15,5 @@ QString numericRouteText(const QString& routeNo) {
     while (pos < end && routeNo[pos] == u'0') ++pos;
     return pos == end ? QStringLiteral("0") : routeNo.mid(pos, end - pos);
 }
+
+}  // namespace k72

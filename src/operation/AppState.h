@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace k72 {
+
 struct AppState {
     QString RouteNo;       // route number exactly as entered, leading zeros kept
     qint16 SectionNo = 0;  // first stop row of the run and first fare cell filled (1..300 once set)
@@ -20,3 +22,5 @@ AppState& appState();
 // "00012" -> "12", "" -> "0". Only the leading run of digits counts ("12a" -> "12",
 // "a" -> "0"); the result stays text, so no length of digits can overflow.
 QString numericRouteText(const QString& routeNo);
+
+}  // namespace k72

@@ -11,6 +11,9 @@
 #include "platform/cp932.h"
 #include "platform/safeopen.h"
 
+using k72::AppState;
+using k72::numericRouteText;
+
 namespace DataIo {
 
 const FareRow& FareTable::row(int r) const {

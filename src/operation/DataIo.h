@@ -10,7 +10,9 @@
 
 #include "operation/Hy3Format.h"
 
+namespace k72 {
 struct AppState;
+}
 
 namespace DataIo {
 
@@ -97,10 +99,10 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 se
 // What a read changes: for Ok the table holds the file's records, RowCount
 // their count and CurrentRow = SectionNo - 1; NoData and SectionBeyondData
 // set RowCount alone; NotFound and Error change nothing.
-void ApplyFareRead(const ReadResult& read, AppState& state);
+void ApplyFareRead(const ReadResult& read, k72::AppState& state);
 
 // Number of rows that stepping may move through: RowCount brought into the rows the
 // table holds (0..301). A refused route can leave RowCount outside that range.
-int steppableRowCount(const AppState& state);
+int steppableRowCount(const k72::AppState& state);
 
 }  // namespace DataIo

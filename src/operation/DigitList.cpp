@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+namespace k72 {
+
 DigitList::DigitList(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -159,3 +161,5 @@ void DigitList::focusOutEvent(QFocusEvent* e) {
     QFrame::focusOutEvent(e);
     update();
 }
+
+}  // namespace k72

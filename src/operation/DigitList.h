@@ -11,6 +11,8 @@
 
 class QStyleOptionViewItem;
 
+namespace k72 {
+
 class DigitList : public QFrame {
     Q_OBJECT
 public:
@@ -58,3 +60,5 @@ private:
     int pressed_ = -1;
     int wheelRemainder_ = 0;
 };
+
+}  // namespace k72

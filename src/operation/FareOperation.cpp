@@ -13,6 +13,10 @@
 #include "platform/events.h"
 #include "settings/OptionSettings.h"
 
+using degit::DegitValue;
+
+namespace k72 {
+
 namespace {
 
 const QString kS1 = QStringLiteral("S1");
@@ -238,3 +242,5 @@ void FareOperation::ShowVersion() {
 void FareOperation::ApplyScrollSettings(int speed, int startWait) {
     display_.setScroll(int16_t(speed), int32_t(startWait));
 }
+
+}  // namespace k72

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <functional>
 
+namespace k72 {
+
 class FareDisplayView;
 class FarePanelView;
-namespace k72 {
 class OptionSettings;
-}
 
 class FareOperation : public QObject {
     Q_OBJECT
@@ -69,3 +69,5 @@ private:
     // inside its own event processing) leaves the display as the newer one set it.
     unsigned presentations_ = 0;
 };
+
+}  // namespace k72

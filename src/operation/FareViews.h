@@ -9,6 +9,8 @@
 
 #include "elements/DegitFormat.h"
 
+namespace k72 {
+
 // What the ticket plug-in draws the preview from (QR4_DrawSeiriken's arguments
 // besides the picture). The texts are code page 932 byte strings.
 struct TicketPreview {
@@ -60,7 +62,7 @@ public:
 class FareDisplayView {
 public:
     virtual ~FareDisplayView() = default;
-    virtual void setCell(int i, const DegitValue& value) = 0;  // Degit(i), 1..50
+    virtual void setCell(int i, const degit::DegitValue& value) = 0;  // Degit(i), 1..50
     // Every segment lit (true) or every position blank (false).
     virtual void resetCell(int i, bool lit) = 0;
     virtual int16_t tsugiwaMode() const = 0;
@@ -74,3 +76,5 @@ public:
     virtual void resumeClock() = 0;
     virtual void setWindowEnabled(bool enabled) = 0;
 };
+
+}  // namespace k72

@@ -20,6 +20,10 @@
 #include "platform/cp932.h"
 #include "platform/msgbox.h"
 
+using degit::DegitValue;
+
+namespace k72 {
+
 namespace {
 
 QString selectedDigits(const auto& lists) {
@@ -113,3 +117,5 @@ void DisplayWindowView::resumeClock() {
 }
 
 void DisplayWindowView::setWindowEnabled(bool enabled) { f_->setEnabled(enabled); }
+
+}  // namespace k72

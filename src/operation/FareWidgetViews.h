@@ -8,6 +8,8 @@
 class Form1;
 class frmCtl;
 
+namespace k72 {
+
 class OperationPanelView final : public FarePanelView {
 public:
     // showOptions shows the options dialog modally.
@@ -39,7 +41,7 @@ private:
 class DisplayWindowView final : public FareDisplayView {
 public:
     explicit DisplayWindowView(Form1* display) : f_(display) {}
-    void setCell(int i, const DegitValue& value) override;
+    void setCell(int i, const degit::DegitValue& value) override;
     void resetCell(int i, bool lit) override;
     int16_t tsugiwaMode() const override;
     void setTsugiwaMode(int16_t mode) override;
@@ -53,3 +55,5 @@ public:
 private:
     Form1* f_;
 };
+
+}  // namespace k72

@@ -20,6 +20,9 @@
 #include "platform/fonts.h"
 #include "platform/propertybag.h"
 
+using degit::DegitAccessible;
+using degit::DegitValue;
+
 Form1::Form1(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(kClientWidth, kClientHeight);

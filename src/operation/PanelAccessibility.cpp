@@ -4,12 +4,14 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+namespace k72 {
+
 namespace {
 
 QAccessibleInterface* panelInterface(const QString& className, QObject* object) {
-    if (className == QLatin1String("GroupFrame"))
+    if (className == QLatin1String("k72::GroupFrame"))
         if (auto* w = qobject_cast<GroupFrame*>(object)) return new QAccessibleWidget(w, QAccessible::Grouping);
-    if (className == QLatin1String("DisplayReporter"))
+    if (className == QLatin1String("k72::DisplayReporter"))
         if (auto* w = qobject_cast<DisplayReporter*>(object))
             return new QAccessibleWidget(w, QAccessible::Notification);
     return nullptr;
@@ -40,3 +42,5 @@ void DisplayReporter::report(const QString& text) {
     setAccessibleName(text);
     show();
 }
+
+}  // namespace k72

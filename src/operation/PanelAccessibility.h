@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace k72 {
+
 // A frame of the panel that holds controls: read as a group with its accessible name.
 class GroupFrame : public QFrame {
     Q_OBJECT
@@ -29,3 +31,5 @@ public:
     // Tells the text (nothing when it is empty).
     void report(const QString& text);
 };
+
+}  // namespace k72

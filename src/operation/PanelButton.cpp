@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace k72 {
+
 PanelButton::PanelButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent), face_(0xF0, 0xF0, 0xF0), text_(Qt::black) {
     setFocusPolicy(Qt::TabFocus);
@@ -80,3 +82,5 @@ void PanelButton::drawLook(QPainter& p, const Look& l) {
         p.drawRect(r.adjusted(3, 3, -4, -4));
     }
 }
+
+}  // namespace k72

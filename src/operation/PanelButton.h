@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPushButton>
 
+namespace k72 {
+
 class PanelButton : public QPushButton {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     QColor face_;
     QColor text_;
 };
+
+}  // namespace k72

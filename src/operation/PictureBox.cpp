@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace k72 {
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -61,3 +63,5 @@ void PictureBox::resizeEvent(QResizeEvent*) {
     p.end();
     image_ = grown;
 }
+
+}  // namespace k72

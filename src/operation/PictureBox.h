@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace k72 {
+
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ private:
     mutable bool blank_ = true;
     mutable bool blankKnown_ = false;
 };
+
+}  // namespace k72

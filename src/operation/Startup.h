@@ -8,12 +8,9 @@
 #include "operation/SettingsWiring.h"
 
 class QApplication;
-class FareOperation;
 class Form1;
 class frmCtl;
 class frmOption;
-class DisplayWindowView;
-class OperationPanelView;
 namespace announce {
 class AnnounceControl;
 class SpeechComponent;
@@ -21,6 +18,9 @@ class SpeechComponent;
 
 namespace k72 {
 
+class DisplayWindowView;
+class FareOperation;
+class OperationPanelView;
 class OptionSettings;
 class TripPanel;
 class TripPlayer;

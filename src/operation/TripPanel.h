@@ -10,10 +10,10 @@
 
 class QComboBox;
 class QLabel;
-class PanelButton;
 
 namespace k72 {
 
+class PanelButton;
 class TripPlayer;
 
 class TripPanel : public QWidget {

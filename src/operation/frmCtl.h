@@ -25,10 +25,12 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QScrollBar;
-class DigitList;
 class Form1;
+namespace k72 {
+class DigitList;
 class PanelButton;
 class PictureBox;
+}  // namespace k72
 
 class frmCtl : public QWidget {
     Q_OBJECT
@@ -46,21 +48,21 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
-    std::array<DigitList*, 5> List2{};
+    std::array<k72::DigitList*, 5> List2{};
     QWidget* Picture1 = nullptr;
-    std::array<DigitList*, 3> List3{};
-    std::array<PanelButton*, 2> Command1{};  // "リセット": 0 lists, 1 keypad
+    std::array<k72::DigitList*, 3> List3{};
+    std::array<k72::PanelButton*, 2> Command1{};  // "リセット": 0 lists, 1 keypad
     // --- Route entry: keypad frame Frame1(1) ---
     QLabel* Label9 = nullptr;
     std::array<QLabel*, 3> Label2{};  // route read-out, "-", section read-out
-    std::array<PanelButton*, 12> CommandButton1{};
+    std::array<k72::PanelButton*, 12> CommandButton1{};
     std::array<QRegion, 12> KeyRgn{};
     // --- Stepping and display clear ---
-    std::array<PanelButton*, 2> Command2{};  // "データ戻し", "データ送り"
-    PanelButton* Check1 = nullptr;           // "表示消去" toggle
+    std::array<k72::PanelButton*, 2> Command2{};  // "データ戻し", "データ送り"
+    k72::PanelButton* Check1 = nullptr;           // "表示消去" toggle
     // --- Backlight ---
     QGroupBox* Frame2 = nullptr;
-    std::array<PanelButton*, 3> Option4{};  // "OFF", "ON1", "ON2"
+    std::array<k72::PanelButton*, 3> Option4{};  // "OFF", "ON1", "ON2"
     // --- Scroll settings and late-night switch ---
     QFrame* Frame6 = nullptr;
     std::array<QLabel*, 2> Label3{};
@@ -69,16 +71,16 @@ public:
     QCheckBox* Check2 = nullptr;  // "深夜料金"
     // --- Announcement group ---
     QGroupBox* grpR_Tape = nullptr;
-    PanelButton* cmdTapeBack = nullptr;
-    PanelButton* cmdTapeNext = nullptr;
-    PanelButton* cmdTapeStop = nullptr;
-    PanelButton* cmdTapeSet = nullptr;
+    k72::PanelButton* cmdTapeBack = nullptr;
+    k72::PanelButton* cmdTapeNext = nullptr;
+    k72::PanelButton* cmdTapeStop = nullptr;
+    k72::PanelButton* cmdTapeSet = nullptr;
     // --- Settings, version, ticket preview ---
-    PanelButton* Command4 = nullptr;  // "設定..."
-    PanelButton* Command8 = nullptr;  // "ﾊﾞｰｼﾞｮﾝ"
-    PanelButton* Check4 = nullptr;    // ">>" preview toggle
+    k72::PanelButton* Command4 = nullptr;  // "設定..."
+    k72::PanelButton* Command8 = nullptr;  // "ﾊﾞｰｼﾞｮﾝ"
+    k72::PanelButton* Check4 = nullptr;    // ">>" preview toggle
     QLabel* Label4 = nullptr;
-    PictureBox* picSeirikenPrev = nullptr;
+    k72::PictureBox* picSeirikenPrev = nullptr;
     QComboBox* Combo1 = nullptr;
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;

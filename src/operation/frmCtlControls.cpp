@@ -23,6 +23,10 @@
 #include "platform/color.h"
 #include "platform/fonts.h"
 
+using k72::DigitList;
+using k72::GroupFrame;
+using k72::PanelButton;
+using k72::PictureBox;
 using platform::captionFont;
 using platform::fromBgr;
 using platform::kMsGothic;

@@ -10,6 +10,8 @@
 #include "platform/msgbox.h"
 #include "settings/OptionSettings.h"
 
+using degit::DegitValue;
+
 namespace mdlK72_000 {
 namespace {
 

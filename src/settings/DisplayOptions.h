@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace k72 {
+
 struct DisplayOptions {
     // Ticket-number labels.
     bool seiriVisible = true;               // Check1 non-zero
@@ -24,3 +26,5 @@ struct DisplayOptions {
     int16_t tsugiwaFontMode = -1;  // Combo5
     bool tsugiwaBold = false;      // Check5 holds 1
 };
+
+}  // namespace k72

@@ -11,6 +11,8 @@
 #include "platform/msgbox.h"
 #include "settings/frmOption.h"
 
+namespace options {
+
 namespace {
 
 QString able(int32_t flag) { return flag == 1 ? QStringLiteral("---> 可能") : QStringLiteral("---> 不可"); }
@@ -76,3 +78,5 @@ void PluginPage::Command11_Click() {
     dialog_->List1->clear();
     dialog_->txtPlginComment->clear();
 }
+
+}  // namespace options

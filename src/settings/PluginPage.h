@@ -15,6 +15,8 @@
 class QWidget;
 class frmOption;
 
+namespace options {
+
 class PluginPage : public QObject {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     QPointer<QWidget> preview_;
     QPointer<QComboBox> companies_;
 };
+
+}  // namespace options

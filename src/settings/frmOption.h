@@ -27,10 +27,12 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class PluginPage;
 class QRadioButton;
 class QUrl;
 class R_Degit;
+namespace options {
+class PluginPage;
+}
 
 class frmOption : public QDialog {
     Q_OBJECT
@@ -46,7 +48,7 @@ public:
     // The options' SetProp, display options, collect and restore steps.
     using RestoreError = k72::OptionSettings::RestoreError;
     void SetProp() { settings_->SetProp(); }
-    DisplayOptions displayOptions() const { return settings_->displayOptions(); }
+    k72::DisplayOptions displayOptions() const { return settings_->displayOptions(); }
     void GetOptionInfo(k72::OptionInfo& info) const { settings_->GetOptionInfo(info); }
     RestoreError SetOptionInfo(const k72::OptionInfo& info) { return settings_->SetOptionInfo(info); }
 
@@ -152,7 +154,7 @@ public:
     QLabel* Label10 = nullptr;
     QPushButton* Command7 = nullptr;
     // Choosing, clearing and loading the ticket plug-in.
-    PluginPage* pluginPage = nullptr;
+    options::PluginPage* pluginPage = nullptr;
 
 public slots:
     // The dialog is left with OK only: Escape and other rejects are refused.

@@ -12,6 +12,8 @@
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"
 
+using degit::DegitValue;
+
 using namespace options;
 
 namespace {

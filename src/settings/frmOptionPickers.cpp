@@ -14,6 +14,8 @@
 #include "settings/frmOption.h"
 #include "settings/mdlIniIoEx.h"
 
+using options::PluginPage;
+
 namespace {
 
 const QString kFolderTitle = QStringLiteral("フォルダーを選択してください");

@@ -18,6 +18,8 @@
 #include "platform/msgbox.h"
 #include "platform/safeopen.h"
 
+using degit::DegitValue;
+
 namespace mdlIniIoEx {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "platform/dlg100.h"
 #include "guisupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 TEST(DegitProperties, DefaultsOfANewElement) {

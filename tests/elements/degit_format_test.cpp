@@ -2,6 +2,9 @@
 
 #include "elements/DegitFormat.h"
 
+using degit::DegitFormat;
+using degit::DegitValue;
+
 namespace {
 
 using degit::shownText;

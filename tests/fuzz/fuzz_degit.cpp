@@ -5,6 +5,9 @@
 #include "elements/DegitFormat.h"
 #include "fuzzsupport.h"
 
+using degit::DegitFormat;
+using degit::DegitValue;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     DegitFormat format;

@@ -8,6 +8,8 @@
 #include "operation/DataIo.h"
 #include "operation/Hy3Format.h"
 
+using k72::AppState;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     const auto section = static_cast<qint16>(in.take<uint16_t>() % 302);  // 0..301: 1..300 and both edges

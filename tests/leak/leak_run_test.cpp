@@ -25,6 +25,8 @@
 #include "soundfixtures.h"
 #include "testsupport.h"
 
+using k72::appState;
+
 namespace {
 
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }

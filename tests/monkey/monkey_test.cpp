@@ -34,6 +34,10 @@
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 
+using k72::AppState;
+using k72::appState;
+using k72::PanelButton;
+
 namespace {
 
 constexpr int kRouteKey = 10;    // "系統" on the keypad

@@ -30,6 +30,10 @@
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+using k72::DisplayReporter;
+using k72::PictureBox;
+
 namespace {
 
 QString read(QObject* o, QAccessible::Text t = QAccessible::Name) {

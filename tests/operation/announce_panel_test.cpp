@@ -24,6 +24,9 @@
 #include "guisupport.h"
 #include "testsupport.h"
 
+using k72::appState;
+using k72::PanelButton;
+
 namespace {
 
 using testsupport::click;

@@ -11,6 +11,10 @@
 #include "platform/cp932.h"
 #include "testsupport.h"
 
+using k72::AppState;
+using k72::appState;
+using k72::numericRouteText;
+
 using DataIo::ReadResult;
 using Status = ReadResult::Status;
 

@@ -12,6 +12,8 @@
 #include "operation/DigitList.h"
 #include "platform/fonts.h"
 
+using k72::DigitList;
+
 namespace {
 
 void setColors(QWidget* w) {

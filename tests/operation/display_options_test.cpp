@@ -21,6 +21,8 @@
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 class DisplayOptionsRun : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "operation/Form1.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 class DisplayPictures : public ::testing::Test {

@@ -49,6 +49,11 @@
 #include "guisupport.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+using k72::appState;
+using k72::DigitList;
+using k72::FareOperation;
+
 namespace {
 
 using testsupport::click;

@@ -16,6 +16,13 @@
 #include "settings/OptionSettings.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+using k72::appState;
+using k72::FareDisplayView;
+using k72::FareOperation;
+using k72::FarePanelView;
+using k72::TicketPreview;
+
 namespace {
 
 int16_t fare(int r, int i) { return int16_t(100 * r + i); }

@@ -22,6 +22,9 @@
 #include "operation/PictureBox.h"
 #include "operation/frmCtl.h"
 
+using k72::DigitList;
+using k72::PanelButton;
+
 namespace {
 
 struct SoundCall {

@@ -21,6 +21,8 @@
 #include "testsupport.h"
 #include "toolrun.h"
 
+using k72::appState;
+
 namespace {
 
 using toolrun::hy3;

@@ -15,6 +15,8 @@
 #include "operation/DigitList.h"
 #include "operation/frmCtl.h"
 
+using k72::PanelButton;
+
 namespace {
 
 class PanelKeyboard : public ::testing::Test {

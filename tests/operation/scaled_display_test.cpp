@@ -16,6 +16,8 @@
 #include "operation/WindowShape.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }

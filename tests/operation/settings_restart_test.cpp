@@ -23,6 +23,8 @@
 #include "settings/mdlIniIoEx.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 class Restart : public ::testing::Test {

@@ -25,6 +25,9 @@
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
+using k72::appState;
+using k72::PictureBox;
+
 namespace {
 
 using testsupport::click;

@@ -27,6 +27,9 @@
 #include "testsupport.h"
 #include "toolrun.h"
 
+using degit::DegitValue;
+using k72::appState;
+
 namespace {
 
 // What the engine is asked to speak, with the row the display shows at that moment.

@@ -13,6 +13,9 @@
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+using k72::DisplayOptions;
+
 namespace {
 
 using namespace mdlK72_000;

@@ -15,6 +15,8 @@
 #include "settings/frmOption.h"
 #include "testsupport.h"
 
+using options::PluginPage;
+
 namespace {
 
 QString sample(const char* name) { return QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name); }

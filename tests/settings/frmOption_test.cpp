@@ -16,6 +16,8 @@
 #include "settings/frmOption.h"
 #include "elements/R_Degit.h"
 
+using k72::DisplayOptions;
+
 namespace {
 
 QStringList entries(const QComboBox* c) {

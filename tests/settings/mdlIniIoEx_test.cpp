@@ -20,6 +20,8 @@
 #include "settingsfixture.h"
 #include "testsupport.h"
 
+using degit::DegitValue;
+
 using mdlIniIoEx::SettingsHost;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "settings/OptionFields.h"
 #include "settings/frmOption.h"
 
+using k72::DisplayOptions;
+
 namespace {
 
 using k72::OptionInfo;

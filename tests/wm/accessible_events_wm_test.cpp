@@ -14,6 +14,8 @@
 #include "operation/Form1.h"
 #include "wmsupport.h"
 
+using degit::DegitValue;
+
 namespace {
 
 struct Announced {

@@ -13,6 +13,8 @@
 #include "operation/frmCtl.h"
 #include "wmsupport.h"
 
+using k72::PanelButton;
+
 namespace {
 
 class ScaledUnderWm : public ::testing::Test {

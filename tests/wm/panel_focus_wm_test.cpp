@@ -18,6 +18,8 @@
 #include "testsupport.h"
 #include "wmsupport.h"
 
+using k72::PanelButton;
+
 namespace {
 
 // Calls open, which returns when the dialog it shows is closed, and closes

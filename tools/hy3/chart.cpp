@@ -25,9 +25,9 @@ QString printableName(const QByteArray& cp932) {
 
 Cell cellOf(qint16 v) {
     if (v == 0) return {CellKind::Empty, {}};
-    if (v == -1) return {CellKind::Marker, degit::shownText(DegitValue::integer(v), DegitFormat{})};
+    if (v == -1) return {CellKind::Marker, degit::shownText(degit::DegitValue::integer(v), degit::DegitFormat{})};
     if (v < -1 || QString::number(v).size() > farewidth::cellDigits()) return {CellKind::Wrong, QString::number(v)};
-    return {CellKind::Fare, degit::shownText(DegitValue::integer(v), DegitFormat{})};
+    return {CellKind::Fare, degit::shownText(degit::DegitValue::integer(v), degit::DegitFormat{})};
 }
 
 Chart build(const QList<hy3::Record>& records, const QString& route) {

@@ -14,13 +14,13 @@ using output::text;
 constexpr int kFareCells = 50;
 
 // The fare cells show their values with the element's default format.
-QString shownText(qint16 v) { return degit::shownText(DegitValue::integer(v), DegitFormat{}); }
+QString shownText(qint16 v) { return degit::shownText(degit::DegitValue::integer(v), degit::DegitFormat{}); }
 
 int digits(int v) { return int(QString::number(v).size()); }
 
 }  // namespace
 
-int cellDigits() { return DegitFormat{}.keta; }
+int cellDigits() { return degit::DegitFormat{}.keta; }
 
 QList<Problem> find(const QList<hy3::Record>& records) {
     QList<Problem> found;
@@ -39,7 +39,7 @@ QList<Problem> find(const QList<hy3::Record>& records) {
             p.cell = i;
             p.fare = v;
             p.shown = shownText(v);
-            p.nightShown = shownText(FareOperation::lateNightFare(v));
+            p.nightShown = shownText(k72::FareOperation::lateNightFare(v));
             found.append(p);
         }
     }
