@@ -38,16 +38,16 @@ const Route& route() {
 }
 
 void BM_ChartSvgInProcess(benchmark::State& state) {
-    const chart::Chart c = chart::build(fiftyStops(), QStringLiteral("50"));
+    const hy3::chart::Chart c = hy3::chart::build(fiftyStops(), QStringLiteral("50"));
     qint64 bytes = 0;
-    for (auto _ : state) bytes = chart::toSvg(c).size();
+    for (auto _ : state) bytes = hy3::chart::toSvg(c).size();
     state.counters["kb"] = double(bytes) / 1024;
 }
 
 void BM_ChartPngInProcess(benchmark::State& state) {
-    const chart::Chart c = chart::build(fiftyStops(), QStringLiteral("50"));
+    const hy3::chart::Chart c = hy3::chart::build(fiftyStops(), QStringLiteral("50"));
     qint64 bytes = 0;
-    for (auto _ : state) bytes = chart::toPng(c).size();
+    for (auto _ : state) bytes = hy3::chart::toPng(c).size();
     state.counters["kb"] = double(bytes) / 1024;
 }
 

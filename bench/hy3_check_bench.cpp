@@ -36,12 +36,12 @@ void BM_Check1000Files(benchmark::State& state) {
         QFile f(files.back());
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
     }
-    const glyphs::Faces faces;
-    check::Options options;
+    const hy3::glyphs::Faces faces;
+    hy3::check::Options options;
     options.glyphs = [&faces](char32_t c) { return faces.missing(c); };
     for (auto _ : state) {
         qsizetype findings = 0;
-        for (const QString& file : files) findings += check::checkFile(file, options).size();
+        for (const QString& file : files) findings += hy3::check::checkFile(file, options).size();
         benchmark::DoNotOptimize(findings);
     }
     state.SetItemsProcessed(state.iterations() * files.size());

@@ -17,16 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const route::Read read = route::read(buffer);
-    if (read.problem != route::Read::Problem::None) return 0;
-    const chart::Chart c = chart::build(read.records, QStringLiteral("1"));
+    const hy3::route::Read read = hy3::route::read(buffer);
+    if (read.problem != hy3::route::Read::Problem::None) return 0;
+    const hy3::chart::Chart c = hy3::chart::build(read.records, QStringLiteral("1"));
     FUZZ_CHECK(c.rows.size() == read.records.size() && c.columns >= 0 && c.columns <= 50);
-    for (const chart::Row& row : c.rows) {
+    for (const hy3::chart::Row& row : c.rows) {
         FUZZ_CHECK(row.cells.size() <= c.columns);
-        FUZZ_CHECK(row.name.size() <= chart::kMaxNameLength + 1);
-        for (const chart::Cell& cell : row.cells) FUZZ_CHECK(cell.text.size() <= 6);
+        FUZZ_CHECK(row.name.size() <= hy3::chart::kMaxNameLength + 1);
+        for (const hy3::chart::Cell& cell : row.cells) FUZZ_CHECK(cell.text.size() <= 6);
     }
-    const QByteArray svg = chart::toSvg(c);
+    const QByteArray svg = hy3::chart::toSvg(c);
     FUZZ_CHECK(svg.startsWith("<?xml"));
     return 0;
 }

@@ -20,10 +20,10 @@ namespace {
 const char* const kTables[] = {"stops.txt",           "routes.txt",     "trips.txt",       "stop_times.txt",
                                "fare_attributes.txt", "fare_rules.txt", "translations.txt"};
 
-void checkTrips(gtfs::Source& source, const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
+void checkTrips(hy3::gtfs::Source& source, const hy3::gtfs::Feed& feed, const hy3::gtfs::Pattern& pattern) {
     QByteArray out;
-    gtfs::Report report;
-    if (!gtfs::tripsFile(source, feed, pattern, &out, &report)) {
+    hy3::gtfs::Report report;
+    if (!hy3::gtfs::tripsFile(source, feed, pattern, &out, &report)) {
         FUZZ_CHECK(report.failed());
         return;
     }
@@ -38,27 +38,27 @@ void checkTrips(gtfs::Source& source, const gtfs::Feed& feed, const gtfs::Patter
     for (const k72::Trip& t : trips) FUZZ_CHECK(t.stops.size() == pattern.stops.size());
 }
 
-void checkRoute(const gtfs::Feed& feed, const gtfs::Pattern& pattern) {
-    gtfs::RouteData route;
-    gtfs::Report report;
-    if (!gtfs::buildRoute(feed, pattern, &route, &report)) {
+void checkRoute(const hy3::gtfs::Feed& feed, const hy3::gtfs::Pattern& pattern) {
+    hy3::gtfs::RouteData route;
+    hy3::gtfs::Report report;
+    if (!hy3::gtfs::buildRoute(feed, pattern, &route, &report)) {
         FUZZ_CHECK(report.failed());
         return;
     }
     FUZZ_CHECK(route.records.size() == pattern.stops.size() && route.names.size() == route.records.size());
     qint16 last = 0;
     for (const hy3::Record& r : route.records) {
-        FUZZ_CHECK(r.ticketNo >= 1 && r.ticketNo <= gtfs::kFareCells && (r.ticketNo == last || r.ticketNo == last + 1));
+        FUZZ_CHECK(r.ticketNo >= 1 && r.ticketNo <= hy3::gtfs::kFareCells && (r.ticketNo == last || r.ticketNo == last + 1));
         last = r.ticketNo;
-        for (int k = r.ticketNo; k < gtfs::kFareCells; ++k) FUZZ_CHECK(r.cols[size_t(k)] == 0);
+        for (int k = r.ticketNo; k < hy3::gtfs::kFareCells; ++k) FUZZ_CHECK(r.cols[size_t(k)] == 0);
     }
-    const auto tape = gtfs::tapeFile(route.names);
+    const auto tape = hy3::gtfs::tapeFile(route.names);
     if (const QByteArray* bytes = std::get_if<QByteArray>(&tape)) {
         // What is written is what K72 reads: a line for each stop and more.
         mdlR_Tape::TapeTable table;
         FUZZ_CHECK(mdlR_Tape::ParseTapeFile(*bytes, table));
         FUZZ_CHECK(table.size() >= route.names.size());
-        gtfs::readingsFile(route.readings, QStringLiteral("fuzz"), *bytes);
+        hy3::gtfs::readingsFile(route.readings, QStringLiteral("fuzz"), *bytes);
     }
 }
 
@@ -86,19 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         path = folder;
     }
     QString error;
-    const std::unique_ptr<gtfs::Source> source = gtfs::Source::open(path, gtfs::Limits(), &error);
+    const std::unique_ptr<hy3::gtfs::Source> source = hy3::gtfs::Source::open(path, hy3::gtfs::Limits(), &error);
     if (!source) {
         FUZZ_CHECK(!error.isEmpty());
         return 0;
     }
-    gtfs::Feed feed;
-    gtfs::Report report;
-    if (!gtfs::readFeed(*source, gtfs::Reading::Import, &feed, &report)) {
+    hy3::gtfs::Feed feed;
+    hy3::gtfs::Report report;
+    if (!hy3::gtfs::readFeed(*source, hy3::gtfs::Reading::Import, &feed, &report)) {
         FUZZ_CHECK(report.failed());
         return 0;
     }
-    const QList<gtfs::Pattern> patterns = gtfs::buildPatterns(feed, &report);
-    for (const gtfs::Pattern& p : patterns) {
+    const QList<hy3::gtfs::Pattern> patterns = hy3::gtfs::buildPatterns(feed, &report);
+    for (const hy3::gtfs::Pattern& p : patterns) {
         FUZZ_CHECK(p.trips >= 1 && p.number >= 1 && !p.stops.isEmpty() && p.stops.size() == p.noPickup.size());
         checkRoute(feed, p);
         checkTrips(*source, feed, p);

@@ -26,7 +26,7 @@ QByteArray dumpOutput(const QString& path, int* status) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(out, 1);
     dup2(null, 2);
-    *status = convert::dump(path);
+    *status = hy3::convert::dump(path);
     std::fflush(stdout);
     std::fflush(stderr);
     dup2(savedOut, 1);
@@ -40,7 +40,7 @@ QByteArray dumpOutput(const QString& path, int* status) {
 bool readCsvBytes(QByteArray bytes, QList<hy3::Record>* records, QString* error) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return convert::readCsv(buffer, QStringLiteral("in.csv"), records, error);
+    return hy3::convert::readCsv(buffer, QStringLiteral("in.csv"), records, error);
 }
 
 // Dumps the fare file image and reads the dump back: the records of the image.
@@ -64,33 +64,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QList<hy3::Record> records;
     QString error;
     if (readCsvBytes(bytes, &records, &error)) {
-        FUZZ_CHECK(!records.isEmpty() && records.size() <= convert::kMaxRows);
+        FUZZ_CHECK(!records.isEmpty() && records.size() <= hy3::convert::kMaxRows);
         checkDumpReadsBack(hy3::encodeFile(records), records);
     } else {
         FUZZ_CHECK(!error.isEmpty());
     }
 
-    // The same bytes as a fare file: what route::read accepts dumps and packs back to its records.
+    // The same bytes as a fare file: what hy3::route::read accepts dumps and packs back to its records.
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    const route::Read read = route::read(buffer);
-    if (read.problem == route::Read::Problem::None) {
+    const hy3::route::Read read = hy3::route::read(buffer);
+    if (read.problem == hy3::route::Read::Problem::None) {
         FUZZ_CHECK(bytes.startsWith(hy3::encodeFile(read.records)));
         checkDumpReadsBack(bytes, read.records);
     }
 
     static const QString checked = fuzz::scratchPath("checked.hy3");
     fuzz::writeFile(checked, bytes);
-    check::Options options;
+    hy3::check::Options options;
     options.notes = true;
     // A face that lacks the kana and the ideographs, so that the glyph findings are met too.
     options.glyphs = [](char32_t c) { return c >= 0x3040 ? QStringList{QStringLiteral("IPAGothic")} : QStringList{}; };
-    const QList<check::Finding> findings = check::checkFile(checked, options);
-    for (const check::Finding& f : findings) {
+    const QList<hy3::check::Finding> findings = hy3::check::checkFile(checked, options);
+    for (const hy3::check::Finding& f : findings) {
         FUZZ_CHECK(!f.message.isEmpty() && !f.code.isEmpty());
-        FUZZ_CHECK(!check::formatText(f).isEmpty() && check::formatJson(f).startsWith(u'{'));
+        FUZZ_CHECK(!hy3::check::formatText(f).isEmpty() && hy3::check::formatJson(f).startsWith(u'{'));
     }
-    if (read.problem != route::Read::Problem::None) FUZZ_CHECK(check::exitStatus(findings) == 2);
+    if (read.problem != hy3::route::Read::Problem::None) FUZZ_CHECK(hy3::check::exitStatus(findings) == 2);
     return 0;
 }

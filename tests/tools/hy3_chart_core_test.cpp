@@ -7,7 +7,7 @@
 
 namespace {
 
-using chart::CellKind;
+using hy3::chart::CellKind;
 
 TEST(FareChart, CellsSayWhatAFareCellShowsAndMarkWhatItCannot) {
     const struct {
@@ -20,7 +20,7 @@ TEST(FareChart, CellsSayWhatAFareCellShowsAndMarkWhatItCannot) {
         {-2, CellKind::Wrong, "-2"},    {-32768, CellKind::Wrong, "-32768"},
     };
     for (const auto& c : cases) {
-        const chart::Cell cell = chart::cellOf(c.v);
+        const hy3::chart::Cell cell = hy3::chart::cellOf(c.v);
         EXPECT_EQ(cell.kind, c.kind) << c.v;
         EXPECT_EQ(cell.text, QString::fromLatin1(c.text)) << c.v;
     }
@@ -40,7 +40,7 @@ TEST(FareChart, EachRowReachesTheTicketsIssuedSoFarAndAnyFareBeyond) {
     records[1].cols[5] = 400;
     records[3].cols[2] = -1;
     records[0].cols[0] = 0;
-    const chart::Chart c = chart::build(records, QStringLiteral("12"));
+    const hy3::chart::Chart c = hy3::chart::build(records, QStringLiteral("12"));
     ASSERT_EQ(c.rows.size(), 5);
     const int reach[] = {1, 6, 2, 4, 50};
     for (int r = 0; r < 5; ++r) {
@@ -64,8 +64,8 @@ TEST(FareChart, NamesArePrintableAndCutToALength) {
     records[1].name = "\x8E\x9F\r\n\xFD";                // 次, a line break, a byte that is no character
     records[3].name = QByteArray(100, '\x1B');           // escapes, cut after they are written
     records[4].name = QByteArray(39, 'A') + "\x87\x94";  // ∑, the 40th character: no cut
-    const chart::Chart c = chart::build(records, QStringLiteral("7"));
-    EXPECT_EQ(c.rows[0].name, QString(chart::kMaxNameLength, u'A') + u'…');
+    const hy3::chart::Chart c = hy3::chart::build(records, QStringLiteral("7"));
+    EXPECT_EQ(c.rows[0].name, QString(hy3::chart::kMaxNameLength, u'A') + u'…');
     EXPECT_EQ(c.rows[1].name, QStringLiteral("次\\r\\n⟨FD⟩"));
     EXPECT_EQ(c.rows[2].name, QString());
     EXPECT_EQ(c.rows[3].name, QStringLiteral("\\x1b").repeated(10) + u'…');

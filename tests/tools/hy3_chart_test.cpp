@@ -80,12 +80,12 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-chart::Chart chartOf(const QString& hy3File) {
+hy3::chart::Chart chartOf(const QString& hy3File) {
     QFile f(hy3File);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    const route::Read read = route::read(f);
-    EXPECT_EQ(read.problem, route::Read::Problem::None);
-    return chart::build(read.records, QFileInfo(hy3File).completeBaseName());
+    const hy3::route::Read read = hy3::route::read(f);
+    EXPECT_EQ(read.problem, hy3::route::Read::Problem::None);
+    return hy3::chart::build(read.records, QFileInfo(hy3File).completeBaseName());
 }
 
 // The sample route, drawn, and every cell, ticket number and name read back out of the
@@ -98,8 +98,8 @@ TEST(Hy3Chart, SvgShowsEveryFareOfTheRouteInItsCell) {
     const QList<PlacedText> texts = svgTexts(readAll(dir.path() + "/1.svg"));
 
     const QList<QByteArray> csv = readAll(QStringLiteral(K72_SOURCE_DIR "/samples/1.csv")).trimmed().split('\n');
-    const chart::Chart c = chartOf(route);
-    const chart::Layout layout(c);
+    const hy3::chart::Chart c = chartOf(route);
+    const hy3::chart::Layout layout(c);
     ASSERT_EQ(c.rows.size(), csv.size());
     int fares = 0;
     QList<QRectF> places{layout.titleRect(), layout.legendRect()};
@@ -147,8 +147,8 @@ TEST(Hy3Chart, PngMarksTheMarkerAndWhatTheCellCannotShow) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QImage png = QImage::fromData(readAll(dir.path() + "/5.png"), "PNG");
     ASSERT_FALSE(png.isNull());
-    const chart::Chart c = chartOf(hy3File);
-    const chart::Layout layout(c);
+    const hy3::chart::Chart c = chartOf(hy3File);
+    const hy3::chart::Layout layout(c);
     EXPECT_EQ(png.size(), (layout.size() * 2).toSize());
     // A cell's colour just inside its top-left corner, away from its text and border.
     auto colour = [&](int row, int column) {
@@ -204,11 +204,11 @@ TEST(Hy3Chart, LargestRouteStaysWithinItsBounds) {
         records[r].name = QByteArray(0xFFFF / 2 * 2, '\x88').replace(1, 1, "\x9F");
         records[r].cols.fill(-32768);
     }
-    const chart::Chart c = chart::build(records, QStringLiteral("301"));
-    for (const chart::Row& row : c.rows) EXPECT_LE(row.name.size(), chart::kMaxNameLength + 1);
-    const QImage png = QImage::fromData(chart::toPng(c), "PNG");
+    const hy3::chart::Chart c = hy3::chart::build(records, QStringLiteral("301"));
+    for (const hy3::chart::Row& row : c.rows) EXPECT_LE(row.name.size(), hy3::chart::kMaxNameLength + 1);
+    const QImage png = QImage::fromData(hy3::chart::toPng(c), "PNG");
     ASSERT_FALSE(png.isNull());
-    EXPECT_LE(qint64(png.width()) * png.height(), chart::kMaxPngPixels);
+    EXPECT_LE(qint64(png.width()) * png.height(), hy3::chart::kMaxPngPixels);
     EXPECT_GT(png.height(), 301 * 20);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using check::Severity;
+using hy3::check::Severity;
 
 struct Expected {
     const char* code;
@@ -43,9 +43,9 @@ QByteArray routeWith(const std::function<void(QList<hy3::Record>&)>& change) {
     return hy3::encodeFile(records);
 }
 
-check::Options withFonts() {
-    static const glyphs::Faces faces;
-    check::Options o;
+hy3::check::Options withFonts() {
+    static const hy3::glyphs::Faces faces;
+    hy3::check::Options o;
     o.glyphs = [](char32_t c) { return faces.missing(c); };
     return o;
 }
@@ -93,10 +93,10 @@ TEST(Hy3Check, FindsEveryFaultOfDamagedFiles) {
          {{"name-cannot-draw", 1, Severity::Warning}}},
     };
     testsupport::TempDir dir;
-    const check::Options options = withFonts();
+    const hy3::check::Options options = withFonts();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QList<check::Finding> found = check::checkFile(dir.write("r.hy3", c.bytes), options);
+        const QList<hy3::check::Finding> found = hy3::check::checkFile(dir.write("r.hy3", c.bytes), options);
         ASSERT_EQ(found.size(), c.expected.size());
         for (qsizetype i = 0; i < found.size(); ++i) {
             EXPECT_EQ(found[i].code, c.expected[i].code) << found[i].message.toStdString();
@@ -110,7 +110,7 @@ TEST(Hy3Check, FindsEveryFaultOfDamagedFiles) {
 
 TEST(Hy3Check, NamesTheCharacterAndTheFacesThatLackIt) {
     testsupport::TempDir dir;
-    const QList<check::Finding> found = check::checkFile(
+    const QList<hy3::check::Finding> found = hy3::check::checkFile(
         dir.write("r.hy3", routeWith([](auto& r) { r[2].name = "\x87\x94\x0A"; })), withFonts());
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].message, "the stop name holds \"∑\" (U+2211), which IPAGothic and IPAMincho cannot draw");
@@ -120,7 +120,7 @@ TEST(Hy3Check, NamesTheCharacterAndTheFacesThatLackIt) {
 TEST(Hy3Check, RefusesWhatIsNoRegularFile) {
     testsupport::TempDir dir;
     for (const QString& path : {dir.path(), dir.path() + "/missing.hy3", QStringLiteral("/dev/zero")}) {
-        const QList<check::Finding> found = check::checkFile(path, {});
+        const QList<hy3::check::Finding> found = hy3::check::checkFile(path, {});
         ASSERT_EQ(found.size(), 1) << path.toStdString();
         EXPECT_EQ(found[0].code, "not-readable");
         EXPECT_EQ(found[0].severity, Severity::Error);
@@ -132,53 +132,53 @@ TEST(Hy3Check, ReadsNoRecordOfARefusedCount) {
     QBuffer buffer;
     buffer.setData(hy3::encodeCount(30000) + QByteArray(20 << 20, '\0'));
     buffer.open(QIODevice::ReadOnly);
-    const route::Read read = route::read(buffer);
-    EXPECT_EQ(read.problem, route::Read::Problem::TooManyRecords);
+    const hy3::route::Read read = hy3::route::read(buffer);
+    EXPECT_EQ(read.problem, hy3::route::Read::Problem::TooManyRecords);
     EXPECT_TRUE(read.records.isEmpty());
     EXPECT_EQ(buffer.pos(), 2);
 }
 
 TEST(Hy3Check, SampleRouteIsCleanAndItsLongNamesAreNotes) {
     const QString sample = QStringLiteral(K72_SOURCE_DIR "/samples/1.hy3");
-    check::Options options = withFonts();
-    EXPECT_TRUE(check::checkFile(sample, options).isEmpty());
+    hy3::check::Options options = withFonts();
+    EXPECT_TRUE(hy3::check::checkFile(sample, options).isEmpty());
 
     options.notes = true;
-    const QList<check::Finding> notes = check::checkFile(sample, options);
+    const QList<hy3::check::Finding> notes = hy3::check::checkFile(sample, options);
     ASSERT_EQ(notes.size(), 2);
     // 県立総合運動公園入口 (10 characters) and 西が丘ニュータウン (9), each after "次は".
     EXPECT_EQ(notes[0].row, 7);
     EXPECT_TRUE(notes[0].message.startsWith("the stop name takes 12 cells")) << notes[0].message.toStdString();
     EXPECT_EQ(notes[1].row, 14);
     EXPECT_TRUE(notes[1].message.startsWith("the stop name takes 11 cells")) << notes[1].message.toStdString();
-    EXPECT_EQ(check::exitStatus(notes), 0);
+    EXPECT_EQ(hy3::check::exitStatus(notes), 0);
 }
 
 TEST(Hy3Check, ScrollingCountsThePrefixFromTheSecondStopOn) {
     // Seven characters fit without "次は" (the first stop) and scroll with it.
     testsupport::TempDir dir;
-    check::Options options;
+    hy3::check::Options options;
     options.notes = true;
     const QByteArray seven = platform::toCp932(QStringLiteral("一二三四五六七"));
-    const QList<check::Finding> found =
-        check::checkFile(dir.write("r.hy3", routeWith([&](auto& r) { r[0].name = r[1].name = seven; })), options);
+    const QList<hy3::check::Finding> found =
+        hy3::check::checkFile(dir.write("r.hy3", routeWith([&](auto& r) { r[0].name = r[1].name = seven; })), options);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].row, 2);
     EXPECT_EQ(found[0].code, "name-scrolls");
 }
 
 TEST(Hy3Check, ExitStatusAndFormats) {
-    const check::Finding note{"a.hy3", 7, 0, Severity::Note, "name-scrolls", "n"};
-    const check::Finding warning{"a.hy3", 3, 10, Severity::Warning, "fares-beyond-stops", "fares in 10 columns"};
-    const check::Finding error{"b.hy3", 0, 0, Severity::Error, "no-data", "empty"};
-    EXPECT_EQ(check::exitStatus({}), 0);
-    EXPECT_EQ(check::exitStatus({note}), 0);
-    EXPECT_EQ(check::exitStatus({note, warning}), 1);
-    EXPECT_EQ(check::exitStatus({error, warning}), 2);
+    const hy3::check::Finding note{"a.hy3", 7, 0, Severity::Note, "name-scrolls", "n"};
+    const hy3::check::Finding warning{"a.hy3", 3, 10, Severity::Warning, "fares-beyond-stops", "fares in 10 columns"};
+    const hy3::check::Finding error{"b.hy3", 0, 0, Severity::Error, "no-data", "empty"};
+    EXPECT_EQ(hy3::check::exitStatus({}), 0);
+    EXPECT_EQ(hy3::check::exitStatus({note}), 0);
+    EXPECT_EQ(hy3::check::exitStatus({note, warning}), 1);
+    EXPECT_EQ(hy3::check::exitStatus({error, warning}), 2);
 
-    EXPECT_EQ(check::formatText(warning), "a.hy3: row 3: warning: fares in 10 columns");
-    EXPECT_EQ(check::formatText(error), "b.hy3: error: empty");
-    const QString json = check::formatJson(warning);
+    EXPECT_EQ(hy3::check::formatText(warning), "a.hy3: row 3: warning: fares in 10 columns");
+    EXPECT_EQ(hy3::check::formatText(error), "b.hy3: error: empty");
+    const QString json = hy3::check::formatJson(warning);
     EXPECT_FALSE(json.contains(u'\n'));
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     EXPECT_EQ(o.value("file").toString(), "a.hy3");
@@ -186,7 +186,7 @@ TEST(Hy3Check, ExitStatusAndFormats) {
     EXPECT_EQ(o.value("column").toInt(), 10);
     EXPECT_EQ(o.value("severity").toString(), "warning");
     EXPECT_EQ(o.value("code").toString(), "fares-beyond-stops");
-    EXPECT_TRUE(QJsonDocument::fromJson(check::formatJson(error).toUtf8()).object().value("row").isNull());
+    EXPECT_TRUE(QJsonDocument::fromJson(hy3::check::formatJson(error).toUtf8()).object().value("row").isNull());
 }
 
 }  // namespace

@@ -18,12 +18,12 @@ Parsed parse(const QByteArray& text, qint64 maxRow = 1000, qint64 maxTotal = 100
     QBuffer buffer;
     buffer.setData(text);
     buffer.open(QIODevice::ReadOnly);
-    csv::Reader reader(buffer, maxRow, maxTotal);
+    hy3::csv::Reader reader(buffer, maxRow, maxTotal);
     Parsed p;
-    csv::Row row;
+    hy3::csv::Row row;
     while (reader.next(&row)) {
         QStringList fields;
-        for (const csv::Field& f : row.fields) fields << f.text;
+        for (const hy3::csv::Field& f : row.fields) fields << f.text;
         p.rows << fields;
     }
     p.error = reader.error();
@@ -110,7 +110,7 @@ TEST(Hy3Csv, FareDataOfAMillionLinesIsReadOnlyToRow302) {
     buffer.open(QIODevice::ReadOnly);
     QList<hy3::Record> records;
     QString error;
-    EXPECT_FALSE(convert::readCsv(buffer, "m.csv", &records, &error));
+    EXPECT_FALSE(hy3::convert::readCsv(buffer, "m.csv", &records, &error));
     EXPECT_TRUE(error.contains("m.csv line 302: more than 301 rows")) << error.toStdString();
     EXPECT_EQ(buffer.pos(), 302 * line.size());
 }
@@ -121,7 +121,7 @@ TEST(Hy3Csv, FareDataKeepsNameBytes) {
     buffer.open(QIODevice::ReadOnly);
     QList<hy3::Record> records;
     QString error;
-    ASSERT_TRUE(convert::readCsv(buffer, "n.csv", &records, &error)) << error.toStdString();
+    ASSERT_TRUE(hy3::convert::readCsv(buffer, "n.csv", &records, &error)) << error.toStdString();
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].name, QByteArray("a\r\r\nb"));
     EXPECT_EQ(records[0].ticketNo, 7);

@@ -27,10 +27,10 @@ TEST(FareWidth, FindsFaresTheCellCannotShowAndWhatItShows) {
         QList<hy3::Record> records(2);
         records[1].cols[49] = c.fare;  // cell 50 of the second stop
         records[0].cols[0] = 150;
-        const QList<farewidth::Problem> found = farewidth::find(records);
+        const QList<hy3::farewidth::Problem> found = hy3::farewidth::find(records);
         ASSERT_EQ(found.size(), c.found ? 1 : 0);
         if (!c.found) continue;
-        const farewidth::Problem& p = found[0];
+        const hy3::farewidth::Problem& p = found[0];
         EXPECT_EQ(p.record, 2);
         EXPECT_EQ(p.cell, 50);
         EXPECT_EQ(p.fare, c.fare);
@@ -48,7 +48,7 @@ TEST(FareWidth, OnlyTheFiftyFareColumnsCountInRecordAndCellOrder) {
     records[2].cols[7] = 12000;
     records[1].cols[2] = 7000;
     records[2].cols[0] = 20000;
-    const QList<farewidth::Problem> found = farewidth::find(records);
+    const QList<hy3::farewidth::Problem> found = hy3::farewidth::find(records);
     ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(std::make_pair(found[0].record, found[0].cell), std::make_pair(2, 3));
     EXPECT_EQ(std::make_pair(found[1].record, found[1].cell), std::make_pair(3, 1));
@@ -59,7 +59,7 @@ TEST(FareWidth, MessageNamesTheStopTheCellAndWhatShows) {
     QList<hy3::Record> records(2);
     records[1].name = platform::toCp932(QStringLiteral("市役所前"));
     records[1].cols[11] = 20000;
-    const QStringList lines = farewidth::warnings(records);
+    const QStringList lines = hy3::farewidth::warnings(records);
     ASSERT_EQ(lines.size(), 1);
     for (const char* part : {"record 2", "cell 12", "市役所前", "20000", "\"0000\"", "32767", "\"2767\""})
         EXPECT_TRUE(lines[0].contains(QString::fromUtf8(part))) << part << ": " << lines[0].toStdString();
@@ -68,10 +68,10 @@ TEST(FareWidth, MessageNamesTheStopTheCellAndWhatShows) {
 TEST(FareWidth, WarningsStopAtTheirBoundAndCountTheRest) {
     QList<hy3::Record> records(3);
     for (hy3::Record& r : records) r.cols.fill(6000);  // 50 fare cells each, and data columns
-    ASSERT_EQ(farewidth::find(records).size(), 150);
-    const QStringList lines = farewidth::warnings(records);
-    ASSERT_EQ(lines.size(), farewidth::kMaxWarnings + 1);
-    EXPECT_TRUE(lines[farewidth::kMaxWarnings - 1].startsWith("record 1: cell 50 ")) << lines[49].toStdString();
+    ASSERT_EQ(hy3::farewidth::find(records).size(), 150);
+    const QStringList lines = hy3::farewidth::warnings(records);
+    ASSERT_EQ(lines.size(), hy3::farewidth::kMaxWarnings + 1);
+    EXPECT_TRUE(lines[hy3::farewidth::kMaxWarnings - 1].startsWith("record 1: cell 50 ")) << lines[49].toStdString();
     EXPECT_TRUE(lines.last().startsWith("100 more fares")) << lines.last().toStdString();
 }
 

@@ -70,7 +70,7 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(csv::quote(c.text).toUtf8(), c.quoted);
+        EXPECT_EQ(hy3::csv::quote(c.text).toUtf8(), c.quoted);
         const QString back = c.back ? QString::fromUtf8(c.back) : c.text;
         const QByteArray quotedBack = c.back ? QByteArray(c.back) : c.quoted;
         testsupport::TempDir dir;
@@ -86,11 +86,11 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
         // The announcement file, where a line break cannot be written.
         const bool oneLine = !c.text.contains(u'\n');
         const mdlR_Tape::TapeTable entries = {{"前", 0, 1}, {c.text, 1, 2}};
-        const auto encoded = tape::encode(entries);
+        const auto encoded = hy3::tape::encode(entries);
         if (!oneLine) {
-            ASSERT_TRUE(std::holds_alternative<tape::Refusal>(encoded));
-            EXPECT_EQ(std::get<tape::Refusal>(encoded).kind, tape::Refusal::Kind::LineBreak);
-            EXPECT_EQ(std::get<tape::Refusal>(encoded).line, 2);
+            ASSERT_TRUE(std::holds_alternative<hy3::tape::Refusal>(encoded));
+            EXPECT_EQ(std::get<hy3::tape::Refusal>(encoded).kind, hy3::tape::Refusal::Kind::LineBreak);
+            EXPECT_EQ(std::get<hy3::tape::Refusal>(encoded).line, 2);
         } else {
             ASSERT_TRUE(std::holds_alternative<QByteArray>(encoded));
             EXPECT_EQ(std::get<QByteArray>(encoded), platform::toCp932("前,0,1\r\n" + c.quoted + ",1,2\r\n"));
@@ -123,7 +123,7 @@ TEST(Hy3Formats, QuotedTextsReadBackAsWrittenThroughEveryCommand) {
         }
         QFile fare(out + "/7.hy3");
         ASSERT_TRUE(fare.open(QIODevice::ReadOnly));
-        EXPECT_EQ(route::read(fare).records.size(), 3);
+        EXPECT_EQ(hy3::route::read(fare).records.size(), 3);
     }
 }
 

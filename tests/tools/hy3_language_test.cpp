@@ -25,8 +25,8 @@ TEST(Hy3Language, JapaneseWhenTheEnvironmentAsksForIt) {
         qputenv("LC_MESSAGES", c.lcMessages);
         qputenv("LANG", c.lang);
         qputenv("LANGUAGE", c.language);
-        EXPECT_EQ(output::japanese(), c.japanese) << c.lcAll << "|" << c.lcMessages << "|" << c.lang << "|" << c.language;
-        EXPECT_EQ(output::text("stop", "停留所"), c.japanese ? QStringLiteral("停留所") : QStringLiteral("stop"));
+        EXPECT_EQ(hy3::output::japanese(), c.japanese) << c.lcAll << "|" << c.lcMessages << "|" << c.lang << "|" << c.language;
+        EXPECT_EQ(hy3::output::text("stop", "停留所"), c.japanese ? QStringLiteral("停留所") : QStringLiteral("stop"));
     }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) qunsetenv(name);
 }

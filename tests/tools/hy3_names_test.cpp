@@ -10,7 +10,7 @@ namespace {
 QByteArray bytesOf(const QString& text) {
     QByteArray out;
     QString bad;
-    EXPECT_TRUE(names::fromText(text, &out, &bad)) << bad.toStdString();
+    EXPECT_TRUE(hy3::names::fromText(text, &out, &bad)) << bad.toStdString();
     return out;
 }
 
@@ -25,7 +25,7 @@ TEST(Hy3Names, EveryByteAndPairComesBackExactly) {
     int escapedSamples = 0;
     for (const QByteArray& bytes : samples) {
         int escaped = 0;
-        const QString text = names::toText(bytes, &escaped);
+        const QString text = hy3::names::toText(bytes, &escaped);
         ASSERT_EQ(bytesOf(text), bytes) << bytes.toHex().toStdString() << " -> " << text.toStdString();
         if (escaped) ++escapedSamples;
     }
@@ -50,7 +50,7 @@ TEST(Hy3Names, TextOfStoredBytes) {
     };
     for (const auto& c : cases) {
         int escaped = -1;
-        EXPECT_EQ(names::toText(c.bytes, &escaped), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(hy3::names::toText(c.bytes, &escaped), c.text) << c.bytes.toHex().toStdString();
         EXPECT_EQ(escaped, c.escaped) << c.bytes.toHex().toStdString();
     }
 }
@@ -69,7 +69,7 @@ TEST(Hy3Names, RefusesTextWithoutCp932Form) {
     for (const auto& c : cases) {
         QByteArray out;
         QString bad;
-        EXPECT_FALSE(names::fromText(c.text, &out, &bad)) << c.text.toStdString();
+        EXPECT_FALSE(hy3::names::fromText(c.text, &out, &bad)) << c.text.toStdString();
         EXPECT_EQ(bad, c.bad) << c.text.toStdString();
     }
     EXPECT_EQ(bytesOf(QStringLiteral("⟨8e⟩⟨9F⟩")), QByteArray("\x8E\x9F"));

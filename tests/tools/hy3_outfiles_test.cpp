@@ -48,7 +48,7 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
     } bad[] = {{"a FIFO", fifo}, {"a folder", folder}, {"a device node", device}};
     for (const auto& c : bad) {
         QString error;
-        EXPECT_FALSE(output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}, {c.refused, "x"}}, &error))
+        EXPECT_FALSE(hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}, {c.refused, "x"}}, &error))
             << c.what;
         EXPECT_TRUE(error.contains(c.refused) && error.contains("not a regular file")) << c.what << ": " << qPrintable(error);
         EXPECT_EQ(entries(dir), before) << c.what << ": a file was written or a temporary one left";
@@ -59,7 +59,7 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 
     QString error;
-    ASSERT_TRUE(output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}}, &error)) << qPrintable(error);
+    ASSERT_TRUE(hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}}, &error)) << qPrintable(error);
     EXPECT_EQ(contents(dir.filePath("new.hy3")), "new");
     EXPECT_EQ(contents(old), "replaced");
     ASSERT_EQ(::stat(QFile::encodeName(old).constData(), &st), 0);

@@ -3,7 +3,7 @@
 
 #include "output.h"
 
-namespace arguments {
+namespace hy3::arguments {
 namespace {
 
 using output::text;
@@ -94,4 +94,4 @@ int usageError(const QString& why, const QString& usage) {
     return 2;
 }
 
-}  // namespace arguments
+}  // namespace hy3::arguments

@@ -13,7 +13,7 @@
 
 #include "encoding.h"
 
-namespace arguments {
+namespace hy3::arguments {
 
 // An option without a value ("--json") and one with a value ("--out FILE" or "--out=FILE").
 QCommandLineOption flag(const char* name);
@@ -50,4 +50,4 @@ bool encodingOption(const Arguments& a, std::optional<encoding::Encoding>* force
 // The reason, when not empty, and the usage on standard error; returns the exit status 2.
 int usageError(const QString& why, const QString& usage);
 
-}  // namespace arguments
+}  // namespace hy3::arguments

@@ -8,7 +8,7 @@
 #include "names.h"
 #include "output.h"
 
-namespace chart {
+namespace hy3::chart {
 namespace {
 
 constexpr int kFareCells = 50;
@@ -51,4 +51,4 @@ Chart build(const QList<hy3::Record>& records, const QString& route) {
     return c;
 }
 
-}  // namespace chart
+}  // namespace hy3::chart

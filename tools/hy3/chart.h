@@ -9,7 +9,7 @@
 
 #include "operation/Hy3Format.h"
 
-namespace chart {
+namespace hy3::chart {
 
 enum class CellKind {
     Empty,   // 0: the display shows nothing
@@ -46,4 +46,4 @@ Chart build(const QList<hy3::Record>& records, const QString& route);
 // What a fare cell says of value v, and how the chart marks it.
 Cell cellOf(qint16 v);
 
-}  // namespace chart
+}  // namespace hy3::chart

@@ -16,7 +16,7 @@
 #include "platform/safeopen.h"
 #include "route.h"
 
-namespace chart {
+namespace hy3::chart {
 namespace {
 
 using output::text;
@@ -76,4 +76,4 @@ int run(const QStringList& args) {
     return 0;
 }
 
-}  // namespace chart
+}  // namespace hy3::chart

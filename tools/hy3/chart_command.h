@@ -4,7 +4,7 @@
 // Without --out the chart is NO.svg beside the fare file.
 #include <QStringList>
 
-namespace chart {
+namespace hy3::chart {
 
 QStringList usageLines();
 
@@ -13,4 +13,4 @@ QStringList usageLines();
 // offscreen platform when there is none.
 int run(const QStringList& args);
 
-}  // namespace chart
+}  // namespace hy3::chart

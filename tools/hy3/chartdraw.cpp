@@ -11,7 +11,7 @@
 
 #include "platform/fonts.h"
 
-namespace chart {
+namespace hy3::chart {
 namespace {
 
 constexpr double kMargin = 24;
@@ -225,4 +225,4 @@ QByteArray toPng(const Chart& chart, double scale) {
     return buffer.data();
 }
 
-}  // namespace chart
+}  // namespace hy3::chart

@@ -13,7 +13,7 @@
 
 class QPainter;
 
-namespace chart {
+namespace hy3::chart {
 
 // Where everything of a chart goes.
 class Layout {
@@ -57,4 +57,4 @@ QByteArray toSvg(const Chart& chart);
 constexpr qint64 kMaxPngPixels = 16'000'000;
 QByteArray toPng(const Chart& chart, double scale = 2.0);
 
-}  // namespace chart
+}  // namespace hy3::chart

@@ -16,7 +16,7 @@
 #include "output.h"
 #include "route.h"
 
-namespace check {
+namespace hy3::check {
 namespace {
 
 using output::text;
@@ -218,4 +218,4 @@ QString formatJson(const Finding& f) {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-}  // namespace check
+}  // namespace hy3::check

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace check {
+namespace hy3::check {
 
 enum class Severity { Note, Warning, Error };
 
@@ -43,4 +43,4 @@ QString formatText(const Finding& f, const QString& where);
 // "note", "warning", "error": the JSON form, in English whatever the language.
 QString severityName(Severity s);
 
-}  // namespace check
+}  // namespace hy3::check

@@ -12,7 +12,7 @@
 #include "platform/safeopen.h"
 #include "route.h"
 
-namespace convert {
+namespace hy3::convert {
 namespace {
 
 using output::excerpt;
@@ -188,4 +188,4 @@ int dump(const QString& in) {
     return 0;
 }
 
-}  // namespace convert
+}  // namespace hy3::convert

@@ -12,7 +12,7 @@
 
 class QIODevice;
 
-namespace convert {
+namespace hy3::convert {
 
 // The most stops a route holds: the fare table's rows.
 constexpr int kMaxRows = DataIo::kRowCount;
@@ -41,4 +41,4 @@ int pack(const QString& in, const QString& out, std::optional<encoding::Encoding
 // Writes the .hy3 file in as CSV on standard output; `pack` makes the same bytes of it.
 int dump(const QString& in);
 
-}  // namespace convert
+}  // namespace hy3::convert

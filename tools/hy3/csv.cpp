@@ -7,7 +7,7 @@
 #include "language.h"
 #include "platform/cp932.h"
 
-namespace csv {
+namespace hy3::csv {
 
 Records::Records(QIODevice& in, qint64 maxRecordBytes, qint64 maxTotalBytes, int maxFields, bool skipBom)
     : in_(in),
@@ -226,4 +226,4 @@ QString quote(const QString& text) {
     return u'"' + out + u'"';
 }
 
-}  // namespace csv
+}  // namespace hy3::csv

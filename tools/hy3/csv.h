@@ -15,7 +15,7 @@
 
 class QIODevice;
 
-namespace csv {
+namespace hy3::csv {
 
 // The records of a text as bytes, read from a device a line at a time, so that a caller
 // who wants only so many records reads no further. Lines end in LF, CR LF or a lone CR;
@@ -116,4 +116,4 @@ private:
 // blank, so that both this reader and K72's announcement reader read it back as it is.
 QString quote(const QString& text);
 
-}  // namespace csv
+}  // namespace hy3::csv

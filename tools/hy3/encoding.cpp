@@ -2,7 +2,7 @@
 
 #include <QStringDecoder>
 
-namespace encoding {
+namespace hy3::encoding {
 
 std::optional<Encoding> fromName(const QString& name) {
     const QString n = name.toLower();
@@ -20,4 +20,4 @@ Encoding detect(const QByteArray& bytes, bool cut) {
     return decoder.hasError() ? Encoding::Cp932 : Encoding::Utf8;
 }
 
-}  // namespace encoding
+}  // namespace hy3::encoding

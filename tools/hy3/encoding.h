@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace encoding {
+namespace hy3::encoding {
 
 enum class Encoding { Utf8, Cp932 };
 
@@ -17,4 +17,4 @@ std::optional<Encoding> fromName(const QString& name);
 // the start of a longer text, and a character cut off at their end does not count.
 Encoding detect(const QByteArray& bytes, bool cut = false);
 
-}  // namespace encoding
+}  // namespace hy3::encoding

@@ -6,7 +6,7 @@
 #include "operation/FareOperation.h"
 #include "output.h"
 
-namespace farewidth {
+namespace hy3::farewidth {
 namespace {
 
 using output::text;
@@ -93,4 +93,4 @@ QStringList warnings(const QList<hy3::Record>& records) {
     return lines;
 }
 
-}  // namespace farewidth
+}  // namespace hy3::farewidth

@@ -9,7 +9,7 @@
 
 #include "operation/Hy3Format.h"
 
-namespace farewidth {
+namespace hy3::farewidth {
 
 struct Problem {
     int record = 0;  // 1-based
@@ -41,4 +41,4 @@ const char* code(const Problem& p);
 constexpr int kMaxWarnings = 50;
 QStringList warnings(const QList<hy3::Record>& records);
 
-}  // namespace farewidth
+}  // namespace hy3::farewidth

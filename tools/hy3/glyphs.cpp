@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace glyphs {
+namespace hy3::glyphs {
 namespace {
 
 // The character map of the installed face of exactly this family, or null.
@@ -49,4 +49,4 @@ QStringList Faces::missing(char32_t c) const {
     return lacking;
 }
 
-}  // namespace glyphs
+}  // namespace hy3::glyphs

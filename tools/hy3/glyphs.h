@@ -8,7 +8,7 @@
 
 struct _FcCharSet;
 
-namespace glyphs {
+namespace hy3::glyphs {
 
 class Faces {
 public:
@@ -31,4 +31,4 @@ private:
     QStringList notInstalled_;
 };
 
-}  // namespace glyphs
+}  // namespace hy3::glyphs

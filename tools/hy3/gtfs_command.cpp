@@ -21,7 +21,7 @@
 #include "output.h"
 #include "platform/safeopen.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 namespace {
 
 using output::print;
@@ -654,4 +654,4 @@ QStringList usageLines() {
                          "hy3 gtfs フィード --all [--number NO] [--out DIR]")};
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

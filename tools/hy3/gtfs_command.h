@@ -3,7 +3,7 @@
 // announcements and stop-name readings for K72 from it.
 #include <QStringList>
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 // The arguments after "gtfs". Exit status: 0 done, 1 done with warnings, 2 refused
 // (nothing written) or wrong arguments.
@@ -11,4 +11,4 @@ int run(const QStringList& args);
 // The command's lines of hy3's usage text.
 QStringList usageLines();
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

@@ -4,7 +4,7 @@
 
 #include "language.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 Table::Table(TableDevice& in, QString where, const Limits& limits)
     : in_(in),
@@ -98,4 +98,4 @@ QString Table::where(int col) const {
     return output::text("%1 line %2, field %3", "%1 %2 行目、欄 %3").arg(where_).arg(line()).arg(name);
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

@@ -10,7 +10,7 @@
 #include "csv.h"
 #include "gtfs_source.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 class Table {
 public:
@@ -50,4 +50,4 @@ private:
     QString error_;
 };
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

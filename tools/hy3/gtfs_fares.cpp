@@ -7,7 +7,7 @@
 #include "language.h"
 #include "platform/cp932.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 namespace {
 
 using output::text;
@@ -241,4 +241,4 @@ bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Repo
     return true;
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

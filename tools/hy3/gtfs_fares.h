@@ -17,7 +17,7 @@
 #include "gtfs_patterns.h"
 #include "operation/Hy3Format.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 constexpr int kFareCells = 50;
 constexpr int kMaxStops = 301;
@@ -35,4 +35,4 @@ struct RouteData {
 // False with the reason in report->error when the pattern cannot be a route of K72.
 bool buildRoute(const Feed& feed, const Pattern& pattern, RouteData* route, Report* report);
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

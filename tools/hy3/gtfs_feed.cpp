@@ -6,7 +6,7 @@
 #include "gtfs_csv.h"
 #include "language.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 namespace {
 
 using output::text;
@@ -424,4 +424,4 @@ bool readFeed(Source& source, Reading what, Feed* feed, Report* report) {
     return readFares(source, false, feed, report) && readTranslations(source, feed, stops, report);
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

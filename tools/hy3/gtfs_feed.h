@@ -12,7 +12,7 @@
 
 #include "gtfs_source.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 // The kinds of warning, each named a few times and then only counted.
 enum class Kind {
@@ -149,4 +149,4 @@ enum class Reading {
 // route needs is missing or damaged; what can be read around is reported as warnings.
 bool readFeed(Source& source, Reading what, Feed* feed, Report* report);
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

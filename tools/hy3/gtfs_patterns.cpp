@@ -4,7 +4,7 @@
 
 #include "language.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 QList<Pattern> buildPatterns(Feed& feed, Report* report) {
     // Each trip's calls in order of stop_sequence, compared as numbers.
@@ -88,4 +88,4 @@ QList<Pattern> buildPatterns(Feed& feed, Report* report) {
     return patterns;
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

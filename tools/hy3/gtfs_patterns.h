@@ -8,7 +8,7 @@
 
 #include "gtfs_feed.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 struct Pattern {
     int route = -1;
@@ -23,4 +23,4 @@ struct Pattern {
 // stop_sequence twice is left out with a warning.
 QList<Pattern> buildPatterns(Feed& feed, Report* report);
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

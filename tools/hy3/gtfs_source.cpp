@@ -12,7 +12,7 @@
 #include "language.h"
 #include "platform/safeopen.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 namespace {
 
 using output::text;
@@ -299,4 +299,4 @@ std::unique_ptr<Source> Source::open(const QString& path, const Limits& limits, 
     return source;
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

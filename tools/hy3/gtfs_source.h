@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 struct Limits {
     qint64 maxTableBytes = qint64(64) << 20;       // one table, as inflated
@@ -64,4 +64,4 @@ public:
     virtual QString where(const QString& table) const = 0;
 };
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

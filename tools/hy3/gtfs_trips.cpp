@@ -10,7 +10,7 @@
 #include "gtfs_csv.h"
 #include "language.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 const char* const kTripsHeader =
     "trip_id,service_id,days,start_date,end_date,dates_added,dates_removed,trip_headsign,stop_row,arrival_time,"
@@ -279,4 +279,4 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
     return true;
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

@@ -12,7 +12,7 @@
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 // The header line of the file, without its line end.
 extern const char* const kTripsHeader;
@@ -25,4 +25,4 @@ bool tripsFile(Source& source, const Feed& feed, const Pattern& pattern, QByteAr
 bool tripsFiles(Source& source, const Feed& feed, const QList<const Pattern*>& patterns, QList<QByteArray>* outs,
                 Report* report);
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

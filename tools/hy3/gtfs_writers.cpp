@@ -5,7 +5,7 @@
 #include "announce/SpeechText.h"
 #include "tape_file.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 namespace {
 
 bool hasControl(const QString& s) {
@@ -82,4 +82,4 @@ QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QS
     return bytes;
 }
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

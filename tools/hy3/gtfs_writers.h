@@ -9,7 +9,7 @@
 
 #include "tape_file.h"
 
-namespace gtfs {
+namespace hy3::gtfs {
 
 // "<route>Tp.csv": code page 932, lines in CR LF, each the text, the step mark and the
 // sound flag. A greeting naming the last stop, then for each stop after the first one
@@ -27,4 +27,4 @@ std::variant<QByteArray, tape::Refusal> tapeFile(const QStringList& stops);
 QByteArray readingsFile(const QList<QPair<QString, QString>>& readings, const QString& from,
                         const QByteArray& existing = {}, int* leftOut = nullptr);
 
-}  // namespace gtfs
+}  // namespace hy3::gtfs

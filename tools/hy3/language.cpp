@@ -2,8 +2,8 @@
 
 #include "platform/messagelanguage.h"
 
-namespace output {
+namespace hy3::output {
 
 bool japanese() { return platform::japaneseMessages(); }
 
-}  // namespace output
+}  // namespace hy3::output

@@ -4,7 +4,7 @@
 // locale is generated on the machine.
 #include <QString>
 
-namespace output {
+namespace hy3::output {
 
 // True when the locale of messages is Japanese, by the rule K72 follows too
 // (platform::japaneseMessages).
@@ -15,4 +15,4 @@ inline QString text(const char* english, const char* japanese) {
     return QString::fromUtf8(output::japanese() ? japanese : english);
 }
 
-}  // namespace output
+}  // namespace hy3::output

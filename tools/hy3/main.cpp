@@ -27,8 +27,8 @@
 
 namespace {
 
-using output::print;
-using output::text;
+using hy3::output::print;
+using hy3::output::text;
 
 QString usageText() {
     QStringList commands{text("hy3 pack [--encoding=utf-8|cp932] IN.csv OUT.hy3",
@@ -36,8 +36,8 @@ QString usageText() {
                          text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
                          text("hy3 check [--json] [--notes] [--] FILE.hy3...",
                               "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
-    commands << tape::usageLines() << plugin::usageLines() << gtfs::usageLines() << chart::usageLines();
-    return output::usage(commands) +
+    commands << hy3::tape::usageLines() << hy3::plugin::usageLines() << hy3::gtfs::usageLines() << hy3::chart::usageLines();
+    return hy3::output::usage(commands) +
            text(
                "CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
                "columns; missing or empty columns are 0. At most %2 rows. A name byte that is\n"
@@ -54,34 +54,34 @@ QString usageText() {
                "オプションはファイルの前にも後にも置けます。-- でオプションが終わります。\n"
                "hy3 コマンド --help でそのコマンドの使い方を表示します。\n")
                .arg(hy3::kDataColumns)
-               .arg(convert::kMaxRows);
+               .arg(hy3::convert::kMaxRows);
 }
 
 int runPack(const QStringList& args) {
-    const arguments::Arguments a(args, {arguments::valued("encoding")});
+    const hy3::arguments::Arguments a(args, {hy3::arguments::valued("encoding")});
     if (const auto answer = a.answered(usageText())) return *answer;
-    std::optional<encoding::Encoding> forced;
-    if (!arguments::encodingOption(a, &forced, usageText())) return 2;
-    if (a.files().size() != 2) return arguments::usageError({}, usageText());
-    return convert::pack(a.files()[0], a.files()[1], forced);
+    std::optional<hy3::encoding::Encoding> forced;
+    if (!hy3::arguments::encodingOption(a, &forced, usageText())) return 2;
+    if (a.files().size() != 2) return hy3::arguments::usageError({}, usageText());
+    return hy3::convert::pack(a.files()[0], a.files()[1], forced);
 }
 
 int runDump(const QStringList& args) {
-    const arguments::Arguments a(args, {});
+    const hy3::arguments::Arguments a(args, {});
     if (const auto answer = a.answered(usageText())) return *answer;
-    if (a.files().size() != 1) return arguments::usageError({}, usageText());
-    return convert::dump(a.files()[0]);
+    if (a.files().size() != 1) return hy3::arguments::usageError({}, usageText());
+    return hy3::convert::dump(a.files()[0]);
 }
 
 int runCheck(const QStringList& args) {
-    const arguments::Arguments a(args, {arguments::flag("json"), arguments::flag("notes")});
+    const hy3::arguments::Arguments a(args, {hy3::arguments::flag("json"), hy3::arguments::flag("notes")});
     if (const auto answer = a.answered(usageText())) return *answer;
-    if (a.files().isEmpty()) return arguments::usageError({}, usageText());
+    if (a.files().isEmpty()) return hy3::arguments::usageError({}, usageText());
     const bool json = a.isSet("json");
-    check::Options options;
+    hy3::check::Options options;
     options.notes = a.isSet("notes");
     const QStringList& files = a.files();
-    const glyphs::Faces faces;
+    const hy3::glyphs::Faces faces;
     for (const QString& face : faces.notInstalled())
         print(stderr, text("hy3: the face %1 is not installed: its glyphs are not checked\n",
                            "hy3: 書体 %1 がインストールされていないため、その字形は調べません\n")
@@ -90,11 +90,11 @@ int runCheck(const QStringList& args) {
 
     int status = 0;
     for (const QString& file : files) {
-        const QList<check::Finding> findings = check::checkFile(file, options);
+        const QList<hy3::check::Finding> findings = hy3::check::checkFile(file, options);
         QString out;
-        for (const check::Finding& f : findings) out += (json ? check::formatJson(f) : check::formatText(f)) + u'\n';
+        for (const hy3::check::Finding& f : findings) out += (json ? hy3::check::formatJson(f) : hy3::check::formatText(f)) + u'\n';
         print(stdout, out);
-        status = std::max(status, check::exitStatus(findings));
+        status = std::max(status, hy3::check::exitStatus(findings));
     }
     return status;
 }
@@ -104,7 +104,7 @@ int runCheck(const QStringList& args) {
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    const arguments::Arguments a(args, {arguments::flag("version")}, arguments::Arguments::kCommandWord);
+    const hy3::arguments::Arguments a(args, {hy3::arguments::flag("version")}, hy3::arguments::Arguments::kCommandWord);
     if (const auto answer = a.answered(usageText())) return *answer;
     if (a.isSet("version")) {
         print(stdout, k72::versionText(QStringLiteral("hy3 (K72)")));
@@ -115,12 +115,12 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("pack")) return runPack(rest);
     if (command == QLatin1String("dump")) return runDump(rest);
     if (command == QLatin1String("check")) return runCheck(rest);
-    if (command == QLatin1String("tp")) return tape::run(rest);
-    if (command == QLatin1String("plugin")) return plugin::run(rest);
-    if (command == QLatin1String("gtfs")) return gtfs::run(rest);
-    if (command == QLatin1String("chart")) return chart::run(rest);
-    return arguments::usageError(
+    if (command == QLatin1String("tp")) return hy3::tape::run(rest);
+    if (command == QLatin1String("plugin")) return hy3::plugin::run(rest);
+    if (command == QLatin1String("gtfs")) return hy3::gtfs::run(rest);
+    if (command == QLatin1String("chart")) return hy3::chart::run(rest);
+    return hy3::arguments::usageError(
         command.isNull() ? QString()
-                         : text("unknown command %1", "%1 というコマンドはありません").arg(output::excerpt(command)),
+                         : text("unknown command %1", "%1 というコマンドはありません").arg(hy3::output::excerpt(command)),
         usageText());
 }

@@ -6,7 +6,7 @@
 
 #include "platform/cp932.h"
 
-namespace names {
+namespace hy3::names {
 namespace {
 
 constexpr char16_t kOpen = u'\u27E8';
@@ -117,4 +117,4 @@ bool fromText(const QString& text, QByteArray* cp932, QString* bad) {
     return true;
 }
 
-}  // namespace names
+}  // namespace hy3::names

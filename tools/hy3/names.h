@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace names {
+namespace hy3::names {
 
 // The text of stored name bytes; *escaped, when given, counts the bytes written as "⟨HH⟩".
 QString toText(const QByteArray& cp932, int* escaped = nullptr);
@@ -17,4 +17,4 @@ QString toText(const QByteArray& cp932, int* escaped = nullptr);
 // that starts no "⟨HH⟩" among them): *bad is then that character.
 bool fromText(const QString& text, QByteArray* cp932, QString* bad);
 
-}  // namespace names
+}  // namespace hy3::names

@@ -17,7 +17,7 @@
 
 #include "output.h"
 
-namespace output {
+namespace hy3::output {
 namespace {
 
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -92,4 +92,4 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
     return true;
 }
 
-}  // namespace output
+}  // namespace hy3::output

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace output {
+namespace hy3::output {
 
 struct OutputFile {
     QString path;
@@ -19,4 +19,4 @@ struct OutputFile {
 // is left behind, and no target is touched unless a rename itself failed after others.
 bool writeFiles(const QList<OutputFile>& files, QString* error);
 
-}  // namespace output
+}  // namespace hy3::output

@@ -1,6 +1,6 @@
 #include "output.h"
 
-namespace output {
+namespace hy3::output {
 namespace {
 
 bool isControl(QChar c) {
@@ -56,4 +56,4 @@ QString usage(const QStringList& commands) {
     return out;
 }
 
-}  // namespace output
+}  // namespace hy3::output

@@ -7,7 +7,7 @@
 
 #include "language.h"
 
-namespace output {
+namespace hy3::output {
 
 inline void print(FILE* to, const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -41,4 +41,4 @@ QString reason(const QString& english);
 // "usage: " before the first of the command lines, each later one indented to match.
 QString usage(const QStringList& commands);
 
-}  // namespace output
+}  // namespace hy3::output

@@ -5,7 +5,7 @@
 #include "output.h"
 #include "platform/TicketPlugin.h"
 
-namespace plugin {
+namespace hy3::plugin {
 
 using output::text;
 
@@ -40,4 +40,4 @@ int run(const QStringList& args) {
     return status;
 }
 
-}  // namespace plugin
+}  // namespace hy3::plugin

@@ -3,7 +3,7 @@
 // the words of the very reader K72 loads plug-ins with.
 #include <QStringList>
 
-namespace plugin {
+namespace hy3::plugin {
 
 QStringList usageLines();
 
@@ -11,4 +11,4 @@ QStringList usageLines();
 // not or the arguments are wrong.
 int run(const QStringList& args);
 
-}  // namespace plugin
+}  // namespace hy3::plugin

@@ -6,7 +6,7 @@
 #include "language.h"
 #include "operation/DataIo.h"
 
-namespace route {
+namespace hy3::route {
 
 Read read(QIODevice& device) {
     Read r;
@@ -93,4 +93,4 @@ QString describe(const Read& r) {
     return {};
 }
 
-}  // namespace route
+}  // namespace hy3::route

@@ -9,7 +9,7 @@
 
 class QIODevice;
 
-namespace route {
+namespace hy3::route {
 
 struct Read {
     enum class Problem {
@@ -39,4 +39,4 @@ Read read(QIODevice& device);
 // The refusal as one line (without the file's name); empty for Problem::None.
 QString describe(const Read& r);
 
-}  // namespace route
+}  // namespace hy3::route

@@ -15,7 +15,7 @@
 #include "tape_file.h"
 #include "tape_say.h"
 
-namespace tape {
+namespace hy3::tape {
 namespace {
 
 using check::Finding;
@@ -322,4 +322,4 @@ int run(const QStringList& args) {
     return arguments::usageError({}, usage);
 }
 
-}  // namespace tape
+}  // namespace hy3::tape

@@ -13,7 +13,7 @@
 #include "announce/mdlR_Tape.h"
 #include "check.h"
 
-namespace tape {
+namespace hy3::tape {
 
 // The usage lines of the tp commands.
 QStringList usageLines();
@@ -29,4 +29,4 @@ QList<check::Finding> checkFile(const QString& path);
 // A problem of an announcement file as one line: "FILE line L, field F: message".
 QString located(const QString& file, const mdlR_Tape::TapeProblem& problem);
 
-}  // namespace tape
+}  // namespace hy3::tape

@@ -7,7 +7,7 @@
 #include "platform/cp932.h"
 #include "tape.h"
 
-namespace tape {
+namespace hy3::tape {
 namespace {
 
 using output::text;
@@ -114,4 +114,4 @@ std::variant<QByteArray, Refusal> encode(const mdlR_Tape::TapeTable& entries) {
     return encoded;
 }
 
-}  // namespace tape
+}  // namespace hy3::tape

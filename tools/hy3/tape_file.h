@@ -10,7 +10,7 @@
 
 #include "announce/mdlR_Tape.h"
 
-namespace tape {
+namespace hy3::tape {
 
 // Why lines cannot become an announcement file that K72 reads.
 struct Refusal {
@@ -44,4 +44,4 @@ std::variant<QByteArray, Refusal> encodeLines(const QStringList& lines,
 // entry back otherwise.
 std::variant<QByteArray, Refusal> encode(const mdlR_Tape::TapeTable& entries);
 
-}  // namespace tape
+}  // namespace hy3::tape

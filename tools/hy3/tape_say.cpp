@@ -13,7 +13,7 @@
 #include "output.h"
 #include "tape.h"
 
-namespace tape {
+namespace hy3::tape {
 namespace {
 
 using announce::ReadingSource;
@@ -173,4 +173,4 @@ int say(const QStringList& args) {
     return status;
 }
 
-}  // namespace tape
+}  // namespace hy3::tape

@@ -15,7 +15,7 @@
 #include "announce/SpeechText.h"
 #include "announce/mdlR_Tape.h"
 
-namespace tape {
+namespace hy3::tape {
 
 // One entry as K72 speaks it.
 struct Spoken {
@@ -35,4 +35,4 @@ Spoken spokenEntry(const QString& text, const announce::ReadingTable& readings, 
 // cannot be read).
 int say(const QStringList& args);
 
-}  // namespace tape
+}  // namespace hy3::tape
