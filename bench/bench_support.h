@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // main() for the benchmark programs: an offscreen QApplication with the
 // program's fonts, then Google Benchmark; and the helpers they share.
@@ -36,14 +37,14 @@ inline void click(QWidget* w) {
 // returns true.
 bool k72BenchChildMain(int argc, char** argv) __attribute__((weak));
 
-#define K72_BENCHMARK_MAIN()                                                                  \
-    int main(int argc, char** argv) {                                                         \
-        if (k72BenchChildMain && k72BenchChildMain(argc, argv)) return 0;                     \
+#define K72_BENCHMARK_MAIN()                                                                         \
+    int main(int argc, char** argv) {                                                                \
+        if (k72BenchChildMain && k72BenchChildMain(argc, argv)) return 0;                            \
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen"); \
-        QApplication app(argc, argv);                                                         \
-        platform::installFonts();                                                             \
-        ::benchmark::Initialize(&argc, argv);                                                 \
-        ::benchmark::RunSpecifiedBenchmarks();                                                \
-        ::benchmark::Shutdown();                                                              \
-        return 0;                                                                             \
+        QApplication app(argc, argv);                                                                \
+        platform::installFonts();                                                                    \
+        ::benchmark::Initialize(&argc, argv);                                                        \
+        ::benchmark::RunSpecifiedBenchmarks();                                                       \
+        ::benchmark::Shutdown();                                                                     \
+        return 0;                                                                                    \
     }

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a stop name, and the processor time a running scroll costs.
 #include "bench_support.h"
 
+#include <sys/resource.h>
 #include <QEventLoop>
 #include <QTimer>
-#include <sys/resource.h>
 
 #include "elements/ChimeiCtl_DX.h"
 
@@ -27,14 +28,10 @@ void drawName(benchmark::State& state, const QString& name, int prefixMode) {
     }
 }
 
-void BM_SetChimei_EightCells(benchmark::State& state) {
-    drawName(state, QStringLiteral("中央駅前北口広場"), 0);
-}
+void BM_SetChimei_EightCells(benchmark::State& state) { drawName(state, QStringLiteral("中央駅前北口広場"), 0); }
 BENCHMARK(BM_SetChimei_EightCells)->Unit(benchmark::kMicrosecond);
 
-void BM_SetChimei_EightCellsWithPrefix(benchmark::State& state) {
-    drawName(state, QStringLiteral("市民病院前広"), 1);
-}
+void BM_SetChimei_EightCellsWithPrefix(benchmark::State& state) { drawName(state, QStringLiteral("市民病院前広"), 1); }
 BENCHMARK(BM_SetChimei_EightCellsWithPrefix)->Unit(benchmark::kMicrosecond);
 
 void BM_SetChimei_TwentyCells(benchmark::State& state) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redraw cost of the seven-segment digit element: one fare cell, and the
 // fifty fare cells of one data step.
 #include <memory>
@@ -29,8 +30,7 @@ void BM_FiftyCellsDataStep(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // A step's row: zeros (blank) before the section, fares after it.
-        for (int i = 0; i < 50; ++i)
-            cells[i]->setValue(i < step % 20 ? int16_t(0) : int16_t(150 + 10 * i + step % 7));
+        for (int i = 0; i < 50; ++i) cells[i]->setValue(i < step % 20 ? int16_t(0) : int16_t(150 + 10 * i + step % 7));
         ++step;
         benchmark::DoNotOptimize(cells[49]->image().constBits());
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display window at 100 % and 400 %: one data step from the click to the
 // repainted scaled window, and the processor time of a running scroll of the
 // stop name (a share of one core over wall-clock time, as the counter "cpu_%").
@@ -6,9 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "elements/ChimeiCtl_DX.h"
 #include "operation/AppState.h"
@@ -44,7 +45,8 @@ struct RouteProgram {
         QList<hy3::Record> rows;
         for (int r = 1; r <= 301; ++r) {
             hy3::Record rec;
-            rec.name = platform::toCp932(r % 2 ? QStringLiteral("中央駅前北口広場") : QStringLiteral("市民病院前東入口"));
+            rec.name =
+                platform::toCp932(r % 2 ? QStringLiteral("中央駅前北口広場") : QStringLiteral("市民病院前東入口"));
             rec.ticketNo = int16_t(r);
             for (int i = 0; i < hy3::kDataColumns; ++i) rec.cols[size_t(i)] = int16_t(100 + 10 * ((r + i) % 90));
             rows.append(rec);
@@ -110,8 +112,12 @@ void BM_ScrollCpuAtScale(benchmark::State& state) {
     state.counters["cpu_%"] = 100.0 * cpu / wall;
 }
 BENCHMARK(BM_ScrollCpuAtScale)
-    ->Args({1, 5})->Args({4, 5})->Args({1, 200})->Args({4, 200})
-    ->Iterations(4)->Unit(benchmark::kMillisecond);
+    ->Args({1, 5})
+    ->Args({4, 5})
+    ->Args({1, 200})
+    ->Args({4, 200})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for K72's start-up time and memory: an empty Qt Widgets
 // program with two windows, built with the same compiler, flags and Qt, and
 // started the same way (bench/run-all).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 gtfs on large feeds made here: 5,000 stops, 3,000 trips and 200,000 stop times on
 // 100 routes, as a folder and as a zip archive, listed and its largest route made; a feed
 // of ten times a large operator's size with one fare zone per stop, made whole with --all;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 check over 1000 route files, as the command runs by default: the sample route, and
 // routes of the full 301 stops.
 #include <QFile>

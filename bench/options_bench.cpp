@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: its creation at start-up (hidden, controls readable) and
 // the first showing of each page, which is where its look is paid for.
 #include "bench_support.h"

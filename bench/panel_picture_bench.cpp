@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user panel picture of the largest size a panel may have (4096 x 4096 pixels) in each
 // format: the first load (decode) with the peak memory it takes and the memory it keeps,
 // and a later backlight click on the same state (the picture shown again).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading table at its bounds: loading a table file of the most phrases it takes, and
 // applying it to an announcement (2 KB) of ordinary text and of the phrase with the
 // longest reading repeated.
@@ -40,7 +41,8 @@ void BM_ReadingTableApplyFull(benchmark::State& state) {
     ReadingTable table;
     table.load(fullTable(dir));
     QString announcement;
-    while (announcement.size() < 2048) announcement += QStringLiteral("次は、xxx1234前です。お降りの方はお知らせください。");
+    while (announcement.size() < 2048)
+        announcement += QStringLiteral("次は、xxx1234前です。お降りの方はお知らせください。");
     for (auto _ : state) benchmark::DoNotOptimize(table.apply(announcement, true));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from PlaySoundFile to the sound starting in the final mix, for a wave
 // and a short MIDI file, and the processor use of the open, idle device.
 #include <sys/resource.h>

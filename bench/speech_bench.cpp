@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from a press of "送り" to the first sound of its speech in the final
 // mix, for a twenty-character announcement, with each engine: on a back end
 // that has spoken before, and on the first press after the back end was made;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech of long announcements on the GUI thread: speak() and the events
 // that follow it, for an announcement of 4 MB (with pauses, and without any),
 // for 2 KB under a reading that expands each character to the longest reading a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a program's start-up from outside, as a user sees it, on the X display
 // in $DISPLAY (a private Xvfb, bench/run-all):
 //   startup_probe [--callgrind] WINDOWS PROGRAM [ARGUMENTS...]
@@ -89,8 +90,8 @@ pid_t windowPid(xcb_connection_t* c, xcb_window_t w, xcb_atom_t netWmPid) {
 // Has callgrind write the counts of the process so far; whether it did.
 bool dumpCallgrind(pid_t pid) {
     const std::string target = std::to_string(pid);
-    char* args[] = {const_cast<char*>("callgrind_control"), const_cast<char*>("--dump"), const_cast<char*>(target.c_str()),
-                    nullptr};
+    char* args[] = {const_cast<char*>("callgrind_control"), const_cast<char*>("--dump"),
+                    const_cast<char*>(target.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One data step from the click on "データ送り" to the repainted display window,
 // and the start-up to both windows shown against an empty Qt Widgets program:
 // inside this process (the windows only) and as whole processes (launch,
 // QApplication, fonts and windows), both measured in the same run.
 #include "bench_support.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -11,15 +15,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
-#include <cstdlib>
-#include <ctime>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "operation/AppState.h"
 #include "operation/Form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an announcement file of one 100 MB line: the code page 932 decoding and the
 // record split that a route setting runs before it reads the fare data.
 #include "announce/mdlR_Tape.h"

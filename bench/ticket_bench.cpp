@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the ticket preview at a step: the plug-in file read and checked,
 // the ticket drawn with its barcode. It runs at every data step, on the GUI
 // thread, so the heaviest tickets a valid plug-in can describe must stay far

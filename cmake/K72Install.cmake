@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `cmake --install` puts K72: the Debian layout under the prefix (CPack's
 # package uses /usr; a plain install the usual /usr/local unless --prefix says).
 #   bin/K72, bin/hy3

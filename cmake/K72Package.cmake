@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes k72_VERSION_ARCH.deb, installed
 # under /usr. The shared libraries K72 and its sound module need (Qt 6, SDL2,
 # SDL2_mixer, FluidSynth, zint, xcb, …) are found by dpkg-shlibdeps; what the program

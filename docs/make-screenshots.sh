@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the user guide (docs/images/*.png) again.
 #
 #   bash docs/make-screenshots.sh [BUILD_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds every sample fare file N.hy3 from its N.csv with the hy3 tool.
 # Run after building (tools/k72.sh run or cmake --build build); HY3 may name another tool binary.
 set -euo pipefail

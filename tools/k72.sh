@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # K72 developer entry point.
 #   tools/k72.sh run   install what is needed, build what running needs (K72, its sound
 #                      module, hy3), start K72 with the sample route

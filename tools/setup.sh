@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that K72 needs: to build and run it (setup.sh run), and to
 # make its package (setup.sh package) or build and run every test too (setup.sh test, the default).
 # Skips what is present; uses sudo only when not root; waits for the apt lock.

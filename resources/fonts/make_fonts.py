@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Generates the three seven-segment faces R_DegitA, R_DegitB and R_DegitC.
 
 Run with Debian's /usr/bin/python3 (python3-fonttools):

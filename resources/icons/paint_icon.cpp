@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints K72's icon: the scalable k72.svg and the hicolor PNG sizes from 48 px
 // up, all from the one list of shapes below, so the picture and its renderings
 // agree. The small sizes are a simpler drawing (paint_small_icons.py).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws K72's icon for the small sizes, 16, 22, 24 and 32 px, where the full
 picture (k72.svg, paint_icon.cpp) blurs: the same fare display, simplified and
 laid on the pixel grid. Each size is an SVG of whole-pixel squares

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the built-in panel picture (panel.png, 621 x 330) of the display window.
 //
 // The picture is committed beside this program, so the build never runs it.
@@ -53,9 +54,9 @@ QFont font(int px, bool bold) {
 // An unlit "8": seven bars, two pixels thick, in a 13 x 20 digit position.
 void paintUnlitEight(QPainter& p, int x, int y) {
     const QRect bars[] = {
-        {x + 3, y + 1, 7, 2},  {x + 3, y + 9, 7, 2},  {x + 3, y + 17, 7, 2},  // a, g, d
-        {x + 1, y + 3, 2, 6},  {x + 10, y + 3, 2, 6},                         // f, b
-        {x + 1, y + 11, 2, 6}, {x + 10, y + 11, 2, 6},                        // e, c
+        {x + 3, y + 1, 7, 2},  {x + 3, y + 9, 7, 2},   {x + 3, y + 17, 7, 2},  // a, g, d
+        {x + 1, y + 3, 2, 6},  {x + 10, y + 3, 2, 6},                          // f, b
+        {x + 1, y + 11, 2, 6}, {x + 10, y + 11, 2, 6},                         // e, c
     };
     for (const QRect& r : bars) p.fillRect(r, kUnlit);
 }

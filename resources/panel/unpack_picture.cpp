@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: turns the committed panel PNG into raw 32-bit pixels (RGB32,
 // rows top to bottom, no header), so that the program shows the panel without
 // starting an image decoder at start-up.

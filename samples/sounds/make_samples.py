@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the two sample sounds for trying the sound settings:
 
 chime.wav   a two-tone door chime, about 1.2 s (16-bit mono, 44.1 kHz)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The announcement buttons of the operation panel: "送り" speaks the next
 // announcement of the route's table, "戻し" the previous one, each after its

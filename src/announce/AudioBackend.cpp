@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/AudioBackend.h"
 
 #include <SDL.h>
@@ -55,7 +56,7 @@ struct Sound {
 
 struct ChannelState {
     Sound sound;
-    uint64_t opens = 0;                        // counted up by every open and close
+    uint64_t opens = 0;                         // counted up by every open and close
     std::shared_ptr<std::atomic<bool>> cancel;  // of the load under way, if any
 };
 
@@ -78,7 +79,7 @@ struct AudioBackend::Impl {
     bool deviceFailed = false;
     ChannelState channels[kChannels];
     Sound speech;
-    uint64_t speechPlays = 0;  // counted up by every play and stop of the speech
+    uint64_t speechPlays = 0;                         // counted up by every play and stop of the speech
     std::shared_ptr<std::atomic<bool>> speechCancel;  // of the speech decode under way, if any
     int speechVolume = MIX_MAX_VOLUME;
     MidiRenderer midi;
@@ -92,8 +93,8 @@ struct AudioBackend::Impl {
     std::mutex mutex;
     std::condition_variable cv;
 
-    QObject* notifier = nullptr;  // context on the user-interface thread for finish notices
-    QTimer* idleTimer = nullptr;  // child of notifier
+    QObject* notifier = nullptr;   // context on the user-interface thread for finish notices
+    QTimer* idleTimer = nullptr;   // child of notifier
     std::vector<Waiter*> waiters;  // touched on the user-interface thread only
 
     // The play generation last cut short by a halt (a stop, close or new play) per channel.
@@ -152,7 +153,8 @@ void SDLCALL onPostMix(void* udata, Uint8* stream, int len) {
 // Opens the SDL device in the one format every sound is decoded to; SDL converts
 // to the hardware's own format where that differs.
 bool openMixer(AudioBackend::Impl* d) {
-    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, AudioBackend::kMixFrames, nullptr, 0) != 0) return false;
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, AudioBackend::kMixFrames, nullptr, 0) != 0)
+        return false;
     Mix_AllocateChannels(AudioBackend::kChannels + 1);
     Mix_Volume(kSpeechChannel, d->speechVolume);
     Mix_ChannelFinished(onChannelFinished);
@@ -404,9 +406,7 @@ void AudioBackend::playAndWait(int c) {
     if (!cutShort()) waitFor(lengthMs - static_cast<int>(clock.elapsed()), cutShort);
 }
 
-bool AudioBackend::isOpen(int c) const {
-    return c >= 0 && c < kChannels && d->ready && d->channels[c].sound.loaded;
-}
+bool AudioBackend::isOpen(int c) const { return c >= 0 && c < kChannels && d->ready && d->channels[c].sound.loaded; }
 
 bool AudioBackend::isPlaying(int c) const { return isOpen(c) && d->running && Mix_Playing(c) != 0; }
 
@@ -450,9 +450,7 @@ void AudioBackend::stopSpeech() {
     scheduleIdleStop();
 }
 
-bool AudioBackend::speechPlaying() const {
-    return d->running && d->speech.loaded && Mix_Playing(kSpeechChannel) != 0;
-}
+bool AudioBackend::speechPlaying() const { return d->running && d->speech.loaded && Mix_Playing(kSpeechChannel) != 0; }
 
 void AudioBackend::setSpeechVolume(int percent) {
     d->speechVolume = std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;

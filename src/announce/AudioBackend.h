@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio back end of the sound channels: one SDL2_mixer device with four
 // mixer channels (S1..S4) and a fifth for speech; wave files decoded by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the audio back end would find an output to play on, told without
 // loading the sound module: from SDL's driver choice in the environment and

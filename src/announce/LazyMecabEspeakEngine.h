@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MeCab + eSpeak NG engine as the program holds it: whether it can speak
 // is told from its files alone (MeCab's dictionary, espeak-ng's Japanese

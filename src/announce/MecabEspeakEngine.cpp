@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/MecabEspeakEngine.h"
 #include "announce/MecabWords.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-process fallback: MeCab gives each word's pronunciation in katakana
 // (は as ワ, long vowels as ー), and espeak-ng's "ja" voice, which reads kana

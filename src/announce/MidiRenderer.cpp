@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/MidiRenderer.h"
 
 #include <fluidsynth.h>
@@ -84,8 +85,8 @@ std::vector<int16_t> MidiRenderer::render(const QString& path, const std::atomic
     if (!seconds || *seconds > kMaxSoundSeconds) return out;
 
     const int rate = kMixRate;
-    const int64_t maxFrames = std::min<int64_t>(
-        kMaxSoundFrames, static_cast<int64_t>(std::ceil((*seconds + kRingOutMs / 1000.0) * rate)));
+    const int64_t maxFrames =
+        std::min<int64_t>(kMaxSoundFrames, static_cast<int64_t>(std::ceil((*seconds + kRingOutMs / 1000.0) * rate)));
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ensureSynth(rate)) return out;
     // Reserved whole, so that growing never holds two copies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders MIDI files to sound data with one long-lived FluidSynth synthesiser,
 // so that a MIDI sound can be handed to the mixer like a wave file. The file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/MidiScan.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ int64_t scanTrack(Bytes in, std::vector<TempoChange>& tempos) {
             running = status;
             dataBytes = (status & 0xE0) == 0xC0 ? 1 : 2;  // program change and channel pressure take one
         } else {
-            if (!running) break;  // data without a status: the track is damaged from here
+            if (!running) break;                           // data without a status: the track is damaged from here
             dataBytes = (running & 0xE0) == 0xC0 ? 0 : 1;  // the status byte read was the first data byte
         }
         if (!in.skip(dataBytes)) break;
@@ -136,7 +137,8 @@ std::optional<double> midiPlaySeconds(const QByteArray& bytes) {
     if (ticksPerSecond > 0) return static_cast<double>(endTick) / ticksPerSecond;
 
     // Tempo changes from every track apply to all of them, as a player merges the tracks.
-    std::stable_sort(tempos.begin(), tempos.end(), [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
     double us = 0;
     int64_t tick = 0, tempo = kDefaultTempoUs;
     for (const TempoChange& t : tempos) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the timing of a Standard MIDI File without playing it: how long the
 // file plays, from its tempo map and the last event of its longest track. This

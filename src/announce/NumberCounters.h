@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers read together with the counter word after them: the sound changes
 // ("1分" いっぷん, "3本" さんぼん), the native readings ("1人" ひとり,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of work on a worker thread and waits for it. On the
 // user-interface thread a wait longer than a moment keeps the windows painted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/OpenJTalkEngine.h"
 
 #include <QCoreApplication>
@@ -149,10 +150,9 @@ QByteArray OpenJTalkEngine::synthesize(const QString& text, const SpeechSettings
     const SpeechSettings s = settings.clamped();
     const QString voice = voicePath(s.voice.isEmpty() || voicePath(s.voice).isEmpty() ? voiceNames_.value(0) : s.voice);
     if (voice.isEmpty() || text.trimmed().isEmpty()) return {};
-    QStringList args = {QStringLiteral("-x"),  dictionary_,
-                        QStringLiteral("-m"),  voice,
-                        QStringLiteral("-fm"), QString::number(s.pitch),
-                        QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
+    QStringList args = {
+        QStringLiteral("-x"),     dictionary_,           QStringLiteral("-m"),         voice, QStringLiteral("-fm"),
+        QString::number(s.pitch), QStringLiteral("-ow"), QStringLiteral("/dev/stdout")};
     // The speed as a shorter or longer frame period: every sound and pause
     // scales alike and the pitch stays. The speed rate (-r) would lengthen or
     // shorten mostly the silence around the phrase, which is trimmed away.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Open JTalk run as a child process for each phrase: the text goes to its
 // standard input, the wave comes back on its standard output. No shell is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound and speech libraries (SDL2, SDL2_mixer, FluidSynth, espeak-ng,
 // MeCab and all they pull in) live in a module of their own, libk72_sound.so,

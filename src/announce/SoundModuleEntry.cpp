@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry point of the sound module (libk72_sound.so): the audio back end
 // and the MeCab + espeak-ng engine behind the program's interfaces.
 #include "announce/AudioBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speech output on the speech channel of the sound module's audio back
 // end. It loads the module at the first phrase played; until then it loads

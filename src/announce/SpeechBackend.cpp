@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/SpeechBackend.h"
 
 #include <QDateTime>
@@ -139,7 +140,8 @@ void SpeechBackend::setSettings(const SpeechSettings& s) {
 
 void SpeechBackend::setRouteFolder(const QString& folder) {
     // Only a regular file is read: a pipe of that name would hold the announcement.
-    const QFileInfo file(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral("readings.txt")));
+    const QFileInfo file(
+        QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral("readings.txt")));
     const QString stamp = file.isFile() ? QStringLiteral("%1|%2|%3")
                                               .arg(file.absoluteFilePath())
                                               .arg(file.size())

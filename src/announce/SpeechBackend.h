@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speech back end: the text-to-speech component of the announcement
 // buttons. It takes a text, passes it through the reading pre-pass and cuts it
@@ -140,12 +141,12 @@ private:
     size_t first_ = 0;
     const SpeechEngine* engine_ = nullptr;
     SpeechSettings using_;
-    size_t next_ = 0;        // the next phrase to hand to the output
-    size_t made_ = 0;        // the next phrase to start making
+    size_t next_ = 0;          // the next phrase to hand to the output
+    size_t made_ = 0;          // the next phrase to start making
     bool firstReady_ = false;  // the first phrase has been made
-    bool started_ = false;   // a phrase of this utterance has been handed to the output
-    bool handing_ = false;   // inside the output's play
-    bool prepared_ = false;  // the output was asked to get ready
+    bool started_ = false;     // a phrase of this utterance has been handed to the output
+    bool handing_ = false;     // inside the output's play
+    bool prepared_ = false;    // the output was asked to get ready
 };
 
 }  // namespace announce

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two seams of speech: the component the announcement buttons send their
 // requests to, and the output its waves are heard on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "音声の調節": the speech back end's own settings dialog. The operator picks
 // the engine and its voice and sets speed, pitch and volume; each change is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A speech engine turns Japanese text into a RIFF wave held in memory. The
 // engines are used one phrase at a time from worker threads; each keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading pre-pass in front of every speech engine: phrases the
 // dictionaries misread replaced from a user table, numbers written in digits

@@ -111,8 +111,8 @@ struct StreamDeleter {
 std::vector<int16_t> decodeConverted(SNDFILE* file, const WaveLayout& l, const std::atomic<bool>* cancel,
                                      DecodeWork* work) {
     std::vector<int16_t> out;
-    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(SDL_NewAudioStream(
-        AUDIO_F32SYS, static_cast<Uint8>(l.channels), l.rate, AUDIO_S16SYS, kMixChannels, kMixRate));
+    std::unique_ptr<SDL_AudioStream, StreamDeleter> stream(
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(l.channels), l.rate, AUDIO_S16SYS, kMixChannels, kMixRate));
     if (!stream) return out;
 
     // Input pieces of about kPieceFrames output frames, so that a low rate does not blow one up.
@@ -123,8 +123,8 @@ std::vector<int16_t> decodeConverted(SNDFILE* file, const WaveLayout& l, const s
     std::vector<int16_t> got(static_cast<size_t>(kPieceFrames * 2 * kMixChannels));
     if (work) {
         // The converter holds about a piece, widened to 32 bits, and its own history.
-        work->bytesAllocated = static_cast<int64_t>((out.capacity() + got.size()) * sizeof(int16_t) +
-                                                    raw.size() * sizeof(float) * 3);
+        work->bytesAllocated =
+            static_cast<int64_t>((out.capacity() + got.size()) * sizeof(int16_t) + raw.size() * sizeof(float) * 3);
     }
 
     auto drain = [&] {

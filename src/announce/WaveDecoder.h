@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decodes RIFF wave data (from a file or memory) to the mixer's format,
 // interleaved 16-bit stereo at kMixRate, reading and converting in pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "announce/mdlR_Tape.h"
 
 #include <QDir>
@@ -226,16 +227,26 @@ QString describe(const TapeProblem& p) {
     if (p.field > 0) where += QStringLiteral(", field %1").arg(p.field);
     if (!where.isEmpty()) where += QStringLiteral(": ");
     switch (p.kind) {
-    case K::NotReadable: return where + QStringLiteral("cannot read: ") + p.detail;
-    case K::TooLarge: return where + QStringLiteral("larger than %1 bytes").arg(kMaxTapeFileBytes);
-    case K::NoLines: return where + QStringLiteral("no line");
-    case K::NotANumber: return where + QStringLiteral("\"%1\" is not a whole number").arg(p.detail);
-    case K::OutOfRange: return where + QStringLiteral("%1 is outside -32768..32767").arg(p.detail);
-    case K::ExtraFields: return where + QStringLiteral("fields after the third, ignored: \"%1\"").arg(p.detail);
-    case K::TextAfterQuote: return where + QStringLiteral("text after the closing quote, dropped: \"%1\"").arg(p.detail);
-    case K::QuoteNotClosed: return where + QStringLiteral("the quote is not closed");
-    case K::BlankLine: return where + QStringLiteral("an empty line");
-    case K::NotCp932: return where + QStringLiteral("bytes that are no code page 932 character");
+        case K::NotReadable:
+            return where + QStringLiteral("cannot read: ") + p.detail;
+        case K::TooLarge:
+            return where + QStringLiteral("larger than %1 bytes").arg(kMaxTapeFileBytes);
+        case K::NoLines:
+            return where + QStringLiteral("no line");
+        case K::NotANumber:
+            return where + QStringLiteral("\"%1\" is not a whole number").arg(p.detail);
+        case K::OutOfRange:
+            return where + QStringLiteral("%1 is outside -32768..32767").arg(p.detail);
+        case K::ExtraFields:
+            return where + QStringLiteral("fields after the third, ignored: \"%1\"").arg(p.detail);
+        case K::TextAfterQuote:
+            return where + QStringLiteral("text after the closing quote, dropped: \"%1\"").arg(p.detail);
+        case K::QuoteNotClosed:
+            return where + QStringLiteral("the quote is not closed");
+        case K::BlankLine:
+            return where + QStringLiteral("an empty line");
+        case K::NotCp932:
+            return where + QStringLiteral("bytes that are no code page 932 character");
     }
     return where;
 }
@@ -260,10 +271,9 @@ void LoadTapeData(const QString& folder, const QString& routeText) {
     TapeTable table;
     TapeProblem refusal;
     if (path.isEmpty() || !ReadTapeFile(path, table, &refusal)) {
-        qCDebug(platform::logFiles).noquote() << "announcement file of route" << routeText << "in" << folder
-                                              << "refused:"
-                                              << (path.isEmpty() ? QStringLiteral("not found")
-                                                                 : path + QStringLiteral(": ") + describe(refusal));
+        qCDebug(platform::logFiles).noquote()
+            << "announcement file of route" << routeText << "in" << folder << "refused:"
+            << (path.isEmpty() ? QStringLiteral("not found") : path + QStringLiteral(": ") + describe(refusal));
         reportGroup(false);
         return;
     }

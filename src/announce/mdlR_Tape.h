@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The announcement data of the route last set: the table read from the route's
 // announcement file "<route>tp.csv" and the current position in it.
@@ -61,11 +62,11 @@ struct TapeProblem {
         NotANumber,   // a number field that is no decimal integer; detail: the field
         OutOfRange,   // a number outside -32768..32767; detail: the field
         // Read, but perhaps not as meant.
-        ExtraFields,      // fields after the third (an unquoted comma in the text?), ignored; detail: the first
-        TextAfterQuote,   // text between the closing quote and the comma, dropped; detail: that text
-        QuoteNotClosed,   // the quoted text runs to the end of the line
-        BlankLine,        // an empty line: an entry that says nothing
-        NotCp932,         // bytes that are no code page 932 character, read as U+FFFD
+        ExtraFields,     // fields after the third (an unquoted comma in the text?), ignored; detail: the first
+        TextAfterQuote,  // text between the closing quote and the comma, dropped; detail: that text
+        QuoteNotClosed,  // the quoted text runs to the end of the line
+        BlankLine,       // an empty line: an entry that says nothing
+        NotCp932,        // bytes that are no code page 932 character, read as U+FFFD
     };
     Kind kind = Kind::NotReadable;
     int line = 0;

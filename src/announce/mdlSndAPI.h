@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound playback on the four channels "S1" to "S4": wave and MIDI files, a new
 // sound on a channel cutting off the one still playing there, sounds on

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/ChimeiCtl_DX.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <algorithm>
 #include <limits>
@@ -39,7 +40,7 @@ void Surface::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-constexpr int kFrameMs = 16;        // the screen's pace: the strip moves at most once a frame
+constexpr int kFrameMs = 16;  // the screen's pace: the strip moves at most once a frame
 constexpr int64_t kMaxBacklogMs = 100;
 constexpr int kFrameHeight = 58;
 
@@ -73,9 +74,7 @@ ChimeiCtl_DX::ChimeiCtl_DX(QWidget* parent)
     setFixedSize(kWidth, kHeight);
     frame_->setGeometry(0, 0, kWidth, kFrameHeight);
     strip_->setGeometry(0, -1, kWidth, kHeight);
-    strip_->render = [this](QImage& target, const QRect& area) {
-        content_.render(target, area, strip_->back, masks_);
-    };
+    strip_->render = [this](QImage& target, const QRect& area) { content_.render(target, area, strip_->back, masks_); };
     // The frame takes the strip's background when the element is created.
     applyBackColor(backColor_);
     elapsed_.start();
@@ -250,8 +249,8 @@ void ChimeiCtl_DX::drawName(const chimei::Layout& layout) {
     // DrawDot54 for every slot, kept as one run: each cell is rendered when it comes
     // into view, in the typeface, weight and colour that hold now.
     if (layout.slotCount == 0) return;
-    chimei::NameRun run{layout.bytes, layout.slotEnds, layout.start, layout.step, foreColor_,
-                        fontMode_, scratchPt_, fontBold_};
+    chimei::NameRun run{layout.bytes, layout.slotEnds, layout.start, layout.step,
+                        foreColor_,   fontMode_,       scratchPt_,   fontBold_};
     // The scratch is left as the last glyph leaves it.
     const QString last = run.slotText(run.count() - 1);
     scratchFamily_ = run.slotStyle(last).family;

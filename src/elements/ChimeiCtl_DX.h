@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stop-name element: the name of the next stop as LED dot-matrix text,
 // optionally after the prefix "次は", on a strip that scrolls through a fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/ChimeiCtl_DXScroll.h"
 
 #include "elements/ChimeiLayout.h"
@@ -25,14 +26,14 @@ int ScrollDriver::start() {
 
 int ScrollDriver::tick(int64_t nowMs) {
     switch (state_) {
-    case State::Idle:
-        return -1;
-    case State::Pausing:
-        if (nowMs < pauseEnd_) return int(pauseEnd_ - nowMs);
-        state_ = State::Running;
-        return afterCheck();
-    case State::Running:
-        break;
+        case State::Idle:
+            return -1;
+        case State::Pausing:
+            if (nowMs < pauseEnd_) return int(pauseEnd_ - nowMs);
+            state_ = State::Running;
+            return afterCheck();
+        case State::Running:
+            break;
     }
     ++steps_;
     x_ -= host_.scrollSpeed() / 200;  // integer quotient, truncated

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The step logic of the stop-name scroll, apart from any timer: the element calls
 // tick() once for every millisecond step that has fallen due, tests call it by hand. Time comes in as an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/ChimeiLayout.h"
 
 #include "platform/QRB4Res.h"
@@ -11,8 +12,8 @@ StartStep startStep(int slotCount, bool prefix) {
     // Short names are spread over the width available (432 px, or the 324 px right
     // of the prefix) about its middle; from eight cells on they are packed at 54 px.
     static constexpr StartStep kPlain[] = {{188, 0}, {135, 108}, {81, 108}, {67, 81},
-                                           {27, 81},  {21, 66},   {18, 57},  {0, 54}};
-    static constexpr StartStep kPrefix[] = {{242, 0}, {188, 108}, {162, 81}, {135, 72},
+                                           {27, 81}, {21, 66},   {18, 57},  {0, 54}};
+    static constexpr StartStep kPrefix[] = {{242, 0},  {188, 108}, {162, 81}, {135, 72},
                                             {135, 54}, {108, 54},  {108, 54}, {108, 54}};
     if (slotCount < 1) return {0, 0};
     const int row = slotCount >= 8 ? 7 : slotCount - 1;
@@ -94,21 +95,31 @@ uint16_t firstCharCode(const QByteArray& cp932) {
 Face nameFace(int fontMode, uint16_t code) {
     const bool beforeKanji = code >= 0x8000 && code <= 0x889E;  // symbols, full-width letters, kana
     switch (fontMode) {
-    case 1: return Face::Mincho;
-    case 2: return beforeKanji ? Face::Mincho : Face::Gothic;
-    case 3: return beforeKanji ? Face::Gothic : Face::Mincho;
-    case 4: return code >= 0x824F && code <= 0x829A ? Face::Gothic : Face::Mincho;
-    default: return Face::Gothic;
+        case 1:
+            return Face::Mincho;
+        case 2:
+            return beforeKanji ? Face::Mincho : Face::Gothic;
+        case 3:
+            return beforeKanji ? Face::Gothic : Face::Mincho;
+        case 4:
+            return code >= 0x824F && code <= 0x829A ? Face::Gothic : Face::Mincho;
+        default:
+            return Face::Gothic;
     }
 }
 
 std::optional<Face> prefixFace(int tsugiwaFontMode, bool secondGlyph) {
     switch (tsugiwaFontMode) {
-    case 0: return Face::Gothic;
-    case 1: return secondGlyph ? Face::Mincho : Face::Gothic;
-    case 2: return Face::Mincho;
-    case 3: return secondGlyph ? Face::Gothic : Face::Mincho;
-    default: return std::nullopt;
+        case 0:
+            return Face::Gothic;
+        case 1:
+            return secondGlyph ? Face::Mincho : Face::Gothic;
+        case 2:
+            return Face::Mincho;
+        case 3:
+            return secondGlyph ? Face::Gothic : Face::Mincho;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Layout of a stop name on the dot-matrix strip, without any drawing: how the
 // name is cut into 2-byte slots of its code page 932 form, where each slot's
@@ -11,9 +12,9 @@
 
 namespace chimei {
 
-inline constexpr int kCell = 54;        // pixels per cell, 18 dots at a 3 px pitch
-inline constexpr int kFrameWidth = 432; // eight cells
-inline constexpr int kPrefixCells = 2;  // "次" and "は"
+inline constexpr int kCell = 54;         // pixels per cell, 18 dots at a 3 px pitch
+inline constexpr int kFrameWidth = 432;  // eight cells
+inline constexpr int kPrefixCells = 2;   // "次" and "は"
 
 enum class Face { Gothic, Mincho };
 
@@ -30,12 +31,12 @@ struct Layout {
     int cells = 0;        // N
     int start = 0;
     int step = 0;
-    int stripX = 0;       // where the strip first stands: 0, or the frame's width
+    int stripX = 0;  // where the strip first stands: 0, or the frame's width
     int stripWidth = kFrameWidth;
-    bool scrolls = false; // N of 9 or more
-    QByteArray bytes;              // the name's CP932 form
-    std::vector<int32_t> slotEnds; // where each slot ends in bytes
-    QList<Slot> placed;  // every slot of the name with its cell (layoutName only)
+    bool scrolls = false;           // N of 9 or more
+    QByteArray bytes;               // the name's CP932 form
+    std::vector<int32_t> slotEnds;  // where each slot ends in bytes
+    QList<Slot> placed;             // every slot of the name with its cell (layoutName only)
 };
 
 // First position and distance between slots for S slots, with or without the prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the stop-name strip shows, kept as a short list of what was drawn rather
 // than as an image the strip's full width: a strip of a long name is many
@@ -44,8 +45,8 @@ private:
 
 // The slots of one name, laid out at a fixed start and step, all in one style and colour.
 struct NameRun {
-    QByteArray bytes;                // the name's CP932 form
-    std::vector<int32_t> slotEnds;   // end offset of each slot in bytes
+    QByteArray bytes;               // the name's CP932 form
+    std::vector<int32_t> slotEnds;  // end offset of each slot in bytes
     int start = 0;
     int step = 0;
     uint32_t color = 0;  // 0x00BBGGRR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What assistive technology reads of a digit element: its name (set by the
 // window that places it, "運賃 3番") and the digits it shows as its value, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/DegitFormat.h"
 
 #include <cmath>
@@ -14,15 +15,15 @@ DegitValue::DegitValue(int i) {
 
 QString DegitValue::displayText() const {
     switch (kind()) {
-    case Kind::Integer:
-        return QString::number(std::get<int16_t>(v_));
-    case Kind::Real: {
-        const double r = std::get<double>(v_);
-        if (r == 0.0) return QStringLiteral("0");  // also -0
-        return QString::number(r, 'g', 15);
-    }
-    case Kind::Text:
-        break;
+        case Kind::Integer:
+            return QString::number(std::get<int16_t>(v_));
+        case Kind::Real: {
+            const double r = std::get<double>(v_);
+            if (r == 0.0) return QStringLiteral("0");  // also -0
+            return QString::number(r, 'g', 15);
+        }
+        case Kind::Text:
+            break;
     }
     return std::get<QString>(v_);
 }
@@ -89,17 +90,17 @@ DegitValue substituteZero(const DegitValue& value, int16_t zeroMode) {
     const bool empty = isEmptyText(value);
     const bool minusOne = equalsNumber(value, -1);
     switch (zeroMode) {
-    case 0:
-        return zero || empty ? DegitValue(QString()) : value;
-    case 1:
-        return zero || empty ? DegitValue(int16_t(0)) : value;
-    case 2:
-        if (minusOne) return DegitValue(int16_t(0));
-        return zero ? DegitValue(QString()) : value;
-    case 3:
-        return minusOne || zero || empty ? DegitValue(int16_t(0)) : value;
-    default:
-        return value;
+        case 0:
+            return zero || empty ? DegitValue(QString()) : value;
+        case 1:
+            return zero || empty ? DegitValue(int16_t(0)) : value;
+        case 2:
+            if (minusOne) return DegitValue(int16_t(0));
+            return zero ? DegitValue(QString()) : value;
+        case 3:
+            return minusOne || zero || empty ? DegitValue(int16_t(0)) : value;
+        default:
+            return value;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value of a seven-segment digit element and the steps that turn it into
 // the shown text (zero substitution, zero fill, shift, cut). Pure functions,
@@ -16,9 +17,9 @@ public:
     DegitValue(int16_t i) : v_(i) {}  // NOLINT: implicit by design
     // Whole numbers that fit 16 bits stay integers; larger ones become reals,
     // which show the same digits.
-    DegitValue(int i);  // NOLINT
-    DegitValue(double r) : v_(r) {}              // NOLINT
-    DegitValue(const QString& t) : v_(t) {}      // NOLINT
+    DegitValue(int i);                                       // NOLINT
+    DegitValue(double r) : v_(r) {}                          // NOLINT
+    DegitValue(const QString& t) : v_(t) {}                  // NOLINT
     DegitValue(const char* t) : v_(QString::fromUtf8(t)) {}  // NOLINT
 
     static DegitValue integer(int16_t i) { return DegitValue(i); }

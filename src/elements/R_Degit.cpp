@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "elements/R_Degit.h"
 
 #include <QAccessible>
-#include <QFontMetricsF>
-#include <QGridLayout>
 #include <QCache>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGridLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QPointer>
 #include <QRawFont>
@@ -91,8 +92,8 @@ struct Face {
 
 const Face& faceFor(int16_t style, int16_t size, bool bold, int32_t charExtra) {
     static QHash<quint64, Face> cache;
-    const quint64 key = (quint64(uint16_t(style)) << 48) | (quint64(sizeRow(size)) << 40) |
-                        (quint64(bold) << 32) | quint64(uint32_t(charExtra));
+    const quint64 key = (quint64(uint16_t(style)) << 48) | (quint64(sizeRow(size)) << 40) | (quint64(bold) << 32) |
+                        quint64(uint32_t(charExtra));
     auto it = cache.find(key);
     if (it != cache.end()) return *it;
     Face f;
@@ -128,8 +129,7 @@ QCache<R_Degit::Drawing, QImage>& drawnCells() {
 
 int16_t toInt16(const QVariant& v) {
     const qlonglong n = v.toLongLong();
-    return int16_t(std::clamp<qlonglong>(n, std::numeric_limits<int16_t>::min(),
-                                         std::numeric_limits<int16_t>::max()));
+    return int16_t(std::clamp<qlonglong>(n, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 QVariant valueToVariant(const DegitValue& v) {
@@ -140,14 +140,14 @@ QVariant valueToVariant(const DegitValue& v) {
 
 DegitValue variantToValue(const QVariant& v) {
     switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return DegitValue(v.toDouble());
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return DegitValue(v.toString());
-    default:
-        break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return DegitValue(v.toDouble());
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return DegitValue(v.toString());
+        default:
+            break;
     }
     bool ok = false;
     const qlonglong n = v.toLongLong(&ok);
@@ -216,12 +216,12 @@ int R_Degit::pointSize(int16_t degitSize) {
 
 QString R_Degit::faceName(int16_t degitStyle) {
     switch (degitStyle) {
-    case 1:
-        return QStringLiteral("R_DegitB");
-    case 2:
-        return QStringLiteral("R_DegitC");
-    default:
-        return QStringLiteral("R_DegitA");
+        case 1:
+            return QStringLiteral("R_DegitB");
+        case 2:
+            return QStringLiteral("R_DegitC");
+        default:
+            return QStringLiteral("R_DegitA");
     }
 }
 
@@ -339,8 +339,8 @@ void R_Degit::readProperties(const platform::PropertyBag& bag) {
     keta_ = toInt16(bag.read(QStringLiteral("Keta"), 4));
     degitSize_ = toInt16(bag.read(QStringLiteral("DegitSize"), 0));
     degitStyle_ = toInt16(bag.read(QStringLiteral("DegitStyle"), 0));
-    value_ = bag.contains(QStringLiteral("Value")) ? variantToValue(bag.read(QStringLiteral("Value"), {}))
-                                                   : DegitValue();
+    value_ =
+        bag.contains(QStringLiteral("Value")) ? variantToValue(bag.read(QStringLiteral("Value"), {})) : DegitValue();
     userSet_ = bag.read(QStringLiteral("UserSet"), true).toBool();
     backColor_ = bag.read(QStringLiteral("BackColor"), 0x808080u).toUInt();
     propertiesChanged_ = false;
@@ -370,8 +370,8 @@ void R_Degit::writeProperties(platform::PropertyBag& bag) const {
 void R_Degit::clearDrawingCache() { drawnCells().clear(); }
 
 void R_Degit::DrawDegit(const DegitValue& value, const uint32_t& baseColor, const uint32_t& litColor) {
-    pending_ = Drawing{{}, backColor_, baseColor, litColor, degitStyle_, degitSize_, keta_,
-                       degitBold_, charExtra_, degit::shownText(value, format())};
+    pending_ = Drawing{{},         backColor_, baseColor,  litColor,   degitStyle_,
+                       degitSize_, keta_,      degitBold_, charExtra_, degit::shownText(value, format())};
     update();
 }
 

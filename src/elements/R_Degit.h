@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven-segment digit element: every position always shows all segments,
 // unlit ones in BaseForeColor and the lit ones of the shown text, right-aligned,

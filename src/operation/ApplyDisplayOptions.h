@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display's side of the options: what SetProp of the options dialog and
 // the panel's backlight buttons change on the display window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // K72's own command line, answered before the application object exists: --help and
 // --version print their text and end the program, an unknown option or argument ends it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/DataIo.h"
 
 #include <QFile>
@@ -137,8 +138,9 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 se
         if (count - 1 < sectionNo) return outcome(Status::SectionBeyondData, count);
         // The table holds 301 rows: refuse a longer file before anything is copied.
         if (count > kRowCount)
-            return fail(outOfRangeText() +
-                        QStringLiteral("\n（運賃データの件数 %1 が上限の %2 件を超えています）").arg(count).arg(kRowCount));
+            return fail(
+                outOfRangeText() +
+                QStringLiteral("\n（運賃データの件数 %1 が上限の %2 件を超えています）").arg(count).arg(kRowCount));
 
         records.reserve(count);
         for (int r = 1; r <= count; ++r) {
@@ -159,15 +161,15 @@ ReadResult ReadFareFile(const QString& folder, const QString& routeNo, qint16 se
 
 void ApplyFareRead(const ReadResult& read, AppState& state) {
     switch (read.status) {
-    case Status::NoData:
-    case Status::SectionBeyondData:
-        state.RowCount = read.count;
-        return;
-    case Status::NotFound:
-    case Status::Error:
-        return;
-    case Status::Ok:
-        break;
+        case Status::NoData:
+        case Status::SectionBeyondData:
+            state.RowCount = read.count;
+            return;
+        case Status::NotFound:
+        case Status::Error:
+            return;
+        case Status::Ok:
+            break;
     }
     ClearFareData();
     for (int r = 1; r <= read.records.size(); ++r) {

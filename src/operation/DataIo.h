@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fare table store: the fare table of the route now set, its two writers and the
 // reader of a route's fare file (.hy3).
@@ -16,9 +17,9 @@ struct AppState;
 
 namespace DataIo {
 
-constexpr int kRowCount = 301;    // rows 1..301
-constexpr int kDataColumns = 150; // Col(1)..Col(150)
-constexpr int kColumnCount = 152; // SetFareData columns: 1 name, 2 ticket number, 3..152 Col(1)..Col(150)
+constexpr int kRowCount = 301;     // rows 1..301
+constexpr int kDataColumns = 150;  // Col(1)..Col(150)
+constexpr int kColumnCount = 152;  // SetFareData columns: 1 name, 2 ticket number, 3..152 Col(1)..Col(150)
 
 struct FareRow {
     QString StopName;
@@ -57,9 +58,9 @@ private:
 };
 
 // The descriptions of the three errors.
-QString outOfRangeText();   // "インデックスが有効範囲にありません。"
-QString overflowText();     // "オーバーフローしました。"
-QString typeMismatchText(); // "型が一致しません。"
+QString outOfRangeText();    // "インデックスが有効範囲にありません。"
+QString overflowText();      // "オーバーフローしました。"
+QString typeMismatchText();  // "型が一致しません。"
 
 // Every row 1..301: empty name, ticket number 0, all columns 0.
 void ClearFareData();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/DigitList.h"
 
 #include <QApplication>
@@ -115,21 +116,21 @@ void DigitList::keyPressEvent(QKeyEvent* e) {
     const int from = current_ >= 0 ? current_ : top_;
     int to = -1;
     switch (e->key()) {
-    case Qt::Key_Up:
-        to = current_ >= 0 ? from - 1 : from;
-        break;
-    case Qt::Key_Down:
-        to = current_ >= 0 ? from + 1 : from;
-        break;
-    case Qt::Key_Home:
-        to = 0;
-        break;
-    case Qt::Key_End:
-        to = kCount - 1;
-        break;
-    default:
-        QFrame::keyPressEvent(e);
-        return;
+        case Qt::Key_Up:
+            to = current_ >= 0 ? from - 1 : from;
+            break;
+        case Qt::Key_Down:
+            to = current_ >= 0 ? from + 1 : from;
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = kCount - 1;
+            break;
+        default:
+            QFrame::keyPressEvent(e);
+            return;
     }
     to = std::clamp(to, 0, kCount - 1);
     const int before = current_;
@@ -148,8 +149,10 @@ void DigitList::wheelEvent(QWheelEvent* e) {
     wheelRemainder_ -= notches * QWheelEvent::DefaultDeltasPerStep;
     const int before = top_;
     setTopRow(top_ - notches * QApplication::wheelScrollLines());
-    if (top_ == before && notches != 0) e->ignore();
-    else e->accept();
+    if (top_ == before && notches != 0)
+        e->ignore();
+    else
+        e->accept();
 }
 
 void DigitList::focusInEvent(QFocusEvent* e) {

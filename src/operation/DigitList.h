@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A one-line list box of the digits "0".."9", as the route and section lists
 // of the panel are: one digit shows at a time, the wheel moves through them,

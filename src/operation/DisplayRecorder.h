@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records the display window to an animated GIF at the display's own frame
 // changes (the scroll of the stop name included), at the size the display

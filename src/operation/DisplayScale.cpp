@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/DisplayScale.h"
 
 #include <QSettings>
@@ -65,9 +66,7 @@ QPoint placeWithin(const QRect& window, const QRect& area) {
 
 QString displayScaleKey() { return QStringLiteral("Display/Scale"); }
 
-QString displaySettingsPath() {
-    return platform::configFolder() + QStringLiteral("/K72.ini");
-}
+QString displaySettingsPath() { return platform::configFolder() + QStringLiteral("/K72.ini"); }
 
 int loadDisplayScale() {
     const std::unique_ptr<QSettings> settings = userSettings();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-pixel scaling of the display window: the sizes offered, the mapping
 // between the window's scaled pixels and the display's own, and where the

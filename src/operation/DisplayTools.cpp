@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/DisplayTools.h"
 
 #include <QActionGroup>
@@ -20,8 +21,7 @@ namespace k72 {
 QImage displayPicture(DisplayToolsHost& display) {
     const int scale = display.displayScale();
     QImage picture = display.displayFrame().convertToFormat(QImage::Format_ARGB32);
-    if (scale > 1)
-        picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (scale > 1) picture = picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     // What the window's shape cuts away is transparent.
     const QWidget& window = display.displayWindow();
     const QRegion shape = window.mask().isEmpty() ? QRegion(picture.rect()) : window.mask();
@@ -120,8 +120,8 @@ void DisplayTools::copyPicture() {
 bool DisplayTools::savePicture(const QString& path) { return displayPicture(display_).save(path, "PNG"); }
 
 void DisplayTools::saveWithDialog() {
-    const QString path = ask_(QStringLiteral("表示を画像で保存"), QStringLiteral("display.png"),
-                              QStringLiteral("PNG 画像 (*.png)"));
+    const QString path =
+        ask_(QStringLiteral("表示を画像で保存"), QStringLiteral("display.png"), QStringLiteral("PNG 画像 (*.png)"));
     if (path.isEmpty()) return;
     if (!savePicture(path)) platform::msgBox(&window_, QStringLiteral("画像を保存できませんでした。\r\n") + path);
 }
@@ -133,8 +133,8 @@ void DisplayTools::toggleRecording() {
         updateEntries();
         return;
     }
-    const QString path = ask_(QStringLiteral("表示を録画"), QStringLiteral("display.gif"),
-                              QStringLiteral("GIF アニメーション (*.gif)"));
+    const QString path =
+        ask_(QStringLiteral("表示を録画"), QStringLiteral("display.gif"), QStringLiteral("GIF アニメーション (*.gif)"));
     if (path.isEmpty()) return;
     if (!recorder_->start(path))
         platform::msgBox(&window_, QStringLiteral("録画を開始できませんでした。\r\n") + recorder_->errorText());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display window's context menu for trainers: the display at 100 % to
 // 400 %, a picture of it to the clipboard or a file, and recordings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the display's context-menu tools and its recorder need of the display
 // window: the window itself, the display at its own size and the whole

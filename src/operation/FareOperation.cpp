@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/FareOperation.h"
 
 #include <algorithm>
@@ -74,21 +75,22 @@ void FareOperation::SetRoute(int source) {
         const DataIo::ReadResult read = DataIo::ReadFareFile(fareFolder, state.RouteNo, state.SectionNo);
         DataIo::ApplyFareRead(read, state);
         switch (read.status) {
-        case DataIo::ReadResult::Status::Ok:
-            break;
-        case DataIo::ReadResult::Status::NotFound:
-            panel_.showMessage(QStringLiteral("指定した系統のデータがありません..."));
-            return;
-        case DataIo::ReadResult::Status::NoData:
-            panel_.showMessage(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
-            return;
-        case DataIo::ReadResult::Status::SectionBeyondData:
-            panel_.showMessage(QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
-                                            "  解決法：正しい区間を入力して下さい."));
-            return;
-        case DataIo::ReadResult::Status::Error:
-            panel_.showMessage(read.description);
-            return;
+            case DataIo::ReadResult::Status::Ok:
+                break;
+            case DataIo::ReadResult::Status::NotFound:
+                panel_.showMessage(QStringLiteral("指定した系統のデータがありません..."));
+                return;
+            case DataIo::ReadResult::Status::NoData:
+                panel_.showMessage(QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります..."));
+                return;
+            case DataIo::ReadResult::Status::SectionBeyondData:
+                panel_.showMessage(
+                    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n"
+                                   "  解決法：正しい区間を入力して下さい."));
+                return;
+            case DataIo::ReadResult::Status::Error:
+                panel_.showMessage(read.description);
+                return;
         }
         // "系統選別中" without the prefix.
         panel_.setSavedTsugiwaMode(display_.tsugiwaMode());
@@ -133,12 +135,12 @@ void FareOperation::StepData(int direction) {
 
 QString FareOperation::dateText(const QDateTime& t) const {
     switch (options_.dateMode()) {
-    case 1:
-        return panel_.routeDate();
-    case 2:
-        return options_.fixedDate();
-    default:
-        return t.date().toString(kDateFormat);
+        case 1:
+            return panel_.routeDate();
+        case 2:
+            return options_.fixedDate();
+        default:
+            return t.date().toString(kDateFormat);
     }
 }
 
@@ -227,9 +229,8 @@ QString FareOperation::versionText() {
     const platform::AppVersion v = platform::appVersion();
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("機種：") + platform::exeBaseName() + crlf + QStringLiteral("バージョン：") +
-           QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) +
-           QStringLiteral("  ServiceRelease 1") + crlf + crlf +
-           QStringLiteral("運賃表示器シミュレーター for Linux (Qt 6)") + crlf +
+           QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision) + QStringLiteral("  ServiceRelease 1") +
+           crlf + crlf + QStringLiteral("運賃表示器シミュレーター for Linux (Qt 6)") + crlf +
            QStringLiteral("路線データの確認・研修用です。") + crlf;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fare operation: route setting, stepping through the stops, presenting a
 // row of the fare table on the display, and the panel's remaining commands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fare operation needs of the display window and the operation
 // panel, as narrow views; the modal dialogs are the panel's. The program
@@ -31,7 +32,7 @@ public:
     // The route and section texts of the lists (source 0) or the keypad (1).
     virtual QString routeText(int source) const = 0;
     virtual QString sectionText(int source) const = 0;
-    virtual bool lateNight() const = 0;    // Check2 "深夜料金"
+    virtual bool lateNight() const = 0;        // Check2 "深夜料金"
     virtual int16_t companyIndex() const = 0;  // Combo1, -1 when none is chosen
     // The step buttons and the display-clear button, enabled by a route setting.
     virtual void enableStepping() = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/FareWidgetViews.h"
 
 #include <QCheckBox>
@@ -52,8 +53,8 @@ void OperationPanelView::enableStepping() {
 }
 
 void OperationPanelView::setClearableEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{p_->Frame1[0], p_->Frame1[1], p_->Command2[0],
-                                                      p_->Command2[1], p_->Frame6})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{p_->Frame1[0], p_->Frame1[1], p_->Command2[0], p_->Command2[1], p_->Frame6})
         w->setEnabled(enabled);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fare operation's views over the real windows: each getter reads the
 // window's control when it is called.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/Form1.h"
 
 #include <QCloseEvent>
@@ -153,9 +154,8 @@ void Form1::setDisplayScale(int scale) {
     if (scale == displayScale()) return;
     scaled_.reset();
     if (scale > 1) {
-        scaled_ = std::make_unique<k72::ScaledDisplay>(
-            *this, QSize(kClientWidth, kClientHeight), scale,
-            [this](QPainter& p, const QRegion& r) { paintSurface(p, r); });
+        scaled_ = std::make_unique<k72::ScaledDisplay>(*this, QSize(kClientWidth, kClientHeight), scale,
+                                                       [this](QPainter& p, const QRegion& r) { paintSurface(p, r); });
     }
     setFixedSize(kClientWidth * scale, kClientHeight * scale);
     if (!mask().isEmpty()) applyShape();
@@ -187,7 +187,12 @@ void Form1::childEvent(QChildEvent* e) {
     QWidget::childEvent(e);
     // An element added while scaled belongs on the stage; it is moved once built.
     if (scaled_ && e->added() && e->child()->isWidgetType())
-        QMetaObject::invokeMethod(this, [this] { if (scaled_) scaled_->adoptNewChildren(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (scaled_) scaled_->adoptNewChildren();
+            },
+            Qt::QueuedConnection);
 }
 
 void Form1::GetFormInfo(k72::FormInfo& info) const {
@@ -231,7 +236,7 @@ void Form1::paintSurface(QPainter& p, const QRegion& region) const {
 }
 
 void Form1::mousePressEvent(QMouseEvent* e) {
-    if (scaled_ && scaled_->mouse(e)) return;  // an element under the scaled point took it
+    if (scaled_ && scaled_->mouse(e)) return;   // an element under the scaled point took it
     if (e->button() != Qt::LeftButton) return;  // other buttons do nothing
     // Only the window's own surface drags. A press that a child passed on (a
     // ticket-number label takes none) stays where it began: a move started here
@@ -246,8 +251,7 @@ void Form1::mousePressEvent(QMouseEvent* e) {
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
     if (scaled_ && scaled_->mouse(e)) return;
-    if (manualDrag_ && (e->buttons() & Qt::LeftButton))
-        move(e->globalPosition().toPoint() - dragOffset_);
+    if (manualDrag_ && (e->buttons() & Qt::LeftButton)) move(e->globalPosition().toPoint() - dragOffset_);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display window: the simulated fare display. Borderless, 621 x 330,
 // shown in the taskbar, shaped with rounded corners and dragged with the left

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells which pixels of a window have just been painted or moved: the window
 // and every widget inside it, in the window's coordinates. The display's scaled view and

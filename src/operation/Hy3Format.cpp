@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/Hy3Format.h"
 
 #include <QIODevice>
@@ -39,8 +40,7 @@ QByteArray encodeFile(const QList<Record>& records) {
     return out;
 }
 
-Reader::Reader(QIODevice& device)
-    : device_(device), remaining_(std::max<qint64>(0, device.size() - device.pos())) {}
+Reader::Reader(QIODevice& device) : device_(device), remaining_(std::max<qint64>(0, device.size() - device.pos())) {}
 
 bool Reader::readExactly(char* dst, qint64 n) {
     if (n > remaining_) return false;

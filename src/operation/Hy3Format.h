@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binary fare data format (.hy3): a 16-bit signed record count, then the records one
 // after the other; each record is a 16-bit unsigned name length L, L bytes of the name in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keypad's rule for the route and section read-outs, without widgets.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button drawn as the panel's classic raised button: a solid face of
 // its own colour, a 3-D bevel that sinks while pressed or checked, and a

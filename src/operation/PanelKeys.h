@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operation panel on the keyboard: which keys press which panel button,
 // and the hint each button's tooltip shows. Each key clicks its button, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the panel's key bindings (PanelKeys) on the operation panel: one
 // shortcut per key while the panel is the active window, each clicking its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sounds the panel plays itself: file boxes of the options dialog and
 // the channel they play on.

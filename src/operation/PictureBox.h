@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture surface with a retained image, white when cleared. It takes the
 // size of the image it is given.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/ScaledDisplay.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -120,12 +121,12 @@ bool ScaledDisplay::paintDirect(QPainter& p, const QRegion& region) {
         target->devicePixelRatio() != 1.0)
         return false;
     switch (target->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        break;
-    default:
-        return false;
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            break;
+        default:
+            return false;
     }
     const QPoint offset(int(t.dx()), int(t.dy()));
     const QRect window = QRect(QPoint(0, 0), frame_.size() * scale_) & target->rect().translated(-offset);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/Startup.h"
 
 #include <QApplication>
@@ -50,7 +51,8 @@ void run(const std::function<void()>& step) {
 // The saved size, as far as the screen the display is on can show it.
 void restoreDisplayScale(Form1& display) {
     const QScreen* screen = display.screen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize(Form1::kClientWidth, Form1::kClientHeight);
+    const QSize available =
+        screen ? screen->availableGeometry().size() : QSize(Form1::kClientWidth, Form1::kClientHeight);
     const QSize base(Form1::kClientWidth, Form1::kClientHeight);
     display.setDisplayScale(std::min(loadDisplayScale(), largestFittingScale(base, available)));
     if (screen && display.displayScale() > 1)
@@ -212,12 +214,12 @@ void Program::connectOperation() {
     // A loaded ticket plug-in sizes the panel's preview and fills its company list.
     if (option_) option_->pluginPage->setPanelControls(ctl->picSeirikenPrev, ctl->Combo1);
     // The announcement data reports to the panel's announcement group.
-    mdlR_Tape::setGroupSink([ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
-                            [ctl] {
-                                for (PanelButton* b : {ctl->cmdTapeNext, ctl->cmdTapeBack, ctl->cmdTapeStop,
-                                                       ctl->cmdTapeSet})
-                                    b->setEnabled(true);
-                            });
+    mdlR_Tape::setGroupSink(
+        [ctl](bool enabled) { ctl->grpR_Tape->setEnabled(enabled); },
+        [ctl] {
+            for (PanelButton* b : {ctl->cmdTapeNext, ctl->cmdTapeBack, ctl->cmdTapeStop, ctl->cmdTapeSet})
+                b->setEnabled(true);
+        });
     // The announcement buttons.
     const OptionSettings* options = optionSettings_.get();
     announce::AnnounceHost host;
@@ -234,9 +236,8 @@ void Program::connectOperation() {
         ctl->grpR_Tape->setEnabled(enabled);
     };
     host.owner = [ctl] { return static_cast<QWidget*>(ctl); };
-    announce_ = std::make_unique<announce::AnnounceControl>(std::move(host), [this] {
-        return speechFactory ? speechFactory() : nullptr;
-    });
+    announce_ = std::make_unique<announce::AnnounceControl>(
+        std::move(host), [this] { return speechFactory ? speechFactory() : nullptr; });
     announce::AnnounceControl* a = announce_.get();
     QObject::connect(ctl->cmdTapeNext, &QPushButton::clicked, [a] { a->cmdTapeNext_Click(); });
     QObject::connect(ctl->cmdTapeBack, &QPushButton::clicked, [a] { a->cmdTapeBack_Click(); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up and shutdown of the program: the three windows in their order,
 // placement and shapes, and the steps that the other subsystems add.
@@ -38,7 +39,7 @@ struct StartupHooks {
 
 // Shutdown steps after the operator confirmed, in this order.
 struct ShutdownHooks {
-    std::function<void()> ClearStopName;      // SetChimei with an empty text
+    std::function<void()> ClearStopName;  // SetChimei with an empty text
     std::function<void()> CloseAllSounds;
     std::function<void()> ReleaseSpeech;
     std::function<void()> WriteSettingsFile;

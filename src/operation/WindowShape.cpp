@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operation/WindowShape.h"
 
 #include <algorithm>
@@ -49,8 +50,6 @@ QRegion roundRectRegion(int left, int top, int right, int bottom, int ellipseW, 
     return region;
 }
 
-int twipsToPx(int32_t twips) {
-    return int(std::lround(double(twips) / kTwipsPerPixel));
-}
+int twipsToPx(int32_t twips) { return int(std::lround(double(twips) / kTwipsPerPixel)); }
 
 }  // namespace k72

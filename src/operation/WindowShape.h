@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window shapes and screen units shared by the display window and the panel.
 #include <QRegion>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation panel at work: its keys and frames, the preview toggle, the
 // first showing, the close question and the settings record it fills.
 #include "operation/frmCtl.h"
@@ -109,8 +110,7 @@ void frmCtl::showEvent(QShowEvent* e) {
 }
 
 void frmCtl::Form_Load() {
-    if (display_)
-        display_->setWindowTitle(QStringLiteral("ミルテカ - 型番:") + platform::exeBaseName());
+    if (display_) display_->setWindowTitle(QStringLiteral("ミルテカ - 型番:") + platform::exeBaseName());
     // Rounded key faces: (2, 2)-(28, 25) with a 2 x 2 corner ellipse.
     for (int i = 0; i < 12; ++i) {
         KeyRgn[i] = k72::roundRectRegion(2, 2, 28, 25, 2, 2);
@@ -144,8 +144,8 @@ void frmCtl::closeEvent(QCloseEvent* e) {
     if (asking_) return;  // the question is already open
     asking_ = true;
     const platform::MsgResult answer =
-        platform::msgBox(this, QStringLiteral("ミルテカを終了しますか？"),
-                         platform::MsgKind::YesNoQuestion, QStringLiteral("ミルテカの終了確認"));
+        platform::msgBox(this, QStringLiteral("ミルテカを終了しますか？"), platform::MsgKind::YesNoQuestion,
+                         QStringLiteral("ミルテカの終了確認"));
     asking_ = false;
     if (answer != platform::MsgResult::Yes) return takeFocusBack();
     e->accept();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The operation panel "集中操作盤": route entry (digit lists or keypad), the
 // step buttons, display clear, backlight, the stop name's scroll settings,
@@ -35,9 +36,9 @@ class PictureBox;
 class frmCtl : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 353;   // as designed
+    static constexpr int kClientWidth = 353;  // as designed
     static constexpr int kClientHeight = 173;
-    static constexpr int kOuterWidth = 359;    // preview closed, frame included
+    static constexpr int kOuterWidth = 359;      // preview closed, frame included
     static constexpr int kOuterWidthWide = 600;  // preview open
 
     // display: the display window whose caption the load step sets (may be null).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's controls: their faces, places and the signals they raise.
 #include "operation/frmCtl.h"
 
@@ -53,8 +54,8 @@ void setColors(QWidget* w, uint32_t text, uint32_t back, bool opaque = true) {
     w->setAutoFillBackground(opaque);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geo,
-                  uint32_t text, uint32_t back, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QRect geo, uint32_t text, uint32_t back,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(name);
     l->setGeometry(geo);
@@ -92,19 +93,18 @@ QFrame* makeFrame(QWidget* parent, const QString& name, QRect geo, const QString
     return f;
 }
 
-QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geo,
-                     uint32_t back, uint32_t captionColor) {
+QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& caption, QRect geo, uint32_t back,
+                     uint32_t captionColor) {
     auto* g = new QGroupBox(caption, parent);
     g->setObjectName(name);
     g->setGeometry(geo);
     g->setFlat(true);
     const QColor bg = fromBgr(back);
     const QColor fg = fromBgr(captionColor);
-    g->setStyleSheet(QStringLiteral(
-                         "QGroupBox#%1 { background-color: %2; border: 1px solid #808080;"
-                         " margin-top: 6px; }"
-                         "QGroupBox#%1::title { color: %3; subcontrol-origin: margin;"
-                         " left: 6px; padding: 0 2px; }")
+    g->setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; border: 1px solid #808080;"
+                                    " margin-top: 6px; }"
+                                    "QGroupBox#%1::title { color: %3; subcontrol-origin: margin;"
+                                    " left: 6px; padding: 0 2px; }")
                          .arg(name, bg.name(), fg.name()));
     return g;
 }
@@ -122,8 +122,7 @@ DigitList* makeDigitList(QWidget* parent, const QString& name, QRect geo) {
 }  // namespace
 
 frmCtl::frmCtl(Form1* display, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       display_(display) {
     setObjectName(QStringLiteral("frmCtl"));
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -148,13 +147,12 @@ void frmCtl::buildListFrame() {
         makeFrame(this, QStringLiteral("Frame1_0"), {2, -4, 133, 175}, QStringLiteral("系統設定 一覧"));
     f->installEventFilter(this);
 
-    Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25},
-                       kWhite, kBlack, Qt::AlignHCenter | Qt::AlignTop);
+    Label5 = makeLabel(f, QStringLiteral("Label5"), QStringLiteral("系統設定"), {15, 17, 102, 25}, kWhite, kBlack,
+                       Qt::AlignHCenter | Qt::AlignTop);
     Label5->setFont(captionFont(kMsPGothic, 14.25));
-    Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite,
-                       kBlack, Qt::AlignHCenter | Qt::AlignTop);
-    Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite,
-                       kBlack);
+    Label6 = makeLabel(f, QStringLiteral("Label6"), QStringLiteral("系　統"), {16, 47, 47, 16}, kWhite, kBlack,
+                       Qt::AlignHCenter | Qt::AlignTop);
+    Label7 = makeLabel(f, QStringLiteral("Label7"), QStringLiteral("区間"), {95, 47, 24, 16}, kWhite, kBlack);
 
     // Each route list overlaps the next; the later one lies on top.
     for (int i = 0; i < 5; ++i) {
@@ -188,8 +186,8 @@ void frmCtl::buildKeypadFrame() {
     const QString texts[3] = {QString(), QStringLiteral("-"), QString()};
     for (int i = 0; i < 3; ++i) {
         // Transparent, so that the sunken border of Label9 shows around them.
-        Label2[i] = makeLabel(f, QStringLiteral("Label2_%1").arg(i), texts[i], readouts[i],
-                              kReadoutOrange, kBlack, Qt::AlignRight | Qt::AlignTop);
+        Label2[i] = makeLabel(f, QStringLiteral("Label2_%1").arg(i), texts[i], readouts[i], kReadoutOrange, kBlack,
+                              Qt::AlignRight | Qt::AlignTop);
         Label2[i]->setAutoFillBackground(false);
         Label2[i]->setFont(readout);
     }
@@ -223,10 +221,10 @@ void frmCtl::buildKeypadFrame() {
 }
 
 void frmCtl::buildCommands() {
-    Command2[0] = makeButton(this, QStringLiteral("Command2_0"), QStringLiteral("データ戻し"),
-                             {138, 33, 43, 50}, kYellow);
-    Command2[1] = makeButton(this, QStringLiteral("Command2_1"), QStringLiteral("データ送り"),
-                             {182, 33, 46, 50}, kYellow);
+    Command2[0] =
+        makeButton(this, QStringLiteral("Command2_0"), QStringLiteral("データ戻し"), {138, 33, 43, 50}, kYellow);
+    Command2[1] =
+        makeButton(this, QStringLiteral("Command2_1"), QStringLiteral("データ送り"), {182, 33, 46, 50}, kYellow);
     for (int i = 0; i < 2; ++i) {
         Command2[i]->setEnabled(false);  // until the first route setting
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { emit stepRequested(i); });
@@ -238,14 +236,14 @@ void frmCtl::buildCommands() {
     connect(Check1, &QPushButton::toggled, this, &frmCtl::displayClearToggled);
 
     // Backlight: OFF chosen at start; the states come with the panel pictures.
-    Frame2 = makeGroup(this, QStringLiteral("Frame2"), QStringLiteral("バックライト"), {231, 4, 113, 48},
-                       kBlack, kWhite);
+    Frame2 =
+        makeGroup(this, QStringLiteral("Frame2"), QStringLiteral("バックライト"), {231, 4, 113, 48}, kBlack, kWhite);
     const QString lights[3] = {QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2")};
     const uint32_t lightText[3] = {kBlack, 0x0000FF, 0xFF0000};
     const int lightLeft[3] = {5, 41, 76};
     for (int i = 0; i < 3; ++i) {
-        Option4[i] = makeButton(Frame2, QStringLiteral("Option4_%1").arg(i), lights[i],
-                                {lightLeft[i], 22, 34, 22}, 0xF0F0F0, lightText[i]);
+        Option4[i] = makeButton(Frame2, QStringLiteral("Option4_%1").arg(i), lights[i], {lightLeft[i], 22, 34, 22},
+                                0xF0F0F0, lightText[i]);
         Option4[i]->setCheckable(true);
         Option4[i]->setAutoExclusive(true);
         connect(Option4[i], &QPushButton::clicked, this, [this, i] { Option4_Click(int16_t(i)); });
@@ -262,10 +260,10 @@ void frmCtl::buildCommands() {
     const int leftEnd[2] = {2000, 3000};
     const int rightEnd[2] = {1, 0};
     for (int i = 0; i < 2; ++i) {
-        Label3[i] = makeLabel(Frame6, QStringLiteral("Label3_%1").arg(i), scrollNames[i], captionGeo[i],
-                              kWhite, kBlack);
-        Label1[i] = makeLabel(Frame6, QStringLiteral("Label1_%1").arg(i), QString(), readoutGeo[i],
-                              kScrollReadout, kBlack, Qt::AlignRight | Qt::AlignVCenter);
+        Label3[i] =
+            makeLabel(Frame6, QStringLiteral("Label3_%1").arg(i), scrollNames[i], captionGeo[i], kWhite, kBlack);
+        Label1[i] = makeLabel(Frame6, QStringLiteral("Label1_%1").arg(i), QString(), readoutGeo[i], kScrollReadout,
+                              kBlack, Qt::AlignRight | Qt::AlignVCenter);
         Label1[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         auto* bar = HScroll1[i] = new QScrollBar(Qt::Horizontal, Frame6);
         bar->setObjectName(QStringLiteral("HScroll1_%1").arg(i));
@@ -295,8 +293,8 @@ void frmCtl::buildCommands() {
     }
 
     // Announcement group: "音合使用不可" and disabled until speech is ready.
-    grpR_Tape = makeGroup(this, QStringLiteral("grpR_Tape"), QStringLiteral("音合使用不可"),
-                          {139, 84, 86, 85}, 0x969696, kYellow);
+    grpR_Tape = makeGroup(this, QStringLiteral("grpR_Tape"), QStringLiteral("音合使用不可"), {139, 84, 86, 85},
+                          0x969696, kYellow);
     constexpr uint32_t kTapeGreen = 0x00C000;
     cmdTapeBack =
         makeButton(grpR_Tape, QStringLiteral("cmdTapeBack"), QStringLiteral("戻し"), {5, 15, 39, 46}, kTapeGreen);
@@ -321,8 +319,8 @@ void frmCtl::buildCommands() {
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
 
     // Ticket preview area, right of the designed client width.
-    Label4 = makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"), {358, 9, 90, 15},
-                       kWhite, kBlack);
+    Label4 =
+        makeLabel(this, QStringLiteral("Label4"), QStringLiteral("整理券プレビュー"), {358, 9, 90, 15}, kWhite, kBlack);
     Label4->setAutoFillBackground(false);
     picSeirikenPrev = new PictureBox(this);
     picSeirikenPrev->setObjectName(QStringLiteral("picSeirikenPrev"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation panel's place and size on the screen: the outer width kept
 // when the window manager frames the panel, the bottom-right corner at
 // start-up, and the move that lets the opened ticket preview be seen.
@@ -115,17 +116,17 @@ void frmCtl::followFrame() {
 bool frmCtl::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
-    case QEvent::Move:
-        dropPlaceIfMovedElsewhere(geometry().topLeft());
-        followFrame();
-        break;
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::WindowActivate:
-        followFrame();
-        break;
-    default:
-        break;
+        case QEvent::Move:
+            dropPlaceIfMovedElsewhere(geometry().topLeft());
+            followFrame();
+            break;
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            followFrame();
+            break;
+        default:
+            break;
     }
     return r;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The backlight states OFF, ON1 and ON2: which panel picture and which
 // ticket-number colour each shows, and the loading of an operator's own panel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a backlight state (0 OFF, 1 ON1, 2 ON2) shows: the ticket-number colour
 // and the built-in or the operator's panel picture, and the failure message of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in panel picture of the display window (621 x 330), shared by the
 // three backlight states of this model.

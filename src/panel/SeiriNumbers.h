@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the fifty ticket-number labels in the twelve styles of the
 // options dialog's Combo2. Qt Core only.

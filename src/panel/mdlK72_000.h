@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model's own steps: the ticket-number labels above the fare cells, the
 // fare cells' start value and the model defaults applied at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/GifWriter.h"
 
 #include <gif_lib.h>
@@ -25,9 +26,15 @@ Box changedBox(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, i
         if (top < 0) top = y;
         bottom = y;
         for (int x = 0; x < left; ++x)
-            if (ra[x] != rb[x]) { left = x; break; }
+            if (ra[x] != rb[x]) {
+                left = x;
+                break;
+            }
         for (int x = width - 1; x > right; --x)
-            if (ra[x] != rb[x]) { right = x; break; }
+            if (ra[x] != rb[x]) {
+                right = x;
+                break;
+            }
     }
     if (top < 0) return {};
     return {left, top, right - left + 1, bottom - top + 1};
@@ -38,7 +45,10 @@ int centiseconds(int64_t ms) { return int((ms + 5) / 10); }
 }  // namespace
 
 GifWriter::GifWriter(QIODevice& out, int width, int height, int scale, GifLimits limits)
-    : out_(out), width_(std::max(1, width)), height_(std::max(1, height)), scale_(std::clamp(scale, 1, 16)),
+    : out_(out),
+      width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      scale_(std::clamp(scale, 1, 16)),
       limits_(limits) {
     written_.assign(qsizetype(width_) * height_, 0);
     pending_ = written_;
@@ -107,7 +117,10 @@ bool GifWriter::emitPending(int64_t untilMs) {
         for (int x = 0; x < box.w; ++x) {
             auto [it, added] = lookup.try_emplace(row[x], int(colours.size()));
             if (added) {
-                if (colours.size() == 256) { exact = false; break; }
+                if (colours.size() == 256) {
+                    exact = false;
+                    break;
+                }
                 colours.push_back({GifByteType(row[x] >> 16), GifByteType(row[x] >> 8), GifByteType(row[x])});
             }
             index[qsizetype(y) * box.w + x] = GifByteType(it->second);
@@ -146,9 +159,9 @@ bool GifWriter::emitPending(int64_t untilMs) {
     gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType ext[4];
     const size_t extLen = EGifGCBToExtension(&gcb, ext);
-    bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) != GIF_ERROR &&
-              EGifPutImageDesc(gif_, box.x * scale_, box.y * scale_, box.w * scale_, box.h * scale_, false, map) !=
-                  GIF_ERROR;
+    bool ok =
+        EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) != GIF_ERROR &&
+        EGifPutImageDesc(gif_, box.x * scale_, box.y * scale_, box.w * scale_, box.h * scale_, false, map) != GIF_ERROR;
     // Each canvas pixel becomes a scale x scale block.
     std::vector<GifByteType> line(qsizetype(box.w) * scale_);
     for (int y = 0; y < box.h && ok; ++y) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our own stand-in for the maker's resource library, its half without windows:
 // the byte-string functions, the operating system's name and the ticket

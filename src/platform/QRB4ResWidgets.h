@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource library's half with windows: its modal dialogs and pickers, and
 // the ticket plug-in's remarks, company list and drawn ticket. Texts cross
@@ -37,8 +38,8 @@ void QR4_SetCorpAddList(const QString& pluginPath, QComboBox* list);
 // companyIndex is the chosen entry of the company list, -1 for none. Returns
 // non-zero when a ticket was drawn.
 int32_t QR4_DrawSeiriken(const QString& pluginPath, QPaintDevice* device, const QByteArray& stopName,
-                         const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo,
-                         int16_t ticketNo, int16_t rowNo, int16_t companyIndex);
+                         const QByteArray& dateText, const QByteArray& timeText, int32_t routeNo, int16_t ticketNo,
+                         int16_t rowNo, int16_t companyIndex);
 
 }  // namespace QRB4Res
 

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TicketDrawing.h"
 
+#include <zint.h>
 #include <QHash>
 #include <QLineF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <zint.h>
 
 #include "platform/devlog.h"
 #include "platform/fonts.h"
@@ -17,12 +18,18 @@ namespace {
 
 int zintSymbology(TicketSymbology s) {
     switch (s) {
-    case TicketSymbology::Code128: return BARCODE_CODE128;
-    case TicketSymbology::Code39: return BARCODE_CODE39;
-    case TicketSymbology::Nw7: return BARCODE_CODABAR;
-    case TicketSymbology::Itf: return BARCODE_C25INTER;
-    case TicketSymbology::Ean13: return BARCODE_EANX;
-    case TicketSymbology::Qr: return BARCODE_QRCODE;
+        case TicketSymbology::Code128:
+            return BARCODE_CODE128;
+        case TicketSymbology::Code39:
+            return BARCODE_CODE39;
+        case TicketSymbology::Nw7:
+            return BARCODE_CODABAR;
+        case TicketSymbology::Itf:
+            return BARCODE_C25INTER;
+        case TicketSymbology::Ean13:
+            return BARCODE_EANX;
+        case TicketSymbology::Qr:
+            return BARCODE_QRCODE;
     }
     return BARCODE_CODE128;
 }
@@ -33,9 +40,12 @@ QColor rgb(uint32_t c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xF
 
 const QString& familyOf(TicketFace face) {
     switch (face) {
-    case TicketFace::Mincho: return platform::kMsMincho;
-    case TicketFace::PGothic: return platform::kMsPGothic;
-    case TicketFace::Gothic: break;
+        case TicketFace::Mincho:
+            return platform::kMsMincho;
+        case TicketFace::PGothic:
+            return platform::kMsPGothic;
+        case TicketFace::Gothic:
+            break;
     }
     return platform::kMsGothic;
 }
@@ -79,12 +89,18 @@ public:
         for (index_ = 0; index_ < plugin_.items.size(); ++index_) {
             const TicketItem& item = plugin_.items[index_];
             switch (item.kind) {
-            case TicketItemKind::Text: drawText(item); break;
-            case TicketItemKind::Line: drawLine(item); break;
-            case TicketItemKind::Box: drawBox(item); break;
-            case TicketItemKind::Barcode:
-                if (barcodes) drawBarcode(item);
-                break;
+                case TicketItemKind::Text:
+                    drawText(item);
+                    break;
+                case TicketItemKind::Line:
+                    drawLine(item);
+                    break;
+                case TicketItemKind::Box:
+                    drawBox(item);
+                    break;
+                case TicketItemKind::Barcode:
+                    if (barcodes) drawBarcode(item);
+                    break;
             }
         }
         return work_;

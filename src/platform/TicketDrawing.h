@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing a ticket plug-in's ticket with QPainter; barcodes come from libzint.
 #include <QImage>
@@ -14,8 +15,8 @@ namespace QRB4Res {
 // which runs on the GUI thread at every data step. An item that would go past
 // them is left out; the items before it stand.
 inline constexpr qint64 kTicketMaxPixels = 8 * 1024 * 1024;  // items' area on the ticket, summed
-inline constexpr int kTicketMaxCharacters = 16384;          // characters of text laid out, summed
-inline constexpr int kTicketMaxBarcodeData = 8192;          // characters coded into barcodes, summed
+inline constexpr int kTicketMaxCharacters = 16384;           // characters of text laid out, summed
+inline constexpr int kTicketMaxBarcodeData = 8192;           // characters coded into barcodes, summed
 // A text is narrowed to fit its box down to this share of its width; a text
 // still wider, or longer than kTicketMaxTextLength, is cut off with "…".
 inline constexpr double kTicketMinSqueeze = 0.25;

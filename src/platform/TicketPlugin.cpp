@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TicketPlugin.h"
 
 #include <QFile>
@@ -24,10 +25,14 @@ struct FieldName {
     bool numeric;
 };
 constexpr FieldName kFieldNames[] = {
-    {"stop", TicketTemplate::Field::StopName, false}, {"date", TicketTemplate::Field::Date, false},
-    {"time", TicketTemplate::Field::Time, false},     {"route", TicketTemplate::Field::Route, true},
-    {"routecode", TicketTemplate::Field::RouteCode, true}, {"ticket", TicketTemplate::Field::Ticket, true},
-    {"row", TicketTemplate::Field::Row, true},        {"company", TicketTemplate::Field::Company, false},
+    {"stop", TicketTemplate::Field::StopName, false},
+    {"date", TicketTemplate::Field::Date, false},
+    {"time", TicketTemplate::Field::Time, false},
+    {"route", TicketTemplate::Field::Route, true},
+    {"routecode", TicketTemplate::Field::RouteCode, true},
+    {"ticket", TicketTemplate::Field::Ticket, true},
+    {"row", TicketTemplate::Field::Row, true},
+    {"company", TicketTemplate::Field::Company, false},
 };
 
 QString padded(qint64 value, int width) {
@@ -149,9 +154,9 @@ bool Checker::info(const QJsonValue& v, PlgInfo* out) {
     const QString where = QStringLiteral("info");
     if (!v.isObject()) return fail(where + QStringLiteral(": an object is required"));
     const QJsonObject o = v.toObject();
-    if (!onlyKeys(o, where, {"PrevWidth", "PrevHeight", "CanDate", "CanTime", "CanRouteNo", "CanStopName",
-                             "CanBarcode", "BarcodeCount", "RouteMax", "BarcodeRouteMode", "StopRangeLow",
-                             "StopRangeHigh", "CorpCount"}))
+    if (!onlyKeys(o, where,
+                  {"PrevWidth", "PrevHeight", "CanDate", "CanTime", "CanRouteNo", "CanStopName", "CanBarcode",
+                   "BarcodeCount", "RouteMax", "BarcodeRouteMode", "StopRangeLow", "StopRangeHigh", "CorpCount"}))
         return false;
     if (!o.contains(QStringLiteral("PrevWidth")) || !o.contains(QStringLiteral("PrevHeight")))
         return fail(where + QStringLiteral(": PrevWidth and PrevHeight are required"));
@@ -180,7 +185,8 @@ bool Checker::info(const QJsonValue& v, PlgInfo* out) {
         if (!optionalInteger(o, r.key, where, r.low, r.high, &value)) return false;
         out->*r.field = value;
     }
-    if (out->StopRangeLow > out->StopRangeHigh) return fail(where + QStringLiteral(": StopRangeLow above StopRangeHigh"));
+    if (out->StopRangeLow > out->StopRangeHigh)
+        return fail(where + QStringLiteral(": StopRangeLow above StopRangeHigh"));
     return true;
 }
 
@@ -286,13 +292,13 @@ bool Checker::companies(const QJsonValue& v, QStringList* out) {
 }
 
 bool Checker::plugin(const QJsonObject& root, TicketPlugin* out) {
-    if (!onlyKeys(root, QStringLiteral("plug-in"), {"K72TicketPlugin", "info", "remarks", "companies", "background",
-                                                     "items"}))
+    if (!onlyKeys(root, QStringLiteral("plug-in"),
+                  {"K72TicketPlugin", "info", "remarks", "companies", "background", "items"}))
         return false;
     if (root.value(QStringLiteral("K72TicketPlugin")) != QJsonValue(kFormatVersion))
         return fail(QStringLiteral("K72TicketPlugin: format version %1 is required").arg(kFormatVersion));
-    if (!info(root.value(QStringLiteral("info")), &out->info) || !remarks(root.value(QStringLiteral("remarks")),
-                                                                           &out->remarks) ||
+    if (!info(root.value(QStringLiteral("info")), &out->info) ||
+        !remarks(root.value(QStringLiteral("remarks")), &out->remarks) ||
         !companies(root.value(QStringLiteral("companies")), &out->companies))
         return false;
     const QJsonValue bg = root.value(QStringLiteral("background"));
@@ -381,19 +387,35 @@ QString TicketTemplate::expand(const TicketFields& f, int32_t routeMode, qsizety
     for (const Piece& p : pieces_) {
         bool more = true;
         switch (p.field) {
-        case Field::Literal: more = add(p.literal); break;
-        case Field::StopName: more = add(f.stopName); break;
-        case Field::Date: more = add(f.date); break;
-        case Field::Time: more = add(f.time); break;
-        case Field::Company: more = add(f.company); break;
-        case Field::Route: more = add(padded(f.routeNo, p.width)); break;
-        // Serial numbering codes the route as it is; the other mode appends the
-        // direction flag, 0 for the outward run (the fare data know no direction).
-        case Field::RouteCode:
-            more = add(padded(routeMode == 1 ? qint64(f.routeNo) : qint64(f.routeNo) * 10, p.width));
-            break;
-        case Field::Ticket: more = add(padded(f.ticketNo, p.width)); break;
-        case Field::Row: more = add(padded(f.rowNo, p.width)); break;
+            case Field::Literal:
+                more = add(p.literal);
+                break;
+            case Field::StopName:
+                more = add(f.stopName);
+                break;
+            case Field::Date:
+                more = add(f.date);
+                break;
+            case Field::Time:
+                more = add(f.time);
+                break;
+            case Field::Company:
+                more = add(f.company);
+                break;
+            case Field::Route:
+                more = add(padded(f.routeNo, p.width));
+                break;
+            // Serial numbering codes the route as it is; the other mode appends the
+            // direction flag, 0 for the outward run (the fare data know no direction).
+            case Field::RouteCode:
+                more = add(padded(routeMode == 1 ? qint64(f.routeNo) : qint64(f.routeNo) * 10, p.width));
+                break;
+            case Field::Ticket:
+                more = add(padded(f.ticketNo, p.width));
+                break;
+            case Field::Row:
+                more = add(padded(f.rowNo, p.width));
+                break;
         }
         if (!more) break;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ticket plug-ins (".4SP"): a JSON text that describes a ticket declaratively
 // (its size and capabilities, remarks, company names and the items drawn).
@@ -21,8 +22,8 @@ inline constexpr int kPluginMaxItems = 256;
 inline constexpr int kPluginMaxSide = 1024;        // ticket width and height
 inline constexpr int kPluginMaxCoordinate = 4096;  // item positions, either sign
 inline constexpr int kPluginMaxCompanies = 64;
-inline constexpr int kPluginMaxRemarks = 4096;     // characters
-inline constexpr int kPluginMaxTemplate = 256;     // characters of a text or barcode template
+inline constexpr int kPluginMaxRemarks = 4096;  // characters
+inline constexpr int kPluginMaxTemplate = 256;  // characters of a text or barcode template
 // The most characters a template expands to, whatever the stop name: more
 // than any drawing of a ticket uses. A template of kPluginMaxTemplate stop
 // names of the longest a fare file holds would otherwise build megabytes.
@@ -69,16 +70,16 @@ enum class TicketSymbology { Code128, Code39, Nw7, Itf, Ean13, Qr };
 
 struct TicketItem {
     TicketItemKind kind = TicketItemKind::Text;
-    QRect rect;             // text, box and barcode
-    QPoint from, to;        // line
-    TicketTemplate text;    // text: what is written; barcode: what is coded
+    QRect rect;           // text, box and barcode
+    QPoint from, to;      // line
+    TicketTemplate text;  // text: what is written; barcode: what is coded
     TicketFace face = TicketFace::Gothic;
     double points = 9;
     bool bold = false;
     TicketAlign align = TicketAlign::Left;
-    int lineWidth = 1;      // line and box outline; 0 draws no outline
-    bool fill = false;      // box
-    uint32_t color = 0;     // 0xRRGGBB
+    int lineWidth = 1;   // line and box outline; 0 draws no outline
+    bool fill = false;   // box
+    uint32_t color = 0;  // 0xRRGGBB
     TicketSymbology symbology = TicketSymbology::Code128;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/appinfo.h"
 
 #include <QCoreApplication>
@@ -9,9 +10,7 @@ namespace platform {
 
 QString exeFolder() { return QCoreApplication::applicationDirPath(); }
 
-QString exeBaseName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString exeBaseName() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 QString installedDataFolder(const QString& exeFolder) {
     const QDir bin(exeFolder);

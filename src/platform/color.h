@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour values are 32-bit in the order 0x00BBGGRR (red in the low byte), as
 // stored in the settings and given in the designs.

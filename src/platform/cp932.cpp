@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cp932.h"
 
+#include <iconv.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 #include <QSysInfo>
 
@@ -66,9 +67,7 @@ bool convert(const Converter& c, const char* in, size_t inLen, QByteArray& out, 
 
 }  // namespace
 
-bool isCp932LeadByte(unsigned char b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+bool isCp932LeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 QByteArray toCp932(const QString& text, bool* ok) {
     if (ok) *ok = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversion between the program's text and code page 932 (Shift-JIS as Windows writes it),
 // the encoding of every data file and of the byte-string functions.

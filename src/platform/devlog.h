@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The developer log: failures the program keeps silent by design (a sound module
 // that did not load, no speech engine, a refused plug-in or settings file) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dlg100.h"
 
 #include <QButtonGroup>
@@ -107,9 +108,7 @@ int16_t Dlg100::shift() const { return int16_t(shift_->value()); }
 
 int16_t Dlg100::fillZero() const { return int16_t(fillZero_->value()); }
 
-QRadioButton* Dlg100::zeroModeButton(int mode) const {
-    return qobject_cast<QRadioButton*>(zeroModes_->button(mode));
-}
+QRadioButton* Dlg100::zeroModeButton(int mode) const { return qobject_cast<QRadioButton*>(zeroModes_->button(mode)); }
 
 void Dlg100::emitChanged() { emit settingsChanged(zeroMode(), shift(), fillZero()); }
 

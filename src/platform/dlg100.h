@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The digit settings dialog behind QRB4Res::Call_dlg100: how 0, -1 and the
 // empty value show (ZeroMode), Shift and FillZero of a digit element. The

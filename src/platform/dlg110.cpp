@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text dialog: a modal window owned by the caller that shows a multi-line
 // text, read-only, with an OK button.
 #include <QDialog>

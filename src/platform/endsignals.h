@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The signals that end the program from outside (SIGTERM: a shutdown or a
 // kill, SIGHUP: the terminal or the session went away), turned into a Qt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Event processing and pauses at the fixed points where the program yields.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file picker's filter: CP932 label/pattern pairs separated by NUL, and the
 // form Qt's picker takes. Qt Core only.

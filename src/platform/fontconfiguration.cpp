@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fontconfiguration.h"
 
 #include <fontconfig/fontconfig.h>
@@ -93,8 +94,6 @@ bool loadFontConfiguration() {
     return ok;
 }
 
-std::future<bool> loadFontConfigurationInBackground() {
-    return std::async(std::launch::async, loadFontConfiguration);
-}
+std::future<bool> loadFontConfigurationInBackground() { return std::async(std::launch::async, loadFontConfiguration); }
 
 }  // namespace platform

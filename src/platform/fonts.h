@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typefaces by the names the designs use. "ＭＳ ゴシック", "ＭＳ 明朝" and
 // "ＭＳ Ｐゴシック" are served by the IPA fonts; the seven-segment faces

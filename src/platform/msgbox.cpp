@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/msgbox.h"
 
 #include <QMessageBox>
@@ -53,19 +54,19 @@ MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind, const QStri
     box.setWindowTitle(title);
     box.setText(text);
     switch (kind) {
-    case MsgKind::Ok:
-        box.setIcon(QMessageBox::NoIcon);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MsgKind::OkError:
-        box.setIcon(QMessageBox::Critical);
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MsgKind::YesNoQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
+        case MsgKind::Ok:
+            box.setIcon(QMessageBox::NoIcon);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgKind::OkError:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgKind::YesNoQuestion:
+            box.setIcon(QMessageBox::Question);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
     }
     const int r = box.exec();
     if (kind == MsgKind::YesNoQuestion) return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes in the fixed kinds the program uses, behind one seam: tests
 // queue answers in advance and read back what would have been shown.
@@ -12,16 +13,15 @@ class QWidget;
 namespace platform {
 
 enum class MsgKind {
-    Ok,           // OK button, no icon
-    OkError,      // OK button, error icon
-    YesNoQuestion // Yes and No buttons, question icon
+    Ok,            // OK button, no icon
+    OkError,       // OK button, error icon
+    YesNoQuestion  // Yes and No buttons, question icon
 };
 
 enum class MsgResult { Ok, Yes, No };
 
 // Shows a modal message box and returns the button pressed.
-MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind = MsgKind::Ok,
-                 const QString& title = kAppTitle);
+MsgResult msgBox(QWidget* parent, const QString& text, MsgKind kind = MsgKind::Ok, const QString& title = kAppTitle);
 
 // Whether someone may be there to answer a box. Once the program ends at a
 // signal or at the desktop session's end nobody may be: msgBox then shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's name for the version and information dialogs.
 #include <QSysInfo>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource library's pickers: file, folder, colour and date. Each is a
 // modal Qt dialog owned by the caller's window.
 #include "platform/pickers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A seam that answers the pickers in advance, as the message-box seam does for
 // message boxes.

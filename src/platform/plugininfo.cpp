@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a file is a ticket plug-in, and its information record.
 #include "platform/QRB4Res.h"
 #include "platform/TicketPlugin.h"

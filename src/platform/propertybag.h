@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The persisted property set of a display element: values by name, in the
 // order written. A value equal to its default is not written; reading a name

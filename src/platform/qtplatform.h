@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of Qt's platforms the program runs on. On a Wayland desktop an X
 // server (XWayland) is there too, and only on X may a program place its own

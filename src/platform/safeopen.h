@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening input files safely. Only a regular file is read: a FIFO, a device or a folder is
 // refused before anything is read from it, so that a reader neither blocks on a pipe

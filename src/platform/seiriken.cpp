@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticket plug-in access: remarks, company names and the drawn ticket, each
 // from the plug-in file read at the call.
 #include <QComboBox>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windowhints.h"
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <utility>
-#include <xcb/xcb.h>
 
 namespace platform {
 namespace {
@@ -56,7 +57,12 @@ public:
         if (pe->atom != frameExtentsAtom()) return false;
         // Qt marks its frame margins stale when it handles this event; the
         // report runs after that.
-        QMetaObject::invokeMethod(this, [this] { if (window_) changed_(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (window_) changed_();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window-manager hints that Qt's own window flags cannot express, and the
 // window manager's frame as it comes and goes.

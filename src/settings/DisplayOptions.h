@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display options that the options dialog pushes out to the display with
 // SetProp: a plain value read from the dialog's controls at that moment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of the options share, in file order: one table that the encoder,
 // the bounded decoder, the options dialog's binding and the tests all walk.
@@ -21,7 +22,7 @@ enum class OptionKind {
 using OptionMember = std::variant<QString OptionInfo::*, int16_t OptionInfo::*, uint32_t OptionInfo::*>;
 
 struct OptionField {
-    const char* name;     // the field's name, in messages
+    const char* name;  // the field's name, in messages
     OptionMember member;
     OptionKind kind;
     const char* control;  // the dialog's control that shows it

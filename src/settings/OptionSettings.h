@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options of the run: the options share of the settings record is the
 // working copy of every option. The options dialog, built when first needed,

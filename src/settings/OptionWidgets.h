@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kinds of control the options dialog is built from, drawn as its designs
 // draw them: captions at the design face's line pitch, wrapped captions on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/PluginPage.h"
 
 #include <QComboBox>
@@ -35,9 +36,9 @@ QStringList PluginPage::reportLines(const QRB4Res::PlgInfo& info) {
     lines << QStringLiteral("バーコード印字 ") + able(info.CanBarcode);
     if (info.CanBarcode == 1) {
         lines << QStringLiteral("バーコード本数 ---> ") + QString::number(info.BarcodeCount);
-        lines << QStringLiteral("バーコード系統方式 ") +
-                     (info.BarcodeRouteMode == 1 ? QStringLiteral("---> 連番式")
-                                                 : QStringLiteral("---> 系統番号＋往復フラグ"));
+        lines << QStringLiteral("バーコード系統方式 ") + (info.BarcodeRouteMode == 1
+                                                              ? QStringLiteral("---> 連番式")
+                                                              : QStringLiteral("---> 系統番号＋往復フラグ"));
         lines << QStringLiteral("設定可能な系統範囲 ---> 1 ～ ") + QString::number(info.RouteMax);
         lines << QStringLiteral("停留所認識範囲 ---> ") + QString::number(info.StopRangeLow) + QStringLiteral(" ～ ") +
                      QString::number(info.StopRangeHigh);

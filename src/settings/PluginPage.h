@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plug-in part of the options dialog's page "整理券プレビュー": choosing
 // and clearing the ticket plug-in, its capability report and remarks, and

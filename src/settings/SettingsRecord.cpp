@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/SettingsRecord.h"
 
 #include <QtEndian>
@@ -29,9 +30,15 @@ void visitOption(Info& o, V& v) {
         } else {
             auto& value = o.*std::get<int16_t OptionInfo::*>(f.member);
             switch (f.kind) {
-            case OptionKind::Check: v.check(value, f.name); break;
-            case OptionKind::Option: v.option(value, f.name); break;
-            default: v.list(value, f.entries, f.name); break;
+                case OptionKind::Check:
+                    v.check(value, f.name);
+                    break;
+                case OptionKind::Option:
+                    v.option(value, f.name);
+                    break;
+                default:
+                    v.list(value, f.entries, f.name);
+                    break;
             }
         }
     }

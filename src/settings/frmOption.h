@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog "オプション": shows and edits the options of the run
 // (OptionSettings), bound to them through the field table. Built when first

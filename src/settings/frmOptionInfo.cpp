@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's controls bound to the options through the field table: each
 // field to the control named there, shown from the options and written back
 // into them at each change.

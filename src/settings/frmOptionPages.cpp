@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six pages of the options dialog: every control at its designed place,
 // with its caption and design value.
 #include <QButtonGroup>
@@ -33,10 +34,18 @@ void frmOption::buildPage0(QWidget* page) {
         const char16_t* openCaption;
     };
     static const FolderRow kRows[2] = {
-        {{18, 33, 190, 20}, {31, 53, 443, 21}, {476, 52, 49, 24}, {33, 80, 295, 26},
-         u"運賃データ(*.hy3)のあるフォルダー：", u"上記運賃データの場所をエクスプローラで開く"},
-        {{19, 125, 251, 20}, {32, 142, 443, 21}, {477, 141, 49, 24}, {35, 169, 295, 26},
-         u"放送用データ(*****Tp.csv)のあるフォルダー：", u"上記放送用データの場所をエクスプローラで開く"},
+        {{18, 33, 190, 20},
+         {31, 53, 443, 21},
+         {476, 52, 49, 24},
+         {33, 80, 295, 26},
+         u"運賃データ(*.hy3)のあるフォルダー：",
+         u"上記運賃データの場所をエクスプローラで開く"},
+        {{19, 125, 251, 20},
+         {32, 142, 443, 21},
+         {477, 141, 49, 24},
+         {35, 169, 295, 26},
+         u"放送用データ(*****Tp.csv)のあるフォルダー：",
+         u"上記放送用データの場所をエクスプローラで開く"},
     };
     for (int i = 0; i < 2; ++i) {
         const FolderRow& r = kRows[i];
@@ -49,8 +58,9 @@ void frmOption::buildPage0(QWidget* page) {
 
 void frmOption::buildPage1(QWidget* page) {
     Frame3 = frame(page, QStringLiteral("Frame3"), QRect(9, 20, 233, 259), QString());
-    Label15 = label(Frame3, QStringLiteral("Label15"), QRect(7, 20, 217, 38),
-                    QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"));
+    Label15 =
+        label(Frame3, QStringLiteral("Label15"), QRect(7, 20, 217, 38),
+              QStringLiteral("※ユーザーパネルに直接番号をデザインしている場合には上記チェックをOFFにしてください。"));
     Label4[1] = label(Frame3, indexed("Label4", 1), QRect(10, 66, 210, 17),
                       QStringLiteral("整理券番号のバックライトカラー(文字色)"));
     Label4[2] = label(Frame3, indexed("Label4", 2), QRect(17, 84, 32, 17), QStringLiteral("OFF："));
@@ -81,11 +91,29 @@ void frmOption::buildPage1(QWidget* page) {
         QRect builtInRect, userRect, textRect, buttonRect;
     };
     static const StateFrame kStates[3] = {
-        {{10, 56, 261, 59}, u"バックライトOFF時の画像：", 7, 6, {15, 15, 68, 13}, {109, 15, 104, 13},
-         {7, 32, 215, 19}, {227, 31, 28, 20}},
-        {{10, 121, 261, 63}, u"ON1の画像：", 3, 2, {16, 18, 52, 13}, {110, 18, 104, 13}, {7, 34, 217, 19},
+        {{10, 56, 261, 59},
+         u"バックライトOFF時の画像：",
+         7,
+         6,
+         {15, 15, 68, 13},
+         {109, 15, 104, 13},
+         {7, 32, 215, 19},
+         {227, 31, 28, 20}},
+        {{10, 121, 261, 63},
+         u"ON1の画像：",
+         3,
+         2,
+         {16, 18, 52, 13},
+         {110, 18, 104, 13},
+         {7, 34, 217, 19},
          {228, 33, 28, 20}},
-        {{10, 192, 262, 60}, u"ON2の画像：", 4, 5, {17, 16, 52, 13}, {110, 15, 125, 13}, {7, 32, 216, 19},
+        {{10, 192, 262, 60},
+         u"ON2の画像：",
+         4,
+         5,
+         {17, 16, 52, 13},
+         {110, 15, 125, 13},
+         {7, 32, 216, 19},
          {227, 32, 28, 20}},
     };
     for (int i = 0; i < 3; ++i) {
@@ -102,10 +130,11 @@ void frmOption::buildPage1(QWidget* page) {
     yellow.setColor(QPalette::Window, platform::fromBgr(0x00FFFF));
     Label12->setPalette(yellow);
     Label12->setAutoFillBackground(true);
-    Label5[1] = label(page, indexed("Label5", 1), QRect(18, 288, 498, 35),
-                      QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
-                                     "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
-                                     "余白部分はグレーになりますのでご注意ください。"));
+    Label5[1] =
+        label(page, indexed("Label5", 1), QRect(18, 288, 498, 35),
+              QStringLiteral("※ユーザーパネルには、現在の機種に対応の画像をご使用ください。大きいパネルの場合、"
+                             "はみ出た部分（右・下）が切り取られます。逆に小さいパネルの場合は左上から表示され、"
+                             "余白部分はグレーになりますのでご注意ください。"));
 }
 
 void frmOption::buildPage2(QWidget* page) {
@@ -126,8 +155,9 @@ void frmOption::buildPage2(QWidget* page) {
 
     Frame5[1] = frame(page, indexed("Frame5", 1), QRect(10, 83, 517, 204), QStringLiteral("情報用数字の設定"));
     QWidget* f = Frame5[1];
-    Check3[0] = check(f, indexed("Check3", 0), QRect(19, 29, 340, 19),
-                      QString::fromUtf16(u"停留所の順番（区間・個数）を、\u3000\u3000\u3000\u3000\u3000\u3000  コマ目に表示する。"));
+    Check3[0] = check(
+        f, indexed("Check3", 0), QRect(19, 29, 340, 19),
+        QString::fromUtf16(u"停留所の順番（区間・個数）を、\u3000\u3000\u3000\u3000\u3000\u3000  コマ目に表示する。"));
     Check3[4] = check(f, indexed("Check3", 4), QRect(373, 30, 83, 19), QStringLiteral("0から数える"));
     Check3[1] = check(f, indexed("Check3", 1), QRect(19, 61, 294, 19),
                       QString::fromUtf16(u"整理券番号を、  \u3000\u3000\u3000\u3000\u3000\u3000コマ目に表示する。"));
@@ -154,14 +184,16 @@ void frmOption::buildPage3(QWidget* page) {
     Label8[1] = label(Frame11, indexed("Label8", 1), QRect(174, 21, 48, 16), QStringLiteral("文字色："));
     Command9[1] = colorButton(Frame11, indexed("Command9", 1), QRect(219, 17, 85, 20), 0x00FFFF);
     Label9 = label(Frame11, QStringLiteral("Label9"), QRect(35, 62, 95, 17), kFontOptions);
-    Combo3 = list(Frame11, QStringLiteral("Combo3"), QRect(137, 59, 251, 20),
-                  {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"), QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                   QStringLiteral("漢字は明朝、それ以外はゴシック"), QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    Combo3 =
+        list(Frame11, QStringLiteral("Combo3"), QRect(137, 59, 251, 20),
+             {QStringLiteral("ゴシック体"), QStringLiteral("明朝体"), QStringLiteral("漢字はゴシック、それ以外は明朝"),
+              QStringLiteral("漢字は明朝、それ以外はゴシック"), QStringLiteral("英数字はゴシック、それ以外は明朝")});
     Check4 = check(Frame11, QStringLiteral("Check4"), QRect(145, 88, 240, 14), kBoldCaption);
 
     Frame12 = frame(page, QStringLiteral("Frame12"), QRect(22, 158, 499, 136),
                     QStringLiteral("「次は」の表示設定(データの最初は「次は」は表示されません)"));
-    Label17 = label(Frame12, QStringLiteral("Label17"), QRect(22, 22, 120, 17), QStringLiteral("「次は」表示オプション："));
+    Label17 =
+        label(Frame12, QStringLiteral("Label17"), QRect(22, 22, 120, 17), QStringLiteral("「次は」表示オプション："));
     Combo6 = list(Frame12, QStringLiteral("Combo6"), QRect(144, 20, 273, 20),
                   {QStringLiteral("「次は」表示なし"), QStringLiteral("「次は」を表示（「は」が小さい）"),
                    QStringLiteral("「次は」を表示（同じ大きさ）")});
@@ -169,15 +201,15 @@ void frmOption::buildPage3(QWidget* page) {
     Command9[2] = colorButton(Frame12, indexed("Command9", 2), QRect(238, 50, 85, 20), 0x00FFFF);
     Label16 = label(Frame12, QStringLiteral("Label16"), QRect(41, 81, 95, 17), kFontOptions);
     Combo5 = list(Frame12, QStringLiteral("Combo5"), QRect(143, 78, 251, 20),
-                  {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"), QStringLiteral("すべて明朝体"),
-                   QStringLiteral("「は」だけゴシック体")});
+                  {QStringLiteral("すべてゴシック体"), QStringLiteral("「は」だけ明朝体"),
+                   QStringLiteral("すべて明朝体"), QStringLiteral("「は」だけゴシック体")});
     Check5 = check(Frame12, QStringLiteral("Check5"), QRect(145, 107, 240, 14), kBoldCaption);
 }
 
 void frmOption::buildPage4(QWidget* page) {
     // A label, a sound file box and its "..." button in one row.
-    auto soundRow = [this](QWidget* parent, int labelIndex, const QRect& labelRect, const QString& caption,
-                           int index, const QRect& textRect, const QRect& buttonRect) {
+    auto soundRow = [this](QWidget* parent, int labelIndex, const QRect& labelRect, const QString& caption, int index,
+                           const QRect& textRect, const QRect& buttonRect) {
         Label1[labelIndex] = label(parent, indexed("Label1", labelIndex), labelRect, caption);
         txtSelectSound[index] = textBox(parent, indexed("txtSelectSound", index), textRect);
         cmdSelectSound[index] = button(parent, indexed("cmdSelectSound", index), buttonRect, kDotDotDot);
@@ -192,9 +224,10 @@ void frmOption::buildPage4(QWidget* page) {
              {500, 18, 29, 22});
     soundRow(page, 1, {17, 48, 121, 18}, QStringLiteral("リセット時のサウンド："), 1, {138, 45, 359, 19},
              {500, 44, 29, 22});
-    Option5[1] = pageButton(page, indexed("Option5", 1), QRect(14, 72, 177, 25),
-                            QStringLiteral("送り・戻し時のサウンド..."));
-    Option5[0] = pageButton(page, indexed("Option5", 0), QRect(191, 72, 177, 25), QStringLiteral("放送前のサウンド..."));
+    Option5[1] =
+        pageButton(page, indexed("Option5", 1), QRect(14, 72, 177, 25), QStringLiteral("送り・戻し時のサウンド..."));
+    Option5[0] =
+        pageButton(page, indexed("Option5", 0), QRect(191, 72, 177, 25), QStringLiteral("放送前のサウンド..."));
     soundGroup_ = new QButtonGroup(this);
     soundGroup_->setExclusive(true);
     soundGroup_->addButton(Option5[0], 0);
@@ -226,8 +259,9 @@ void frmOption::buildPage4(QWidget* page) {
     soundRow(step, 5, {107, 170, 59, 18}, case3, 10, {168, 168, 308, 19}, {479, 168, 29, 22});
 
     // Sounds before an announcement.
-    Frame2[0] = frame(page, indexed("Frame2", 0), QRect(12, 102, 515, 195),
-                      QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"));
+    Frame2[0] =
+        frame(page, indexed("Frame2", 0), QRect(12, 102, 515, 195),
+              QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"));
     QWidget* before = Frame2[0];
     Frame9 = frame(before, QStringLiteral("Frame9"), QRect(17, 16, 486, 48), howToPlay);
     Option7[0] = option(Frame9, indexed("Option7", 0), QRect(13, 15, 240, 27),
@@ -259,9 +293,11 @@ void frmOption::buildPage5(QWidget* page) {
     Command1 = button(Frame10, QStringLiteral("Command1"), QRect(431, 31, 35, 20), kDotDotDot);
     // The design draws a cross with the letter "r" of a symbol font; the cross itself serves here.
     Command11 = button(Frame10, QStringLiteral("Command11"), QRect(469, 31, 35, 20), QStringLiteral("×"));
-    Label11 = label(Frame10, QStringLiteral("Label11"), QRect(13, 54, 182, 14), QStringLiteral("上記プラグインのプロパティ："));
+    Label11 = label(Frame10, QStringLiteral("Label11"), QRect(13, 54, 182, 14),
+                    QStringLiteral("上記プラグインのプロパティ："));
     List1 = placed(new QListWidget(Frame10), QStringLiteral("List1"), QRect(6, 68, 301, 100));
-    Label13 = label(Frame10, QStringLiteral("Label13"), QRect(311, 54, 188, 14), QStringLiteral("上記プラグインの特記事項："));
+    Label13 = label(Frame10, QStringLiteral("Label13"), QRect(311, 54, 188, 14),
+                    QStringLiteral("上記プラグインの特記事項："));
     txtPlginComment = placed(new QPlainTextEdit(Frame10), QStringLiteral("txtPlginComment"), QRect(311, 67, 197, 101));
     txtPlginComment->setReadOnly(true);
     txtPlginComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -276,7 +312,8 @@ void frmOption::buildPage5(QWidget* page) {
     Option4[1] = option(Frame7, indexed("Option4", 1), QRect(16, 37, 377, 16),
                         QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"));
     Label14 = label(Frame7, QStringLiteral("Label14"), QRect(36, 54, 463, 25),
-                    QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の日付変更を行いません。"));
+                    QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても次回系統設定するまで整理券の"
+                                   "日付変更を行いません。"));
     Option4[2] = option(Frame7, indexed("Option4", 2), QRect(16, 85, 133, 16), QStringLiteral("右記の日付に固定"));
     Label10 = label(Frame7, QStringLiteral("Label10"), QRect(149, 84, 89, 19), QString());
     Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

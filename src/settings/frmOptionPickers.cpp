@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's pickers: folders, sound files, panel pictures, colours
 // and the fixed date, and opening a data folder in the file manager.
 #include <QDesktopServices>

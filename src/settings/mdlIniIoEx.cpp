@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/mdlIniIoEx.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <exception>
 
 #include "elements/ChimeiCtl_DX.h"
@@ -27,13 +28,20 @@ using k72::SettingsRecord;
 
 QString description(int code) {
     switch (code) {
-    case kDeviceIo: return QStringLiteral("デバイス I/O エラーです。");
-    case kDiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
-    case kPastEndOfFile: return QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
-    case kPermissionDenied: return QStringLiteral("書き込みできません。");
-    case kPathAccess: return QStringLiteral("パス名またはファイル名のアクセス エラーです。");
-    case kInvalidValue: return QStringLiteral("プロパティの値が不正です。");
-    default: return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+        case kDeviceIo:
+            return QStringLiteral("デバイス I/O エラーです。");
+        case kDiskFull:
+            return QStringLiteral("ディスクの空き容量が不足しています。");
+        case kPastEndOfFile:
+            return QStringLiteral("ファイルの終わりを越えて読み込もうとしました。");
+        case kPermissionDenied:
+            return QStringLiteral("書き込みできません。");
+        case kPathAccess:
+            return QStringLiteral("パス名またはファイル名のアクセス エラーです。");
+        case kInvalidValue:
+            return QStringLiteral("プロパティの値が不正です。");
+        default:
+            return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
     }
 }
 
@@ -174,19 +182,25 @@ QString DamagedFilePath(const QString& path) { return path + QStringLiteral(".da
 int FileErrorCode(QFileDevice::FileError error, int systemError) {
     // By the system's error number: the error's text is translated, the number is not.
     switch (systemError) {
-    case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return kPermissionDenied;
-    default: break;
+        case ENOSPC:
+        case EDQUOT:
+            return kDiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return kPermissionDenied;
+        default:
+            break;
     }
     switch (error) {
-    case QFileDevice::PermissionsError: return kPermissionDenied;
-    case QFileDevice::OpenError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError: return kPathAccess;
-    default: return kDeviceIo;
+        case QFileDevice::PermissionsError:
+            return kPermissionDenied;
+        case QFileDevice::OpenError:
+        case QFileDevice::RenameError:
+        case QFileDevice::CopyError:
+            return kPathAccess;
+        default:
+            return kDeviceIo;
     }
 }
 
@@ -263,7 +277,8 @@ void SaveSettings(const SettingsHost& host, const QString& givenPath) {
         path = QDir(platform::configFolder()).filePath(QFileInfo(givenPath).fileName());
         qCDebug(platform::logSettings).noquote()
             << "settings file" << givenPath << "is a link another user may have laid; writing" << path;
-        if (QFileInfo(path).absoluteFilePath() == QFileInfo(givenPath).absoluteFilePath() || platform::isUntrustedSymlink(path))
+        if (QFileInfo(path).absoluteFilePath() == QFileInfo(givenPath).absoluteFilePath() ||
+            platform::isUntrustedSymlink(path))
             QFile::remove(path);
     }
     QDir().mkpath(QFileInfo(path).absolutePath());

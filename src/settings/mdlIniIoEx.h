@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file: read once at the end of start-up, written once at
 // shutdown. The module keeps the one in-memory settings record of the run;
@@ -28,9 +29,9 @@ struct ApplyError {
 // keeps what the file held, so a save still writes the options read.
 // SetOptionInfo reports a value its controls cannot hold; loading stops there.
 struct SettingsHost {
-    QWidget* owner = nullptr;                  // parent of the error message
-    std::array<R_Degit*, 50> cells{};          // Degit(1)..Degit(50)
-    std::array<R_Degit*, 2> clock{};           // TimeDegit(0), TimeDegit(1)
+    QWidget* owner = nullptr;          // parent of the error message
+    std::array<R_Degit*, 50> cells{};  // Degit(1)..Degit(50)
+    std::array<R_Degit*, 2> clock{};   // TimeDegit(0), TimeDegit(1)
     ChimeiCtl_DX* chimei = nullptr;
     std::function<void(k72::OptionInfo&)> GetOptionInfo;
     std::function<ApplyError(const k72::OptionInfo&)> SetOptionInfo;
@@ -81,14 +82,14 @@ k72::SettingsRecord& Record();
 
 // Error numbers shown in the message.
 enum ErrorCode : int {
-    kDeviceIo = 57,        // a read or write failed
+    kDeviceIo = 57,  // a read or write failed
     kDiskFull = 61,
     kBadFileName = 52,
     kFileNotFound = 53,
-    kPastEndOfFile = 62,   // the file ends before the record does
+    kPastEndOfFile = 62,  // the file ends before the record does
     kPermissionDenied = 70,
-    kPathAccess = 75,      // the file could not be opened or replaced
-    kInvalidValue = 380,   // a list index, check-box, option or text length out of range
+    kPathAccess = 75,     // the file could not be opened or replaced
+    kInvalidValue = 380,  // a list index, check-box, option or text length out of range
 };
 
 // "エラー Code:" n CR LF "内容:" description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The announcement buttons: stepping through the table with sounds, speech
 // and fare steps, and whether speech is available.
 #include <gtest/gtest.h>

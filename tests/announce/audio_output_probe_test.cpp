@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether an audio output is there to play on, told from the environment and
 // the files of the sound servers and devices, in a folder standing for the system's.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A K72 that has just started holds nothing of sound or speech: its executable
 # links none of the sound and speech libraries, and once its windows are up
 # and it idles it has loaded none of them (nor the sound module), mapped no

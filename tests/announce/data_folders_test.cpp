@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program looks for its speech data: an installed copy beside its own share
 // folder only, the source tree's data only for the build folder's own programs.
 #include <gtest/gtest.h>

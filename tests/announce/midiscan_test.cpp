@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play time of MIDI files read from their bytes: tempo maps, time divisions
 // and tracks damaged or longer than the file.
 #include <gtest/gtest.h>
@@ -27,10 +28,9 @@ TEST(MidiScan, PlayTimeFollowsTheTempoMapOfAllTracks) {
         {"tempo change half way",
          midiFile({tempoEvent(500000) + varLen(480) + QByteArray("\xFF\x51\x03\x0F\x42\x40", 6), note}), 0.5 + 1.0},
         {"SMPTE 25 fps, 40 ticks a frame", midiFile({note}, 0xE728), 960.0 / 1000},
-        {"end of track long after the last note",
-         midiFile({note + varLen(480 * 10) + QByteArray("\xFF\x2F\x00", 3)}), 1.0 + 5.0},
-        {"sysex and a program change",
-         midiFile({QByteArray("\x00\xF0\x03\x7E\x7F\xF7\x00\xC0\x05", 9) + note}), 1.0},
+        {"end of track long after the last note", midiFile({note + varLen(480 * 10) + QByteArray("\xFF\x2F\x00", 3)}),
+         1.0 + 5.0},
+        {"sysex and a program change", midiFile({QByteArray("\x00\xF0\x03\x7E\x7F\xF7\x00\xC0\x05", 9) + note}), 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading table: which phrase is read where, what a table file may hold, and files that
 // are no regular file.
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ TEST(ReadingTable, LongestPhraseAtEachPlaceAndTheLaterReading) {
     // A repeated phrase takes the later reading; at each place the longest phrase that
     // stands there is read, and of two overlapping phrases the one that starts first,
     // unless it is only its last character that begins the other.
-    ASSERT_TRUE(table.load(dir.write("t.txt", QString::fromUtf16(u"車券\tX\n乗車\tじょーしゃ\n券売\tY\n乗車券\tじょーしゃけん\n").toUtf8())));
+    ASSERT_TRUE(table.load(dir.write(
+        "t.txt", QString::fromUtf16(u"車券\tX\n乗車\tじょーしゃ\n券売\tY\n乗車券\tじょーしゃけん\n").toUtf8())));
     EXPECT_EQ(table.size(), 4);
     EXPECT_EQ(table.apply(u"乗車券、乗車、車券売"_qs), QString::fromUtf16(u"じょーしゃけん、じょーしゃ、車Y"));
     ReadingTable again;
@@ -64,9 +66,9 @@ TEST(ReadingTable, ReadingsForTheEngine) {
 TEST(ReadingTable, BoundsWhatATableFileMayHold) {
     testsupport::TempDir dir;
     QString text;
-    text += QString(ReadingTable::kMaxPhraseLength + 1, u'長') + u"\tながい\n"_qs;      // phrase too long
+    text += QString(ReadingTable::kMaxPhraseLength + 1, u'長') + u"\tながい\n"_qs;        // phrase too long
     text += u"あ\t"_qs + QString(ReadingTable::kMaxReadingLength + 1, u'い') + u"\n"_qs;  // reading too long
-    text += QString(ReadingTable::kMaxPhraseLength, u'丁') + u"\tちょう\n"_qs;           // just within
+    text += QString(ReadingTable::kMaxPhraseLength, u'丁') + u"\tちょう\n"_qs;            // just within
     for (int i = 0; i < ReadingTable::kMaxEntries + 100; ++i) text += QStringLiteral("語%1\tご\n").arg(i);
     ReadingTable table;
     ASSERT_TRUE(table.load(dir.write("big.txt", text.toUtf8())));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and damaged sound files: what a decoder may read, allocate and render
 // for them is bounded by what the file holds and by the longest sound K72 takes.
 #include <gtest/gtest.h>
@@ -61,13 +62,14 @@ TEST(WaveDecoder, DecodesEachSampleFormatToStereoAtTheMixRate) {
         const char* name;
         int tag, bits, rate;
     };
-    for (const Case& c : {Case{"8-bit", kPcm, 8, 22050}, Case{"24-bit", kPcm, 24, 48000}, Case{"32-bit", kPcm, 32, 44100},
-                          Case{"float", kFloat, 32, 16000}, Case{"double", kFloat, 64, 44100}}) {
+    for (const Case& c :
+         {Case{"8-bit", kPcm, 8, 22050}, Case{"24-bit", kPcm, 24, 48000}, Case{"32-bit", kPcm, 32, 44100},
+          Case{"float", kFloat, 32, 16000}, Case{"double", kFloat, 64, 44100}}) {
         SCOPED_TRACE(c.name);
         const int frames = c.rate / 5;  // 200 ms
         DecodeWork work;
-        const auto s = announce::decodeWave(soundtest::waveFile(c.tag, 1, c.rate, c.bits, toneSamples(frames, c.rate, c.tag, c.bits)),
-                                            nullptr, &work);
+        const auto s = announce::decodeWave(
+            soundtest::waveFile(c.tag, 1, c.rate, c.bits, toneSamples(frames, c.rate, c.tag, c.bits)), nullptr, &work);
         EXPECT_EQ(s.size(), size_t{2} * kMixRate / 5);
         EXPECT_NEAR(leftTone(s), 0.4 * 32767, 0.05 * 32767);
         EXPECT_EQ(work.framesOut, kMixRate / 5);
@@ -151,13 +153,15 @@ TEST(WaveDecoder, MicrosoftAdpcmDecodesToItsSamples) {
 TEST(WaveDecoder, HostileFilesAreBoundedByWhatTheyHold) {
     // 3 KB of samples at 1 Hz: 50 minutes if believed.
     DecodeWork slow;
-    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 1, 1, 8, bytesOf(3000, '\x90')), nullptr, &slow).empty());
+    EXPECT_TRUE(
+        announce::decodeWave(soundtest::waveFile(kPcm, 1, 1, 8, bytesOf(3000, '\x90')), nullptr, &slow).empty());
     EXPECT_EQ(slow.bytesAllocated, 0);
 
     // The lowest rate taken, holding a little more than the longest sound: refused before decoding.
     DecodeWork tooLong;
     const int frames = 1000 * (announce::kMaxSoundSeconds + 1);
-    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 1, 1000, 8, bytesOf(frames, '\x90')), nullptr, &tooLong).empty());
+    EXPECT_TRUE(announce::decodeWave(soundtest::waveFile(kPcm, 1, 1000, 8, bytesOf(frames, '\x90')), nullptr, &tooLong)
+                    .empty());
     EXPECT_EQ(tooLong.bytesAllocated, 0);
     EXPECT_LT(tooLong.bytesRead, 1024);
 
@@ -226,11 +230,11 @@ protected:
 
 TEST_F(MidiLimits, FilesPlayingLongerThanTheLimitAreRefusedUnrendered) {
     using soundtest::varLen;
-    const QByteArray silent = soundtest::midiFile({soundtest::tempoEvent(1000000) + varLen(480 * 700) +
-                                                   QByteArray("\xFF\x2F\x00", 3)});
-    const QByteArray held = soundtest::midiFile({soundtest::tempoEvent(1000000) +
-                                                 QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) + varLen(480 * 600) +
-                                                 QByteArray("\x80\x3C\x40", 3)});
+    const QByteArray silent =
+        soundtest::midiFile({soundtest::tempoEvent(1000000) + varLen(480 * 700) + QByteArray("\xFF\x2F\x00", 3)});
+    const QByteArray held =
+        soundtest::midiFile({soundtest::tempoEvent(1000000) + QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) +
+                             varLen(480 * 600) + QByteArray("\x80\x3C\x40", 3)});
     const QByteArray slowRest = soundtest::midiNotes({{60, 240}}, 0x0FFFFFFF, 0xFFFFFF);
     struct Case {
         const char* name;
@@ -250,8 +254,8 @@ TEST_F(MidiLimits, FilesPlayingLongerThanTheLimitAreRefusedUnrendered) {
 
 TEST_F(MidiLimits, ANoteNeverReleasedRendersOnlyUntilItsFileEndsAndRingsOut) {
     // An organ note switched on and never off; the track ends after a second.
-    const QByteArray hanging = soundtest::midiFile({QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) + soundtest::varLen(960) +
-                                                    QByteArray("\xFF\x2F\x00", 3)});
+    const QByteArray hanging = soundtest::midiFile(
+        {QByteArray("\x00\xC0\x13\x00\x90\x3C\x64", 7) + soundtest::varLen(960) + QByteArray("\xFF\x2F\x00", 3)});
     std::vector<int16_t> s;
     const DecodeWork work = render(hanging, &s);
     ASSERT_FALSE(s.empty()) << "the note sounds";

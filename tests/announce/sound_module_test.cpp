@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module as the program reaches it: the loader refuses what is not
 // the module, finds the one built beside the program, and the speech engine
 // held by the program tells its availability from files before it is made.

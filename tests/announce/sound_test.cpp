@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound channels heard through a tap on the final mix (SDL's dummy driver keeps
 // real time without a sound card) and, once, through the disk driver's file.
 #include <gtest/gtest.h>
@@ -5,9 +6,9 @@
 #include <SDL_mixer.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <csignal>
@@ -29,8 +30,8 @@ using soundtest::MixRecorder;
 namespace {
 
 constexpr double kA = 440, kB = 1000;
-constexpr double kHeard = 3000;   // tone amplitude 12000: clearly present above this
-constexpr double kAbsent = 300;   // and clearly gone below this
+constexpr double kHeard = 3000;    // tone amplitude 12000: clearly present above this
+constexpr double kAbsent = 300;    // and clearly gone below this
 constexpr int kStartSlackMs = 30;  // a sound starts within a mix buffer or two
 // The latest moment, after its start, by which a waiting play of ms is still waiting: the
 // end is noticed when the last mix buffer is filled, and timers fire a little late or early.
@@ -309,7 +310,8 @@ TEST_F(SoundChannels, LongSpeechDecodedAsideStillPlays) {
 TEST_F(SoundChannels, SpeechThatCannotPlayIsRefused) {
     auto& backend = AudioBackend::instance();
     QByteArray headerOnly = soundtest::toneWav(kA, 100).left(44);
-    for (const QByteArray& bytes : {QByteArray(), QByteArray(300, 'x'), soundtest::midiNotes({{60, 240}}), headerOnly}) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray(300, 'x'), soundtest::midiNotes({{60, 240}}), headerOnly}) {
         EXPECT_FALSE(backend.playSpeech(bytes));
         EXPECT_FALSE(backend.speechPlaying());
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech back end: phrases made in the background and played in order on
 // the speech output, stop at once, its creation rule, its settings file and the
 // adjustment dialog the windows give it.

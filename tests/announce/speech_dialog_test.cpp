@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "音声の調節": the controls show the kept settings, a change is heard with the
 // sample sentence, OK keeps the choice in the settings file, キャンセル does not.
 #include <gtest/gtest.h>

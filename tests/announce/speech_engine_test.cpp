@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real engines: each makes the sample sentences into waves of plausible
 // length and loudness, and reads them as a Japanese speaker would.
 #include <gtest/gtest.h>

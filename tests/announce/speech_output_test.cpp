@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default speech back end on the audio back end's speech channel: made from the
 // engines found in the background, not made without an audio output, silent within
 // 50 ms of a stop, and showing the voice adjustment dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading pre-pass: numbers read aloud, the phrase table, phrase cutting.
 #include <gtest/gtest.h>
 

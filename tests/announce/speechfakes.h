@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the speech tests: an engine that makes tones, an output that
 // records what it is given, and a wait that keeps the event loop running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading announcement files far larger than any route needs: one line of 8 MB.
 #include <gtest/gtest.h>
 

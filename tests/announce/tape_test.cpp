@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a route's announcement file into the announcement table.
 #include <gtest/gtest.h>
 
@@ -131,13 +132,14 @@ TEST_F(TapeData, RefusesFilesWithoutLinesOrWithBadNumbersAndSaysWhere) {
 TEST_F(TapeData, ReportsWhatItReadsLenientlyWithoutChangingWhatItReads) {
     using K = mdlR_Tape::TapeProblem::Kind;
     mdlR_Tape::TapeTable table;
-    const QByteArray file = "ok,1,1\r\n"
-                            "a,1,0,1\r\n"
-                            "\"q\" tail,0,2\r\n"
-                            "\r\n"
-                            "\"open,0,3\r\n"
-                            "\x81\x20x,0,0\r\n"
-                            "t,1,2,\r\n";
+    const QByteArray file =
+        "ok,1,1\r\n"
+        "a,1,0,1\r\n"
+        "\"q\" tail,0,2\r\n"
+        "\r\n"
+        "\"open,0,3\r\n"
+        "\x81\x20x,0,0\r\n"
+        "t,1,2,\r\n";
     QList<mdlR_Tape::TapeProblem> notes;
     ASSERT_TRUE(mdlR_Tape::ParseTapeFile(file, table, nullptr, &notes));
     mdlR_Tape::TapeTable plain;
@@ -148,8 +150,8 @@ TEST_F(TapeData, ReportsWhatItReadsLenientlyWithoutChangingWhatItReads) {
     EXPECT_EQ(table[4].Text, QString("open,0,3"));
     for (qsizetype i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].Text, plain[i].Text) << i;
     const QList<std::tuple<K, int, int, QString>> expected = {
-        {K::ExtraFields, 2, 4, "1"}, {K::TextAfterQuote, 3, 1, "tail"}, {K::BlankLine, 4, 0, ""},
-        {K::QuoteNotClosed, 5, 1, ""}, {K::NotCp932, 6, 0, ""}, {K::ExtraFields, 7, 4, ""}};
+        {K::ExtraFields, 2, 4, "1"},   {K::TextAfterQuote, 3, 1, "tail"}, {K::BlankLine, 4, 0, ""},
+        {K::QuoteNotClosed, 5, 1, ""}, {K::NotCp932, 6, 0, ""},           {K::ExtraFields, 7, 4, ""}};
     ASSERT_EQ(notes.size(), expected.size());
     for (qsizetype i = 0; i < notes.size(); ++i) {
         EXPECT_FALSE(notes[i].refusal());

@@ -1,4 +1,5 @@
 #!/usr/bin/perl
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every relative link and picture in the documents names a file that exists, and every
 # "#anchor" names a heading of the document it points into (GitHub's heading anchors).
 #   tests/docs/check-links.pl SOURCE_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "elements/ChimeiLayout.h"
@@ -119,11 +120,9 @@ TEST(ChimeiLayout, TypefaceByFontModeAndCode) {
         Face face;
     };
     const Case cases[] = {
-        {0, "駅", G}, {0, "ア", G}, {9, "ア", G}, {-1, "ア", G},
-        {1, "駅", M}, {1, "A", M},
-        {2, "ア", M}, {2, "駅", G}, {2, "亜", G}, {2, "Ａ", M}, {2, "A", G}, {2, "ｱ", G},
-        {3, "ア", G}, {3, "駅", M}, {3, "A", M},
-        {4, "Ａ", G}, {4, "１", G}, {4, "ｚ", G}, {4, "A", M}, {4, "1", M}, {4, "あ", M}, {4, "駅", M},
+        {0, "駅", G}, {0, "ア", G}, {9, "ア", G}, {-1, "ア", G}, {1, "駅", M}, {1, "A", M},  {2, "ア", M}, {2, "駅", G},
+        {2, "亜", G}, {2, "Ａ", M}, {2, "A", G},  {2, "ｱ", G},   {3, "ア", G}, {3, "駅", M}, {3, "A", M},  {4, "Ａ", G},
+        {4, "１", G}, {4, "ｚ", G}, {4, "A", M},  {4, "1", M},   {4, "あ", M}, {4, "駅", M},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));

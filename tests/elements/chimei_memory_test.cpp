@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stop name as long as a fare file can hold: the element keeps only what the
 // frame shows and a small cache, and shows the same pixels as for a short name.
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
-#include <QEvent>
-#include <QEventLoop>
 #include <QTimer>
 
 #include "elements/ChimeiCtl_DX.h"
@@ -140,9 +141,9 @@ TEST(ChimeiElement, PersistedSetSkipsDefaultsAndKeepsOrder) {
     EXPECT_TRUE(w.propertiesChanged());
     bag.clear();
     w.writeProperties(bag);
-    EXPECT_EQ(bag.names(), (QStringList{"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode",
-                                        "Appearance", "FontMode", "FontBold", "TsugiwaMode", "TsugiwaColor",
-                                        "TsugiwaFontMode", "TsugiwaBold"}));
+    EXPECT_EQ(bag.names(),
+              (QStringList{"BackColor", "ForeColor", "Speed", "ScrollStartWait", "Mode", "Appearance", "FontMode",
+                           "FontBold", "TsugiwaMode", "TsugiwaColor", "TsugiwaFontMode", "TsugiwaBold"}));
 
     ChimeiCtl_DX back;
     back.readProperties(bag);
@@ -253,7 +254,8 @@ TEST(ChimeiElement, PrefixTypefaces) {
     w.setTsugiwaFontMode(1);  // only "は" in Mincho
     w.SetChimei("港");
     EXPECT_EQ(cellDots(w.stripImage(), 0, w.TsugiwaColor(), w.BackColor()), referenceDots(kGothic, 14, false, 0, "次"));
-    EXPECT_EQ(cellDots(w.stripImage(), 54, w.TsugiwaColor(), w.BackColor()), referenceDots(kMincho, 14, false, 0, "は"));
+    EXPECT_EQ(cellDots(w.stripImage(), 54, w.TsugiwaColor(), w.BackColor()),
+              referenceDots(kMincho, 14, false, 0, "は"));
 
     // A value outside 0..3 keeps the typeface the previous glyph left: here the
     // Mincho of the last name glyph.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <functional>
 
 #include "elements/R_Degit.h"
-#include "platform/dlg100.h"
 #include "guisupport.h"
+#include "platform/dlg100.h"
 
 using degit::DegitValue;
 
@@ -207,8 +208,9 @@ TEST(DegitPersistence, DefaultsAreNotWrittenAndOrderIsFixed) {
 }
 
 TEST(DegitPersistence, ValueKeepsItsKind) {
-    for (const DegitValue& v : {DegitValue::real(0.0), DegitValue::text(QString()), DegitValue::text(QStringLiteral("0")),
-                                DegitValue::integer(-1), DegitValue::real(1.5)}) {
+    for (const DegitValue& v :
+         {DegitValue::real(0.0), DegitValue::text(QString()), DegitValue::text(QStringLiteral("0")),
+          DegitValue::integer(-1), DegitValue::real(1.5)}) {
         R_Degit d, e;
         d.setValue(v);
         platform::PropertyBag bag;

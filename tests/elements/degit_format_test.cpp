@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "elements/DegitFormat.h"
@@ -47,18 +48,37 @@ TEST(DegitFormat, ZeroSubstitutionTable) {
     const DegitValue empty = T("");
     const SubstCase cases[] = {
         // mode 0: 0 and the empty text become the empty text
-        {I(0), 0, empty}, {R(0.0), 0, empty}, {R(-0.0), 0, empty}, {empty, 0, empty},
-        {I(-1), 0, I(-1)}, {I(5), 0, I(5)},
+        {I(0), 0, empty},
+        {R(0.0), 0, empty},
+        {R(-0.0), 0, empty},
+        {empty, 0, empty},
+        {I(-1), 0, I(-1)},
+        {I(5), 0, I(5)},
         // mode 1: 0 and the empty text become the integer 0
-        {I(0), 1, I(0)}, {R(0.0), 1, I(0)}, {empty, 1, I(0)}, {I(-1), 1, I(-1)},
+        {I(0), 1, I(0)},
+        {R(0.0), 1, I(0)},
+        {empty, 1, I(0)},
+        {I(-1), 1, I(-1)},
         // mode 2: -1 becomes 0, otherwise 0 becomes the empty text
-        {I(-1), 2, I(0)}, {R(-1.0), 2, I(0)}, {I(0), 2, empty}, {empty, 2, empty}, {I(7), 2, I(7)},
+        {I(-1), 2, I(0)},
+        {R(-1.0), 2, I(0)},
+        {I(0), 2, empty},
+        {empty, 2, empty},
+        {I(7), 2, I(7)},
         // mode 3: -1, 0 and the empty text become 0
-        {I(-1), 3, I(0)}, {I(0), 3, I(0)}, {empty, 3, I(0)}, {I(2), 3, I(2)},
+        {I(-1), 3, I(0)},
+        {I(0), 3, I(0)},
+        {empty, 3, I(0)},
+        {I(2), 3, I(2)},
         // negative modes leave everything as it is
-        {I(0), -1, I(0)}, {I(-1), -1, I(-1)}, {empty, -5, empty},
+        {I(0), -1, I(0)},
+        {I(-1), -1, I(-1)},
+        {empty, -5, empty},
         // a text is only ever the empty text or not: "0", "-1" and " " stay
-        {T("0"), 0, T("0")}, {T("-1"), 2, T("-1")}, {T("000"), 3, T("000")}, {T(" "), 1, T(" ")},
+        {T("0"), 0, T("0")},
+        {T("-1"), 2, T("-1")},
+        {T("000"), 3, T("000")},
+        {T(" "), 1, T(" ")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(degit::substituteZero(c.value, c.zeroMode), c.expected)
@@ -92,7 +112,7 @@ TEST(DegitFormat, ValueToShownTextTable) {
         {I(-5), {4, 0, 3, 0}, "-005"},
         {I(-5), {6, 0, 3, 0}, "-005"},
         {R(9.0), {4, 0, 0, 0}, "9"},
-        {R(2.5), {4, 0, 3, 0}, "003"},   // fraction rounded, halves away from zero
+        {R(2.5), {4, 0, 3, 0}, "003"},  // fraction rounded, halves away from zero
         {R(-2.5), {4, 0, 2, 0}, "-03"},
         {R(2.4), {4, 0, 2, 0}, "02"},
         {T("12"), {4, 0, 3, 0}, "012"},  // a text that reads as a number is filled
@@ -105,16 +125,16 @@ TEST(DegitFormat, ValueToShownTextTable) {
         {T("8888"), {4, 0, 0, 0}, "8888"},
         {I(7), {2, 0, 0, 0}, "7"},
         {I(7), {4, 3, 0, 0}, "7   "},
-        {I(15), {4, 3, 0, 0}, "5   "},   // shift pushes digits out on the left
-        {I(5), {4, 0, -2, 0}, "5"},       // a negative fill counts as none
-        {I(5), {4, 0, 9, 0}, "0005"},     // cut to the positions after filling
-        {I(150), {0, 0, 0, 0}, ""},       // no positions, nothing shown
+        {I(15), {4, 3, 0, 0}, "5   "},  // shift pushes digits out on the left
+        {I(5), {4, 0, -2, 0}, "5"},     // a negative fill counts as none
+        {I(5), {4, 0, 9, 0}, "0005"},   // cut to the positions after filling
+        {I(150), {0, 0, 0, 0}, ""},     // no positions, nothing shown
         {I(150), {-3, 0, 0, 0}, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shownText(c.value, c.format), QString::fromUtf8(c.shown))
-            << qPrintable(c.value.displayText()) << " keta " << c.format.keta << " shift " << c.format.shift
-            << " fill " << c.format.fillZero << " mode " << c.format.zeroMode;
+            << qPrintable(c.value.displayText()) << " keta " << c.format.keta << " shift " << c.format.shift << " fill "
+            << c.format.fillZero << " mode " << c.format.zeroMode;
 }
 
 TEST(DegitFormat, WhatReadsAsANumber) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -70,8 +71,8 @@ TEST_P(DegitLooks, EveryGlyphLightsOnlySegmentsOfItsEight) {
                 if (!lit[i]) continue;
                 ++count;
                 const int x = i % w, y = i / w;
-                ASSERT_TRUE(mask[i]) << "'" << c.toLatin1() << "' at shift " << shift << " lights (" << x << ","
-                                     << y << ") outside the 8";
+                ASSERT_TRUE(mask[i]) << "'" << c.toLatin1() << "' at shift " << shift << " lights (" << x << "," << y
+                                     << ") outside the 8";
                 ASSERT_TRUE(x >= left && x < left + cell())
                     << "'" << c.toLatin1() << "' at shift " << shift << " outside its cell at x " << x;
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display elements are controls of their own: a press on one never reaches
 // the widget that hosts it.
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@ TEST(ElementPresses, NoButtonPassesThroughToTheHost) {
     auto* name = new ChimeiCtl_DX(&host);
     name->move(100, 0);
     host.show();
-    for (QWidget* target : {static_cast<QWidget*>(cell), static_cast<QWidget*>(name), name->Picture1(),
-                            name->Picture2()})
+    for (QWidget* target :
+         {static_cast<QWidget*>(cell), static_cast<QWidget*>(name), name->Picture1(), name->Picture2()})
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
             QTest::mouseClick(target, b, {}, QPoint(5, 5));
             EXPECT_EQ(host.presses, 0) << target->metaObject()->className() << " button " << b;

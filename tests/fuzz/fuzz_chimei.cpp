@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stop-name layout on any name: the slots cover the name's bytes exactly,
 // one or two bytes each and never half a character, the quick measure agrees
 // with the full layout, and every slot's cell lies on the strip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 932 and the byte-string functions on any bytes: decoding never
 // fails, encoding the decoded text gives it back, and the byte cuts stay
 // within the bytes they cut.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digit formatter on any value and format: the shown text holds at most
 // Keta characters, and a zero fill keeps an integer's value.
 #include <cmath>
@@ -18,9 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t kind = in.take<uint8_t>();
     DegitValue value;
     switch (kind % 3) {
-    case 0: value = DegitValue::integer(in.take<int16_t>()); break;
-    case 1: value = DegitValue::real(in.take<double>()); break;
-    default: value = DegitValue::text(QString::fromUtf8(in.rest())); break;
+        case 0:
+            value = DegitValue::integer(in.take<int16_t>());
+            break;
+        case 1:
+            value = DegitValue::real(in.take<double>());
+            break;
+        default:
+            value = DegitValue::text(QString::fromUtf8(in.rest()));
+            break;
     }
     const QString shown = degit::shownText(value, format);
     FUZZ_CHECK(format.keta > 0 ? shown.size() <= format.keta : shown.isEmpty());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 gtfs's readers on any bytes: the first byte chooses a zip archive of the rest, or a
 // folder of tables cut from the rest at each 0x1E (stops, routes, trips, stop times, fares,
 // fare rules, translations). Every pattern of what reads is made into a route: its records
@@ -48,7 +49,8 @@ void checkRoute(const hy3::gtfs::Feed& feed, const hy3::gtfs::Pattern& pattern) 
     FUZZ_CHECK(route.records.size() == pattern.stops.size() && route.names.size() == route.records.size());
     qint16 last = 0;
     for (const hy3::Record& r : route.records) {
-        FUZZ_CHECK(r.ticketNo >= 1 && r.ticketNo <= hy3::gtfs::kFareCells && (r.ticketNo == last || r.ticketNo == last + 1));
+        FUZZ_CHECK(r.ticketNo >= 1 && r.ticketNo <= hy3::gtfs::kFareCells &&
+                   (r.ticketNo == last || r.ticketNo == last + 1));
         last = r.ticketNo;
         for (int k = r.ticketNo; k < hy3::gtfs::kFareCells; ++k) FUZZ_CHECK(r.cols[size_t(k)] == 0);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fare file reader on any bytes: the format reader on a buffer, and the
 // route's fare file read and applied as a route setting would. A file read
 // whole re-encodes to its own bytes; the state after it stays in the table.
@@ -44,26 +45,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DataIo::ApplyFareRead(read, state);
     using Status = DataIo::ReadResult::Status;
     switch (read.status) {
-    case Status::Ok: {
-        FUZZ_CHECK(read.count >= 1 && read.count <= DataIo::kRowCount && read.records.size() == read.count);
-        FUZZ_CHECK(file.startsWith(hy3::encodeFile(read.records)));
-        FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == section - 1);
-        FUZZ_CHECK(DataIo::steppableRowCount(state) == read.count);
-        const DataIo::FareRow& last = DataIo::fareTable().row(read.count);
-        FUZZ_CHECK(last.TicketNo == read.records.last().ticketNo);
-        break;
-    }
-    case Status::NoData:
-    case Status::SectionBeyondData:
-        FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == 7);
-        FUZZ_CHECK(DataIo::steppableRowCount(state) >= 0 && DataIo::steppableRowCount(state) <= DataIo::kRowCount);
-        break;
-    case Status::NotFound:
-        fuzz::fail("the file just written was not found", __FILE__, __LINE__);
-    case Status::Error:
-        FUZZ_CHECK(!read.description.isEmpty());
-        FUZZ_CHECK(state.RowCount == 9 && state.CurrentRow == 7);
-        break;
+        case Status::Ok: {
+            FUZZ_CHECK(read.count >= 1 && read.count <= DataIo::kRowCount && read.records.size() == read.count);
+            FUZZ_CHECK(file.startsWith(hy3::encodeFile(read.records)));
+            FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == section - 1);
+            FUZZ_CHECK(DataIo::steppableRowCount(state) == read.count);
+            const DataIo::FareRow& last = DataIo::fareTable().row(read.count);
+            FUZZ_CHECK(last.TicketNo == read.records.last().ticketNo);
+            break;
+        }
+        case Status::NoData:
+        case Status::SectionBeyondData:
+            FUZZ_CHECK(state.RowCount == read.count && state.CurrentRow == 7);
+            FUZZ_CHECK(DataIo::steppableRowCount(state) >= 0 && DataIo::steppableRowCount(state) <= DataIo::kRowCount);
+            break;
+        case Status::NotFound:
+            fuzz::fail("the file just written was not found", __FILE__, __LINE__);
+        case Status::Error:
+            FUZZ_CHECK(!read.description.isEmpty());
+            FUZZ_CHECK(state.RowCount == 9 && state.CurrentRow == 7);
+            break;
     }
     return 0;
 }

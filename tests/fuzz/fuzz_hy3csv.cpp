@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hy3 tool's CSV on any text, and its dump and check of any .hy3 bytes.
 // Whatever the CSV reader accepts packs into a fare file whose dump reads back
 // to the same records, so that dump then pack gives the same bytes; a file K72
 // refuses is an error to the check.
-#include <QBuffer>
-#include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QBuffer>
+#include <QFile>
 
 #include "check.h"
 #include "convert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file reader on any bytes: a damaged image is refused whole and
 // leaves the record untouched; an accepted one writes an image that reads
 // back to itself.

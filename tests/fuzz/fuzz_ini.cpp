@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small INI files of the user's configuration folder on any bytes: the speech
 // settings and the display scale read back within their ranges.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An operator's panel picture of any bytes, read as the backlight reads it:
 // either a picture within the panel bounds or one of the failure codes, and
 // never more memory than the reader's limit.

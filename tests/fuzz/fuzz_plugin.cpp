@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket plug-in reader on any bytes, and every plug-in it accepts drawn as the panel
 // draws it: on a ticket of the plug-in's own size, for a stop of an ordinary name or of the
 // longest the fare file allows. The reader's bounds must keep the drawing in bounds, in

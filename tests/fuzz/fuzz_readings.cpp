@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading table on any table file, applied to text from the same input: the table
 // stays within its bounds, and applying it grows a text by at most the longest reading a
 // phrase may have.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave and MIDI files of any bytes opened on a sound channel of the real back
 // end (SDL's dummy driver): a file that cannot be decoded leaves the channel
 // closed; one that opens has a length and closes cleanly.

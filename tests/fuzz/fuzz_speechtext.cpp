@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading pre-pass on any text: digits read, numbers mended and phrases cut, with and
 // without an analyser of word ends. Each phrase has something in it, none is longer than an
 // engine reads at once, and none begins or ends inside a character of two UTF-16 units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The announcement file reader (tp.csv) on any bytes: a refusal leaves the
 // table as it was; an accepted file gives at least one entry.
 #include "announce/mdlR_Tape.h"

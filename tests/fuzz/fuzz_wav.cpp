@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a speech engine hands back, on any bytes: a wave is read or refused, and trimming
 // its silence never grows it or turns a wave into something else.
 #include "announce/SpeechEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzzsupport.h"
 
 #include <QCoreApplication>
@@ -34,9 +35,7 @@ void init(bool gui) {
         new QCoreApplication(argc, argv);
 }
 
-QString scratchPath(const char* name) {
-    return scratch().filePath(QString::fromUtf8(name));
-}
+QString scratchPath(const char* name) { return scratch().filePath(QString::fromUtf8(name)); }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the fuzz targets: a silenced Qt, an application object made once,
 // a reader that takes typed values off the front of the input, and a check

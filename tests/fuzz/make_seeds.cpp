@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of the fuzz targets (tests/fuzz/corpus): small valid
 // files of each format made with the program's own encoders, and a few near
 // misses. Run once after a format changes: fuzz_make_seeds tests/fuzz/corpus
@@ -59,8 +60,8 @@ QByteArray wave(int rate, int channels, int bits, int frames) {
     const int block = channels * bits / 8;
     QByteArray samples;
     for (int i = 0; i < frames * block; ++i) samples += char((i * 37) & 0xFF);
-    QByteArray fmt = le16(1) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * block)) + le16(block) +
-                     le16(bits);
+    QByteArray fmt =
+        le16(1) + le16(channels) + le32(quint32(rate)) + le32(quint32(rate * block)) + le16(block) + le16(bits);
     QByteArray body = "WAVE" + QByteArray("fmt ") + le32(quint32(fmt.size())) + fmt + "data" +
                       le32(quint32(samples.size())) + samples;
     return "RIFF" + le32(quint32(body.size())) + body;
@@ -68,7 +69,10 @@ QByteArray wave(int rate, int channels, int bits, int frames) {
 
 QByteArray midi() {
     // One track: a note on and off, then the end of the track.
-    const QByteArray track = QByteArray::fromHex("00903C40" "8140803C00" "00FF2F00");
+    const QByteArray track = QByteArray::fromHex(
+        "00903C40"
+        "8140803C00"
+        "00FF2F00");
     return "MThd" + QByteArray::fromHex("00000006000000010060") + "MTrk" +
            QByteArray::fromHex(QByteArray::number(track.size(), 16).rightJustified(8, '0')) + track;
 }
@@ -148,8 +152,8 @@ int main(int argc, char** argv) {
 
     // Digits: keta, shift, fill, zero mode, kind, value.
     put("degit", "integer", le16(4) + le16(1) + le16(3) + le16(1) + QByteArray(1, '\0') + le16(-150));
-    put("degit", "real", le16(3) + le16(0) + le16(5) + le16(2) + QByteArray(1, '\1') +
-                             QByteArray::fromHex("000000000000E03F"));  // 0.5
+    put("degit", "real",
+        le16(3) + le16(0) + le16(5) + le16(2) + QByteArray(1, '\1') + QByteArray::fromHex("000000000000E03F"));  // 0.5
     put("degit", "text", le16(5) + le16(-2) + le16(4) + le16(0) + QByteArray(1, '\2') + " -12.5 ");
     // Panel pictures: small ones of each format the backlight reads, and one whose header claims a giant.
     QImage picture(12, 7, QImage::Format_RGB32);
@@ -164,10 +168,18 @@ int main(int argc, char** argv) {
     }
     // A 2 x 1 GIF: header, a two-colour table, one image of LZW codes.
     put("picture", "panel.gif",
-        QByteArray::fromHex("474946383961020001008000" "00ff0000" "0000ff" "2c00000000020001000002024c01003b"));
+        QByteArray::fromHex("474946383961020001008000"
+                            "00ff0000"
+                            "0000ff"
+                            "2c00000000020001000002024c01003b"));
     QByteArray giant = QByteArray::fromHex("424d") + QByteArray(12, '\0');
     giant[10] = 54;
-    giant += QByteArray::fromHex("28000000" "00400000" "00400000" "01001800") + QByteArray(24, '\0');
+    giant += QByteArray::fromHex(
+                 "28000000"
+                 "00400000"
+                 "00400000"
+                 "01001800") +
+             QByteArray(24, '\0');
     put("picture", "giant.bmp", giant);
     std::printf("seeds written to %s\n", argv[1]);
     return 0;

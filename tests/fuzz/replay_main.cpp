@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over files and folders of inputs without libFuzzer, so
 // that the ordinary builds (and their sanitizers) replay the seed corpus and
 // every input that once broke a reader.

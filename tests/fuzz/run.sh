@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets for longer than CTest does, several at once.
 #   tests/fuzz/run.sh [SECONDS [JOBS [TARGET...]]]
 # Builds them with clang in build-fuzz first. Each target's new inputs gather

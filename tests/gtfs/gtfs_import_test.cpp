@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 gtfs on a small feed made here, its three files read back by K72's own readers: the
 // fare file by DataIo, the announcements by mdlR_Tape, the readings by the reading table.
 #include <gtest/gtest.h>

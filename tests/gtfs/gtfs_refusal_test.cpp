@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 gtfs on feeds it cannot make a route of, and on feeds it makes one of with warnings:
 // each says what is wrong and where; a refusal writes nothing.
 #include <gtest/gtest.h>

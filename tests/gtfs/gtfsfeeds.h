@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Feeds made by the tests: a feed's tables written as a folder or into a zip archive, and
 // hy3 run on them as a route maker runs it.

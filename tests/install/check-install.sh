@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR under /usr, as the package does,
 # and checks the tree: the programs, the sound module, the samples, a valid desktop entry whose
 # program, icon and folder are installed and a valid AppStream entry of the same id, the icons

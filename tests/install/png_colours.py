@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the number of distinct colours of an 8-bit RGB or RGBA PNG and
 whether any pixel is partly transparent: "COLOURS PARTIAL".
     png_colours.py FILE.png"""

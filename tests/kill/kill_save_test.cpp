@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file when K72 is killed (SIGKILL) at random moments of saving
 // it: after every kill the file is the old or the new one, whole.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two settings records the kill test alternates between: large enough that
 // a save takes a while, different in size and in every text.

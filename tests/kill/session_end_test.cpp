@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real K72 ended from outside (a logout: the session manager's request to
 // save or SIGTERM; a hang-up) keeps what was changed since it started: it
-// writes the settings file as the confirmed close does. Runs under a window manager (run-under-wm.sh): the panel is moved
-// and its late-night switch pressed with real input.
+// writes the settings file as the confirmed close does. Runs under a window manager (run-under-wm.sh): the panel is
+// moved and its late-night switch pressed with real input.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -134,14 +135,17 @@ TEST_P(SessionEnd, SignalWritesWhatChangedSinceTheStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& p) { return p.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
+                         [](const testing::TestParamInfo<int>& p) {
+                             return p.param == SIGTERM ? "SIGTERM" : "SIGHUP";
+                         });
 
 // Whether the process has its own handler for the signal (/proc's SigCgt).
 bool catches(qint64 pid, int signalNumber) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly)) return false;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
     return false;
 }
 

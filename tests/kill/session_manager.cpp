@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session manager of the X Session Management Protocol, as far as a test of
 // a logout needs: it takes clients, and on a line "logout" on its standard input
 // asks every client to save before the session ends (SaveYourself, shutdown),

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the settings file again and again through the program's own save,
 // alternating two records, until it is killed. Writes "saving" on standard
 // output once the first save is under way.
 //   k72_settings_saver PATH
+#include <unistd.h>
 #include <QCoreApplication>
 #include <cstdio>
-#include <unistd.h>
 
 #include "killrecords.h"
 #include "platform/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted run of the whole program for the leak check: start-up, a route
 // setting, steps both ways, the options dialog confirmed, the close question
 // answered Yes and the shutdown. In the sanitizer build LeakSanitizer checks

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The leak check under valgrind's memcheck instead of LeakSanitizer: the
 # scripted run of the plain build, failing on any block definitely or
 # indirectly lost that valgrind.supp does not name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey on the real windows: a seeded stream of random clicks, double-clicks,
 // key presses, typing and wheel turns on random controls of the display
 // window, the operation panel and the options dialog (and of every modal dialog
@@ -64,14 +65,15 @@ QList<hy3::Record> route(int rows) {
 void writeRoutes(const testsupport::TempDir& dir) {
     const QByteArray good = hy3::encodeFile(route(12));
     dir.write("1.hy3", good);
-    dir.write("1tp.csv", platform::toCp932(QStringLiteral("次は駅前です,1,0\n\"お降りの方は,ボタンを\",0,1\n終点です,2,1\n")));
-    dir.write("2.hy3", good.left(good.size() - 40));          // cut inside the last record
+    dir.write("1tp.csv",
+              platform::toCp932(QStringLiteral("次は駅前です,1,0\n\"お降りの方は,ボタンを\",0,1\n終点です,2,1\n")));
+    dir.write("2.hy3", good.left(good.size() - 40));  // cut inside the last record
     dir.write("2tp.csv", "\"unclosed,1,0\n,x,y\n");
-    dir.write("3.hy3", hy3::encodeCount(0));                   // no data
+    dir.write("3.hy3", hy3::encodeCount(0));                  // no data
     dir.write("4.hy3", hy3::encodeCount(400) + good.mid(2));  // more rows than the table holds
     dir.write("5.hy3", hy3::encodeFile(route(3)));
     dir.write("5TP.CSV", platform::toCp932(QStringLiteral("一つだけ,0,0\n")));
-    QDir(dir.path()).mkdir("6.hy3");                           // a folder in place of the file
+    QDir(dir.path()).mkdir("6.hy3");  // a folder in place of the file
 }
 
 class Monkey {
@@ -216,57 +218,58 @@ private:
     void poke(QWidget* w) {
         if (!w) return;
         const QPoint at(int(rng_.bounded(quint32(w->width()))), int(rng_.bounded(quint32(w->height()))));
-        const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
-                                                               w->objectName());
+        const QString name =
+            QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
         QPointer<QWidget> guard(w);
         switch (rng_.bounded(8)) {
-        case 0:
-        case 1:
-        case 2:
-            last_ = QStringLiteral("click %1 at %2,%3").arg(name).arg(at.x()).arg(at.y());
-            QTest::mouseClick(w, Qt::LeftButton, {}, at);
-            break;
-        case 3:
-            last_ = QStringLiteral("double-click %1").arg(name);
-            QTest::mouseDClick(w, Qt::LeftButton, {}, at);
-            break;
-        case 4: {
-            static const Qt::Key keys[] = {Qt::Key_0, Qt::Key_1, Qt::Key_5, Qt::Key_9, Qt::Key_Return,
-                                           Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Space, Qt::Key_Up,
-                                           Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace,
-                                           Qt::Key_Delete, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_F4};
-            const Qt::Key k = keys[rng_.bounded(quint32(std::size(keys)))];
-            last_ = QStringLiteral("key %1 on %2").arg(int(k)).arg(name);
-            QTest::keyClick(w, k, rng_.bounded(10) == 0 ? Qt::AltModifier : Qt::NoModifier);
-            break;
-        }
-        case 5: {
-            static const QStringList texts = {QStringLiteral("12"), QStringLiteral("-1"), QStringLiteral("99999"),
-                                              QStringLiteral("駅前"), QStringLiteral("../x"), QStringLiteral("a,b")};
-            const QString t = texts[int(rng_.bounded(quint32(texts.size())))];
-            last_ = QStringLiteral("type %1 into %2").arg(t, name);
-            // As an input method delivers text: no key code, only the characters.
-            for (QChar c : t) {
-                if (!guard) break;
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(w, &press);
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                if (guard) QApplication::sendEvent(w, &release);
+            case 0:
+            case 1:
+            case 2:
+                last_ = QStringLiteral("click %1 at %2,%3").arg(name).arg(at.x()).arg(at.y());
+                QTest::mouseClick(w, Qt::LeftButton, {}, at);
+                break;
+            case 3:
+                last_ = QStringLiteral("double-click %1").arg(name);
+                QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+                break;
+            case 4: {
+                static const Qt::Key keys[] = {
+                    Qt::Key_0,         Qt::Key_1,      Qt::Key_5,        Qt::Key_9,    Qt::Key_Return, Qt::Key_Escape,
+                    Qt::Key_Tab,       Qt::Key_Space,  Qt::Key_Up,       Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_F4};
+                const Qt::Key k = keys[rng_.bounded(quint32(std::size(keys)))];
+                last_ = QStringLiteral("key %1 on %2").arg(int(k)).arg(name);
+                QTest::keyClick(w, k, rng_.bounded(10) == 0 ? Qt::AltModifier : Qt::NoModifier);
+                break;
             }
-            break;
-        }
-        case 6: {
-            last_ = QStringLiteral("wheel on %1").arg(name);
-            const int delta = rng_.bounded(2) ? 120 : -120;
-            QWheelEvent wheel(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(w, &wheel);
-            break;
-        }
-        default:
-            last_ = QStringLiteral("right-click %1").arg(name);
-            QTest::mouseClick(w, Qt::RightButton, {}, at);
-            break;
+            case 5: {
+                static const QStringList texts = {QStringLiteral("12"),    QStringLiteral("-1"),
+                                                  QStringLiteral("99999"), QStringLiteral("駅前"),
+                                                  QStringLiteral("../x"),  QStringLiteral("a,b")};
+                const QString t = texts[int(rng_.bounded(quint32(texts.size())))];
+                last_ = QStringLiteral("type %1 into %2").arg(t, name);
+                // As an input method delivers text: no key code, only the characters.
+                for (QChar c : t) {
+                    if (!guard) break;
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(w, &press);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                    if (guard) QApplication::sendEvent(w, &release);
+                }
+                break;
+            }
+            case 6: {
+                last_ = QStringLiteral("wheel on %1").arg(name);
+                const int delta = rng_.bounded(2) ? 120 : -120;
+                QWheelEvent wheel(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(w, &wheel);
+                break;
+            }
+            default:
+                last_ = QStringLiteral("right-click %1").arg(name);
+                QTest::mouseClick(w, Qt::RightButton, {}, at);
+                break;
         }
         if (guard) QApplication::processEvents();
     }
@@ -315,8 +318,9 @@ private:
                         qPrintable(s.RouteNo), s.SectionNo, s.CurrentRow, s.RowCount);
         auto broken = [this, &s](const QString& rule) {
             if (failure.isEmpty())
-                failure = QStringLiteral("seed %1, event %2 (%3): %4; RouteNo \"%5\" SectionNo %6 CurrentRow %7 "
-                                         "RowCount %8, before CurrentRow %9")
+                failure = QStringLiteral(
+                              "seed %1, event %2 (%3): %4; RouteNo \"%5\" SectionNo %6 CurrentRow %7 "
+                              "RowCount %8, before CurrentRow %9")
                               .arg(seed_)
                               .arg(done_)
                               .arg(last_, rule, s.RouteNo)

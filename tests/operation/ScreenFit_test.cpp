@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "operation/ScreenFit.h"
@@ -58,8 +59,7 @@ TEST(ScreenFit, AFrameDoesNotPushAWindowThatLayWholeOffTheScreen) {
         {"no screens", {600, 400}, {}, {600, 400}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(k72::placeFramed(QRect(c.placed, framed), QRect(c.placed, client), c.screens), c.expected)
-            << c.name;
+        EXPECT_EQ(k72::placeFramed(QRect(c.placed, framed), QRect(c.placed, client), c.screens), c.expected) << c.name;
 }
 
 }  // namespace

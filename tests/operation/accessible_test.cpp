@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology (a screen reader) reads of the display and the
 // panel: the fares with their cells, the stop name with its prefix, the ticket
 // numbers, and a name for every control that shows no text of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The announcement group of the started program: availability, enabling by
 // the announcement load and the display clear, and the four buttons driven
 // with clicks against the sample route and its announcement file.
@@ -15,13 +16,13 @@
 #include "announce/AudioBackend.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
+#include "guisupport.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/PanelButton.h"
 #include "operation/Startup.h"
 #include "operation/frmCtl.h"
 #include "settings/frmOption.h"
-#include "guisupport.h"
 #include "testsupport.h"
 
 using k72::appState;

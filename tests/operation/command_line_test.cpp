@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --help and --version of the programs, answered on standard output and with
 // the exit status 0 where no display can be reached: before K72 makes its
 // application object, which would otherwise abort on the missing display.
@@ -83,7 +84,8 @@ TEST(CommandLine, HelpInTheLocalesLanguageAndQtOptionsLeftToQt) {
     EXPECT_EQ(ja.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(ja.out).startsWith(QStringLiteral("使い方: K72 [オプション]...\n")))
         << ja.out.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(ja.out).contains(QRegularExpression(QStringLiteral("--version +バージョンを表示して終了します\n"))))
+    EXPECT_TRUE(QString::fromUtf8(ja.out).contains(
+        QRegularExpression(QStringLiteral("--version +バージョンを表示して終了します\n"))))
         << ja.out.toStdString();
     const toolrun::ToolRun hy3ja =
         toolrun::run(QStringLiteral("hy3"), {QStringLiteral("--help")}, QStringLiteral("ja_JP.UTF-8"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -78,23 +79,25 @@ struct RefusalCase {
 TEST_F(FareFileTest, RefusalsKeepThePreviousTable) {
     QByteArray truncated = hy3::encodeFile(route(5, "新"));
     truncated.chop(7);
-    const QByteArray hugeName = hy3::encodeCount(2) + QByteArray("\xFF\xFF" "abc", 5);
+    const QByteArray hugeName = hy3::encodeCount(2) + QByteArray(
+                                                          "\xFF\xFF"
+                                                          "abc",
+                                                          5);
     QList<hy3::Record> tooMany = route(302, "多");
 
     const RefusalCase cases[] = {
         {"missing file", QByteArray(), 1, Status::NotFound, std::nullopt},
-        {"zero count, whatever follows", hy3::encodeCount(0) + hy3::encodeRecord(record("x", 1, 1)), 1,
-         Status::NoData, 0},
+        {"zero count, whatever follows", hy3::encodeCount(0) + hy3::encodeRecord(record("x", 1, 1)), 1, Status::NoData,
+         0},
         {"empty file", QByteArray(""), 1, Status::NoData, 0},
         {"section on the last record", hy3::encodeFile(route(5, "新")), 5, Status::SectionBeyondData, 5},
         {"one record", hy3::encodeFile(route(1, "新")), 1, Status::SectionBeyondData, 1},
-        {"negative count", hy3::encodeCount(-3) + hy3::encodeRecord(record("x", 1, 1)), 1,
-         Status::SectionBeyondData, -3},
+        {"negative count", hy3::encodeCount(-3) + hy3::encodeRecord(record("x", 1, 1)), 1, Status::SectionBeyondData,
+         -3},
         {"truncated record", truncated, 1, Status::Error, std::nullopt},
         {"name length beyond the file", hugeName, 1, Status::Error, std::nullopt},
         {"count cut in half", QByteArray("\x05", 1), 1, Status::Error, std::nullopt},
-        {"more than 301 records", hy3::encodeFile(tooMany), 1, Status::Error,
-         std::nullopt},
+        {"more than 301 records", hy3::encodeFile(tooMany), 1, Status::Error, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,8 +273,9 @@ TEST(FarePaths, NumericRouteTextAndFilePath) {
     const struct {
         const char* route;
         const char* numeric;
-    } routes[] = {{"", "0"}, {"0", "0"}, {"00000", "0"}, {"00012", "12"}, {"7", "7"},
-                  {"10200", "10200"}, {"12a", "12"}, {"abc", "0"}, {"123456789012345678901234", "123456789012345678901234"}};
+    } routes[] = {{"", "0"},       {"0", "0"},   {"00000", "0"},
+                  {"00012", "12"}, {"7", "7"},   {"10200", "10200"},
+                  {"12a", "12"},   {"abc", "0"}, {"123456789012345678901234", "123456789012345678901234"}};
     for (const auto& c : routes) EXPECT_EQ(numericRouteText(c.route), c.numeric) << c.route;
 
     EXPECT_EQ(DataIo::fareFilePath("/fare", "00012"), "/fare/12.hy3");

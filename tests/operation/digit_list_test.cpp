@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's one-line digit lists: what a click, a key and the wheel select
 // or show, and that they look as a standard one-line list box of the same face.
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ void setColors(QWidget* w) {
 
 void wheel(QWidget* w, int deltaY) {
     const QPointF at(5, 9);
-    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(w, &e);
 }
 
@@ -147,8 +148,8 @@ TEST_F(DigitListTest, LooksAsAStandardOneLineList) {
         bool selected;
         bool focused;
     };
-    for (const Case& c : {Case{"plain", 2, false, false}, Case{"selected", 5, true, false},
-                          Case{"focused", 7, true, true}}) {
+    for (const Case& c :
+         {Case{"plain", 2, false, false}, Case{"selected", 5, true, false}, Case{"focused", 7, true, true}}) {
         SCOPED_TRACE(c.name);
         reference->scrollToItem(reference->item(c.row), QAbstractItemView::PositionAtTop);
         list->setTopRow(c.row);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display options applied to the display window at start-up, on the
 // dialog's OK and by the panel's backlight buttons.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and recordings of the display: the clipboard and file pictures at
 // the window's scale with transparent corners, and a GIF recording of a
 // scrolling stop name read back frame by frame.
@@ -59,7 +60,7 @@ TEST_F(DisplayPictures, PictureIsTheDisplayAtItsScaleWithTransparentCorners) {
         QImage png;
         ASSERT_TRUE(png.loadFromData(data->data(QStringLiteral("image/png")), "PNG"));
         EXPECT_EQ(png.size(), QSize(621 * s, 330 * s));
-        EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << s;                    // the cut corner
+        EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0) << s;  // the cut corner
         EXPECT_EQ(qAlpha(png.pixel(s - 1, s - 1)), 0) << s;
         EXPECT_EQ(png.pixel(s, 0), QColor(0xC0, 0xC0, 0xC0).rgba()) << s;  // the margin beside it
         // The fare cell, block for block.
@@ -203,7 +204,8 @@ TEST_F(DisplayPictures, RecordingOnAFullDiskSaysSoAndKeepsNothing) {
     if (tools->recorder().recording()) tools->recordAction()->trigger();  // "録画を停止"
     EXPECT_FALSE(tools->recorder().recording());
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("録画を保存できませんでした。"))) << qPrintable(boxes.shown()[0].text);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("録画を保存できませんでした。")))
+        << qPrintable(boxes.shown()[0].text);
     EXPECT_EQ(disk.entries(), QStringList());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's sizes and the mapping between scaled and display pixels; the
 // stored size; the panel's key bindings.
 #include <gtest/gtest.h>
@@ -30,11 +31,9 @@ TEST(DisplayScale, WindowPixelsMapToTheDisplayPixelsTheyShow) {
         QRect source;
     };
     const Case cases[] = {
-        {{0, 0, 3, 3}, 3, {0, 0, 1, 1}},       // one display pixel
-        {{2, 2, 2, 2}, 3, {0, 0, 2, 2}},       // straddles four
-        {{300, 60, 9, 1}, 3, {100, 20, 3, 1}},
-        {{0, 0, 621, 330}, 1, {0, 0, 621, 330}},
-        {{5, 7, 0, 4}, 2, {}},                 // empty
+        {{0, 0, 3, 3}, 3, {0, 0, 1, 1}},  // one display pixel
+        {{2, 2, 2, 2}, 3, {0, 0, 2, 2}},  // straddles four
+        {{300, 60, 9, 1}, 3, {100, 20, 3, 1}}, {{0, 0, 621, 330}, 1, {0, 0, 621, 330}}, {{5, 7, 0, 4}, 2, {}},  // empty
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sourceRect(c.window, c.scale), c.source) << c.window.x() << "," << c.window.y();
@@ -59,10 +58,10 @@ TEST(DisplayScale, LargestScaleThatFitsTheScreen) {
 
 TEST(DisplayScale, GrownWindowIsMovedWhollyOntoItsScreen) {
     const QRect screen(0, 0, 1920, 1040);
-    EXPECT_EQ(placeWithin(QRect(100, 50, 1242, 660), screen), QPoint(100, 50));    // fits where it is
+    EXPECT_EQ(placeWithin(QRect(100, 50, 1242, 660), screen), QPoint(100, 50));     // fits where it is
     EXPECT_EQ(placeWithin(QRect(1000, 600, 1242, 660), screen), QPoint(678, 380));  // moved in, no further
     EXPECT_EQ(placeWithin(QRect(-30, -5, 1863, 990), screen), QPoint(0, 0));
-    EXPECT_EQ(placeWithin(QRect(500, 500, 2484, 1320), screen), QPoint(0, 0));     // larger than the screen
+    EXPECT_EQ(placeWithin(QRect(500, 500, 2484, 1320), screen), QPoint(0, 0));  // larger than the screen
     EXPECT_EQ(placeWithin(QRect(2000, 10, 621, 330), QRect(1920, 0, 1280, 1024)), QPoint(2000, 10));
 }
 

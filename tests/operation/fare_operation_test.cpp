@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first end-to-end runs: the started program driven through its windows
 // with clicks - route entry, route setting with its lamp test and refusals,
 // stepping with its sounds, the fare presentation, display clear, the cell
@@ -24,12 +25,12 @@
 #include <functional>
 #include <vector>
 
-#include "soundfixtures.h"
 #include "announce/AudioBackend.h"
 #include "announce/mdlR_Tape.h"
 #include "announce/mdlSndAPI.h"
 #include "elements/ChimeiCtl_DX.h"
 #include "elements/R_Degit.h"
+#include "guisupport.h"
 #include "operation/AppState.h"
 #include "operation/DataIo.h"
 #include "operation/DigitList.h"
@@ -46,7 +47,7 @@
 #include "platform/dlg100.h"
 #include "platform/events.h"
 #include "settings/frmOption.h"
-#include "guisupport.h"
+#include "soundfixtures.h"
 #include "testsupport.h"
 
 using degit::DegitValue;
@@ -551,8 +552,8 @@ TEST_F(FareRun, DisplayClearBlanksAndReleaseBringsBackTheRow) {
     writeRoute(QStringLiteral("5"), records(6));
     setRoute(QStringLiteral("5"), QStringLiteral("3"));
     forward();
-    QWidget* const cleared[] = {panel()->Frame1[0], panel()->Frame1[1], panel()->Command2[0],
-                                panel()->Command2[1], panel()->Frame6, panel()->grpR_Tape};
+    QWidget* const cleared[] = {panel()->Frame1[0],   panel()->Frame1[1], panel()->Command2[0],
+                                panel()->Command2[1], panel()->Frame6,    panel()->grpR_Tape};
     QWidget* const usable[] = {panel()->Check1, panel()->Check4, panel()->Command4, panel()->Command8,
                                panel()->Option4[1]};
 

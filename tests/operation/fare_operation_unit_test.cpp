@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fare operation against fake windows and the real options of a run:
 // which sound box played on which channel, what each cell and the stop name
 // were given, and in which order.
@@ -191,7 +192,8 @@ TEST_F(FareOperationUnit, RefusedRoutesShowTheirMessageAndLeaveTheDisplay) {
     const Case cases[] = {
         {"no file", -1, "1", "指定した系統のデータがありません..."},
         {"no records", 0, "1", "指定した系統はデータの数が0(未登録)の可能性があります..."},
-        {"section beyond the data", 5, "5", "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."},
+        {"section beyond the data", 5, "5",
+         "指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,8 +293,8 @@ TEST_F(FareOperationUnit, AnOvertakenFirstRowLeavesThePrefixModeOfTheNewerPresen
 
 TEST_F(FareOperationUnit, PresentationDoublesLateNightFaresAndWritesInformationDigits) {
     QList<hy3::Record> rows = records(4);
-    rows[1].cols[4] = -1;     // row 2, Col(5)
-    rows[1].cols[5] = 20000;  // row 2, Col(6): doubled beyond 16 bits
+    rows[1].cols[4] = -1;                                        // row 2, Col(5)
+    rows[1].cols[5] = 20000;                                     // row 2, Col(6): doubled beyond 16 bits
     dir.write(QStringLiteral("12.hy3"), hy3::encodeFile(rows));  // named by the numeric route text
     panel.route = QStringLiteral("0012");
     panel.section = QStringLiteral("1");

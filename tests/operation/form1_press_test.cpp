@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on the display window: its own surface drags it, its elements never do.
 #include <gtest/gtest.h>
 
@@ -49,9 +50,12 @@ TEST_F(DisplayPresses, ElementsTakeTheirPresses) {
         const char* what;
         QWidget* element;
     };
-    const Case cases[] = {{"fare cell", form.Degit[1]},           {"last fare cell", form.Degit[50]},
-                          {"stop name", form.ChimeiCtl},          {"stop-name strip", form.ChimeiCtl->Picture1()},
-                          {"ticket-number label", form.lblSeiriNum[7]}, {"clock", form.TimeDegit[1]}};
+    const Case cases[] = {{"fare cell", form.Degit[1]},
+                          {"last fare cell", form.Degit[50]},
+                          {"stop name", form.ChimeiCtl},
+                          {"stop-name strip", form.ChimeiCtl->Picture1()},
+                          {"ticket-number label", form.lblSeiriNum[7]},
+                          {"clock", form.TimeDegit[1]}};
     for (const Case& c : cases) {
         const QPoint centre = c.element->mapTo(&form, c.element->rect().center());
         ASSERT_NE(form.childAt(centre), nullptr) << c.what;

@@ -1,20 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation panel driven through its widgets: keypad, digit lists,
 // entry-frame switch, preview toggle, scroll settings, preview copy and the
 // panel's share of the settings record.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QScreen>
 #include <QTest>
-#include <QCheckBox>
-#include <QGroupBox>
 
 #include "operation/DigitList.h"
 #include "operation/Form1.h"
@@ -36,9 +37,7 @@ struct SoundCall {
 class Panel : public ::testing::Test {
 protected:
     void SetUp() override {
-        panel.setSoundRequest([this](int box, const QString& ch, bool wait) {
-            sounds.push_back({box, ch, wait});
-        });
+        panel.setSoundRequest([this](int box, const QString& ch, bool wait) { sounds.push_back({box, ch, wait}); });
         panel.show();
     }
     void press(int key) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hy3 command-line tool, run as a route maker runs it.
 #include <gtest/gtest.h>
 
@@ -5,8 +6,8 @@
 #include <cstring>
 
 #include <sys/mount.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -37,14 +38,15 @@ TEST(Hy3Tool, PacksByteExactAndDumpsBack) {
     testsupport::TempDir dir;
     QByteArray wide = "終点,9";
     for (int i = 1; i <= 150; ++i) wide += "," + QByteArray::number(i == 150 ? -32768 : i);
-    const QString csv = dir.write("r.csv", "\xEF\xBB\xBF"
-                                           "市役所前,1,150,,-1\r\n"
-                                           "\r\n"
-                                           "\"駅前, 北口\",2,\"180\"\n"
-                                           "\"He said \"\"hi\"\"\",3\n"
-                                           "\"two\nlines\",32767\n"
-                                           ",-32768\n" +
-                                               wide + "\n");
+    const QString csv = dir.write("r.csv",
+                                  "\xEF\xBB\xBF"
+                                  "市役所前,1,150,,-1\r\n"
+                                  "\r\n"
+                                  "\"駅前, 北口\",2,\"180\"\n"
+                                  "\"He said \"\"hi\"\"\",3\n"
+                                  "\"two\nlines\",32767\n"
+                                  ",-32768\n" +
+                                      wide + "\n");
     const QString hy3File = dir.path() + "/r.hy3";
     const ToolRun packed = hy3({"pack", csv, hy3File});
     ASSERT_EQ(packed.exitCode, 0) << packed.err.toStdString();
@@ -81,7 +83,8 @@ TEST(Hy3Tool, RefusesBadCsvWithLineAndColumnAndWritesNothing) {
         QByteArray csv;
         const char* message;
     } cases[] = {
-        {"name without CP932 form", "駅前,1\n한국,2\n", "line 2, column 1: the stop name \"한국\" holds \"한\" (U+D55C)"},
+        {"name without CP932 form", "駅前,1\n한국,2\n",
+         "line 2, column 1: the stop name \"한국\" holds \"한\" (U+D55C)"},
         {"ticket not a number", "駅前,1\n市役所前,x\n", "line 2, column 2: ticket number \"x\" is not a whole number"},
         {"value above 16 bits", "駅前,1,150,32768\n", "line 1, column 4: value 32768 is outside -32768..32767"},
         {"value below 16 bits", "駅前,1,-32769\n", "line 1, column 3: value -32769 is outside"},
@@ -117,10 +120,13 @@ TEST(Hy3Tool, RefusesBadCsvWithLineAndColumnAndWritesNothing) {
 // A spreadsheet saves CP932 and an input method writes full-width digits: the same
 // route comes out byte for byte.
 TEST(Hy3Tool, PacksCp932AndFullWidthDigitsLikeTheirUtf8Twin) {
-    const QString utf8 = QStringLiteral("市役所前,1,150,,-1\r\n\"駅前, 北口\",2,180\r\nｼﾔｸｼｮﾏｴ,3,\"-32768\"\r\n終点①,4\r\n");
+    const QString utf8 =
+        QStringLiteral("市役所前,1,150,,-1\r\n\"駅前, 北口\",2,180\r\nｼﾔｸｼｮﾏｴ,3,\"-32768\"\r\n終点①,4\r\n");
     QString wide = utf8;
-    wide.replace(QStringLiteral(",150,"), QStringLiteral(",１５０,")).replace(QStringLiteral("-1\r"), QStringLiteral("－１\r"));
-    wide.replace(QStringLiteral(",180"), QStringLiteral(",　＋１８０　")).replace(QStringLiteral("4\r"), QStringLiteral("４\r"));
+    wide.replace(QStringLiteral(",150,"), QStringLiteral(",１５０,"))
+        .replace(QStringLiteral("-1\r"), QStringLiteral("－１\r"));
+    wide.replace(QStringLiteral(",180"), QStringLiteral(",　＋１８０　"))
+        .replace(QStringLiteral("4\r"), QStringLiteral("４\r"));
     testsupport::TempDir dir;
     const QString twin = dir.path() + "/utf8.hy3";
     ASSERT_EQ(hy3({"pack", dir.write("u.csv", utf8.toUtf8()), twin}).exitCode, 0);
@@ -243,9 +249,9 @@ TEST(Hy3Tool, RefusesWhatIsNoRegularFileWithoutReadingOrBlocking) {
     const QString fifo = dir.path() + "/pipe";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString out = dir.path() + "/out.hy3";
-    for (const QStringList& args : {QStringList{"pack", "/dev/zero", out}, QStringList{"pack", fifo, out},
-                                    QStringList{"dump", fifo}, QStringList{"dump", "/dev/zero"},
-                                    QStringList{"dump", dir.path()}}) {
+    for (const QStringList& args :
+         {QStringList{"pack", "/dev/zero", out}, QStringList{"pack", fifo, out}, QStringList{"dump", fifo},
+          QStringList{"dump", "/dev/zero"}, QStringList{"dump", dir.path()}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolRun r = hy3(args);
         EXPECT_EQ(r.exitCode, 1);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options through a quit and the next start: the dialog's controls come
 // back with their effects, on the dialog and on the display.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation panel on the keyboard: each key clicks its button, with the
 // button's sound and signal, only when the button could be pressed; the keys
 // in the buttons' tooltips; focused lists and scroll bars do not take them.
@@ -10,9 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "operation/DigitList.h"
 #include "operation/Form1.h"
 #include "operation/PanelButton.h"
-#include "operation/DigitList.h"
 #include "operation/frmCtl.h"
 
 using k72::PanelButton;
@@ -134,7 +135,8 @@ TEST_F(PanelKeyboard, TooltipsNameTheKeys) {
                           {panel.Command2[0], QStringLiteral("キー: ← / PageUp")},
                           {panel.Check2, QStringLiteral("キー: N")},
                           {panel.Check1, QStringLiteral("キー: C")}};
-    for (const Case& c : cases) EXPECT_TRUE(c.button->toolTip().endsWith(c.hint)) << c.button->objectName().toStdString();
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.button->toolTip().endsWith(c.hint)) << c.button->objectName().toStdString();
     EXPECT_EQ(panel.Check4->toolTip(), QStringLiteral("整理券プレビューを開きます"));  // no key of its own
 }
 

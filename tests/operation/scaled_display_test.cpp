@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display window at 200 % to 400 %: the same pixels as at 100 %, each a
 // block of the scale, following every change (the scroll included); presses
 // and double-clicks at mapped points; the shape; back to 100 % unchanged.
@@ -146,10 +147,10 @@ TEST_F(ScaledDisplay, SurfaceDragsAndElementsDoNot) {
         QTest::mouseRelease(&form, Qt::LeftButton, {}, from + QPoint(50, 20));
         return form.pos();
     };
-    EXPECT_EQ(drag(QPoint(20, 20)), QPoint(70, 40));                                     // margin
-    EXPECT_EQ(drag(form.Degit[1]->geometry().center() * 2), QPoint(20, 20));             // fare cell
-    EXPECT_EQ(drag(form.lblSeiriNum[3]->geometry().center() * 2), QPoint(20, 20));       // label takes none
-    EXPECT_EQ(drag(form.ChimeiCtl->geometry().center() * 2), QPoint(20, 20));            // stop name
+    EXPECT_EQ(drag(QPoint(20, 20)), QPoint(70, 40));                                // margin
+    EXPECT_EQ(drag(form.Degit[1]->geometry().center() * 2), QPoint(20, 20));        // fare cell
+    EXPECT_EQ(drag(form.lblSeiriNum[3]->geometry().center() * 2), QPoint(20, 20));  // label takes none
+    EXPECT_EQ(drag(form.ChimeiCtl->geometry().center() * 2), QPoint(20, 20));       // stop name
 }
 
 TEST_F(ScaledDisplay, SharpOnAHighDensityScreen) {

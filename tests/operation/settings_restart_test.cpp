@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file through the program's own start-up and shutdown: what an
 // orderly quit writes, the next start restores.
 #include <gtest/gtest.h>
@@ -213,7 +214,8 @@ TEST_F(Restart, AnOutOfRangePanelValueRefusesTheWholeFileAndTheQuitKeepsIt) {
 // The dialog's restore error reaches the settings file, which reports it.
 TEST_F(Restart, TheOptionsRestoreErrorReachesTheSettingsFile) {
     auto program = startProgram();
-    const mdlIniIoEx::SettingsHost host = k72::settingsHost(program->display(), program->panel(), program->optionSettings());
+    const mdlIniIoEx::SettingsHost host =
+        k72::settingsHost(program->display(), program->panel(), program->optionSettings());
     k72::OptionInfo o;
     o.InfoColumnCell = 50;
     const mdlIniIoEx::ApplyError e = host.SetOptionInfo(o);

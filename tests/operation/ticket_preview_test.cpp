@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket preview end to end: a plug-in chosen on the options page, the
 // sample route set and stepped on the panel, the widened panel's picture read
 // back with a barcode scanner, the company switched and the ticket copied.

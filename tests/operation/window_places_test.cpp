@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the windowing system places the windows itself (native Wayland), the
 // settings file keeps the places the program asked for, not those it is told.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up order, placement and shapes of the two windows, dragging the
 // display window, and the close question of the panel.
 #include <gtest/gtest.h>
@@ -71,8 +72,8 @@ TEST(Startup, RunsStepsInOrderWithWindowsReadyAtEachStep) {
         EXPECT_TRUE(program.panel()->isVisible());
     };
     program.start();
-    EXPECT_EQ(order, QStringList({"CloseAllSounds", "ResetFareDigits", "ApplyModelDefaults",
-                                  "InitSpeech", "ReadSettingsFile"}));
+    EXPECT_EQ(order, QStringList({"CloseAllSounds", "ResetFareDigits", "ApplyModelDefaults", "InitSpeech",
+                                  "ReadSettingsFile"}));
     EXPECT_TRUE(program.display()->isVisible());
     EXPECT_FALSE(program.options()->isVisible());
     // The hidden options dialog's controls are not polished at the first turn
@@ -149,8 +150,7 @@ TEST_F(StartedProgram, CloseAnsweredNoKeepsBothWindows) {
 TEST_F(StartedProgram, CloseAnsweredYesRunsShutdownThenEnds) {
     boxes.answer(MsgResult::Yes);
     program.panel()->close();
-    EXPECT_EQ(steps, QStringList({"ClearStopName", "CloseAllSounds", "ReleaseSpeech",
-                                  "WriteSettingsFile", "end"}));
+    EXPECT_EQ(steps, QStringList({"ClearStopName", "CloseAllSounds", "ReleaseSpeech", "WriteSettingsFile", "end"}));
 }
 
 TEST_F(StartedProgram, ClosingTheDisplayAsksTheSameQuestion) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as it is shipped (Debian's hardening flags, no tests
 # or benchmarks) in a folder of its own, and checks it: lintian reports no error
 # and no warning or pedantic tag (the CP932 sample file is overridden, and the override must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -42,7 +43,7 @@ TEST_F(BuiltInPanelPicture, EveryCellIsGreyWithFourUnlitEights) {
             for (int d = 0; d < 4; ++d) {
                 const int x = cell.left() + d * 13;
                 const int y = cell.top();
-                const QPoint bars[] = {{x + 6, y + 1}, {x + 6, y + 9}, {x + 6, y + 17}, {x + 1, y + 5},
+                const QPoint bars[] = {{x + 6, y + 1},  {x + 6, y + 9},  {x + 6, y + 17}, {x + 1, y + 5},
                                        {x + 10, y + 5}, {x + 1, y + 13}, {x + 10, y + 13}};
                 for (const QPoint& p : bars) EXPECT_EQ(bgrAt(image, p.x(), p.y()), 0x969696u) << d;
                 // The inside of the digit stays unlit face.

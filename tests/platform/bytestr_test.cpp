@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "platform/QRB4Res.h"
@@ -31,7 +32,9 @@ TEST(Cp932, CharacterWithoutFormBecomesQuestionMark) {
 
 TEST(Cp932, InvalidBytesDecodeToReplacementCharacter) {
     // A lone trail byte, an undefined byte and a lead byte cut off at the end.
-    EXPECT_EQ(fromCp932(QByteArray("A\xFD" "B")), QStringLiteral("A\uFFFDB"));
+    EXPECT_EQ(fromCp932(QByteArray("A\xFD"
+                                   "B")),
+              QStringLiteral("A\uFFFDB"));
     EXPECT_EQ(fromCp932(QByteArray("AB\x8E")), QStringLiteral("AB\uFFFD"));
     EXPECT_EQ(fromCp932(QByteArray("\x8E\x9F\x8E")), QStringLiteral("次\uFFFD"));
     EXPECT_EQ(fromCp932(QByteArray()), QString());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +11,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "guisupport.h"
 #include "platform/QRB4ResWidgets.h"
 #include "platform/dlg100.h"
-#include "guisupport.h"
 
 using QRB4Res::Dlg100;
 
@@ -59,7 +60,7 @@ TEST(Dlg100, RangesFollowThePositions) {
     EXPECT_EQ(dlg.shiftBox()->minimum(), 0);
     EXPECT_EQ(dlg.shiftBox()->maximum(), 5);
     EXPECT_EQ(dlg.fillZeroBox()->maximum(), 6);
-    EXPECT_EQ(dlg.shift(), 5);     // shown within range
+    EXPECT_EQ(dlg.shift(), 5);  // shown within range
     EXPECT_EQ(dlg.fillZero(), 0);
     // A mode without a button stays until another is chosen.
     for (int m = 0; m < 4; ++m) EXPECT_FALSE(dlg.zeroModeButton(m)->isChecked());
@@ -78,8 +79,9 @@ TEST(Dlg100, SampleMakerGetsEveryChange) {
     QRB4Res::setDlg100SampleMaker([&](Dlg100& dlg, QWidget* owner) {
         givenOwner = owner;
         dlg.sampleArea()->layout()->addWidget(new QLabel(QStringLiteral("sample"), dlg.sampleArea()));
-        QObject::connect(&dlg, &Dlg100::settingsChanged,
-                         [&](int16_t z, int16_t s, int16_t f) { seen.append({z, s, f}); });
+        QObject::connect(&dlg, &Dlg100::settingsChanged, [&](int16_t z, int16_t s, int16_t f) {
+            seen.append({z, s, f});
+        });
     });
     QWidget owner;
     int16_t zeroMode = 0, shift = 0, fillZero = 0;

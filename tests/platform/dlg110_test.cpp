@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,7 +44,8 @@ void inspectThen(SeenDialog& seen, std::function<void(QDialog*)> answer) {
 TEST(TextDialog, ShowsDecodedTextOwnedByCallerUntilOk) {
     QWidget owner;
     owner.show();
-    const QString text = QStringLiteral("機種：K72\r\nバージョン：4.0.0  ServiceRelease 1\r\n\r\n作成：K72 開発グループ\r\n");
+    const QString text =
+        QStringLiteral("機種：K72\r\nバージョン：4.0.0  ServiceRelease 1\r\n\r\n作成：K72 開発グループ\r\n");
     SeenDialog seen;
     inspectThen(seen, [](QDialog* dialog) {
         QPushButton* ok = nullptr;

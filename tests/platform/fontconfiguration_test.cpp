@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fontconfiguration.h"
 
 #include <fontconfig/fontconfig.h>
@@ -36,8 +37,8 @@ struct Drawn {
     bool operator==(const Drawn&) const = default;
     friend void PrintTo(const Drawn& d, std::ostream* os) {
         *os << d.file << " hintstyle " << d.hintStyle << " lcdfilter " << d.lcdFilter << " rgba " << d.rgba
-            << " antialias " << d.antialias << " hinting " << d.hinting << " embolden " << d.embolden
-            << " autohint " << d.autohint;
+            << " antialias " << d.antialias << " hinting " << d.hinting << " embolden " << d.embolden << " autohint "
+            << d.autohint;
     }
 };
 
@@ -69,28 +70,32 @@ Drawn drawn(FcConfig* config, const char* family, double pixelSize, int weight) 
 
 TEST(FontConfiguration, KeepsTheRenderingRulesAndDropsTheFamilyTables) {
     const QStringList names = {
-        QStringLiteral("90-synthetic.conf"),       QStringLiteral("10-hinting-slight.conf"),
-        QStringLiteral("30-metric-aliases.conf"),  QStringLiteral("45-latin.conf"),
-        QStringLiteral("49-sansserif.conf"),       QStringLiteral("50-user.conf"),
-        QStringLiteral("51-local.conf"),           QStringLiteral("60-latin.conf"),
-        QStringLiteral("65-nonlatin.conf"),        QStringLiteral("69-unifont.conf"),
-        QStringLiteral("70-no-bitmaps.conf"),      QStringLiteral("20-unhint-small-vera.conf"),
-        QStringLiteral("29-local.conf"),           QStringLiteral("README"),
-        QStringLiteral("1-short.conf"),            QStringLiteral("10-hinting.conf.dpkg-old"),
-        QStringLiteral("x0-letters.conf"),         QStringLiteral("05-reset-dirs.conf"),
+        QStringLiteral("90-synthetic.conf"),      QStringLiteral("10-hinting-slight.conf"),
+        QStringLiteral("30-metric-aliases.conf"), QStringLiteral("45-latin.conf"),
+        QStringLiteral("49-sansserif.conf"),      QStringLiteral("50-user.conf"),
+        QStringLiteral("51-local.conf"),          QStringLiteral("60-latin.conf"),
+        QStringLiteral("65-nonlatin.conf"),       QStringLiteral("69-unifont.conf"),
+        QStringLiteral("70-no-bitmaps.conf"),     QStringLiteral("20-unhint-small-vera.conf"),
+        QStringLiteral("29-local.conf"),          QStringLiteral("README"),
+        QStringLiteral("1-short.conf"),           QStringLiteral("10-hinting.conf.dpkg-old"),
+        QStringLiteral("x0-letters.conf"),        QStringLiteral("05-reset-dirs.conf"),
     };
     const QStringList expected = {
-        QStringLiteral("05-reset-dirs.conf"),        QStringLiteral("10-hinting-slight.conf"),
-        QStringLiteral("20-unhint-small-vera.conf"), QStringLiteral("29-local.conf"),
-        QStringLiteral("50-user.conf"),              QStringLiteral("51-local.conf"),
-        QStringLiteral("70-no-bitmaps.conf"),        QStringLiteral("90-synthetic.conf"),
+        QStringLiteral("05-reset-dirs.conf"),
+        QStringLiteral("10-hinting-slight.conf"),
+        QStringLiteral("20-unhint-small-vera.conf"),
+        QStringLiteral("29-local.conf"),
+        QStringLiteral("50-user.conf"),
+        QStringLiteral("51-local.conf"),
+        QStringLiteral("70-no-bitmaps.conf"),
+        QStringLiteral("90-synthetic.conf"),
     };
     EXPECT_EQ(renderingConfigFiles(names), expected);
 }
 
 TEST(FontConfiguration, DocumentIncludesEachFileWithItsPathEscaped) {
-    const QByteArray doc = fontConfigDocument({QStringLiteral("/etc/fonts/conf.d/10-a.conf"),
-                                               QStringLiteral("/odd/<dir>&more/90-b.conf")});
+    const QByteArray doc = fontConfigDocument(
+        {QStringLiteral("/etc/fonts/conf.d/10-a.conf"), QStringLiteral("/odd/<dir>&more/90-b.conf")});
     EXPECT_TRUE(doc.contains("<include ignore_missing=\"yes\">/etc/fonts/conf.d/10-a.conf</include>"));
     EXPECT_TRUE(doc.contains("/odd/&lt;dir&gt;&amp;more/90-b.conf"));
     EXPECT_TRUE(doc.contains("<cachedir>/var/cache/fontconfig</cachedir>"));

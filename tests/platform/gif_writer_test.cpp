@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF writer: frames as the rectangles that changed, enlarged pixel for
 // pixel, timed by the canvases' times, exact colours or quantised ones, the
 // limits that end a recording, and a failing device.

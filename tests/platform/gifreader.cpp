@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gifreader.h"
 
 #include <gif_lib.h>
@@ -37,7 +38,8 @@ Animation readGif(const QString& path) {
                 const GifColorType c = idx < map->ColorCount ? map->Colors[idx] : GifColorType{0, 0, 0};
                 const int cx = d.Left + x, cy = d.Top + y;
                 if (cx < a.width && cy < a.height)
-                    canvas[size_t(cy) * a.width + cx] = 0xFF000000u | (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
+                    canvas[size_t(cy) * a.width + cx] =
+                        0xFF000000u | (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
             }
         f.canvas = canvas;
         a.frames.push_back(std::move(f));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads an animated GIF back whole with giflib, as a player would show it:
 // every frame composed over the ones before, with its delay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening input files without blocking: only a regular file, or a link to one, is opened;
 // a FIFO, a device and a folder are refused at once.
 #include <gtest/gtest.h>
@@ -31,14 +32,10 @@ TEST(SafeOpen, OnlyRegularFilesAreOpened) {
         bool opens;
         bool missingOrRegular;
     } cases[] = {
-        {dir.filePath("file"), true, true},
-        {dir.filePath("link-to-file"), true, true},
-        {dir.filePath("fifo"), false, false},
-        {dir.filePath("link-to-fifo"), false, false},
-        {dir.filePath("folder"), false, false},
-        {QStringLiteral("/dev/zero"), false, false},
-        {dir.filePath("missing"), false, true},
-        {dir.filePath("dangling"), false, true},
+        {dir.filePath("file"), true, true},     {dir.filePath("link-to-file"), true, true},
+        {dir.filePath("fifo"), false, false},   {dir.filePath("link-to-fifo"), false, false},
+        {dir.filePath("folder"), false, false}, {QStringLiteral("/dev/zero"), false, false},
+        {dir.filePath("missing"), false, true}, {dir.filePath("dangling"), false, true},
     };
     for (const auto& c : cases) {
         QFile file;

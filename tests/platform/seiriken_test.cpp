@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,7 +19,9 @@ using namespace QRB4Res;
 
 namespace {
 
-QString samplePath(const char* name) { return QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name); }
+QString samplePath(const char* name) {
+    return QStringLiteral(K72_SOURCE_DIR "/samples/plugins/") + QLatin1String(name);
+}
 
 QImage blank(int w = 224, int h = 116) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -139,8 +142,8 @@ TEST(TicketLibrary, RefusalReasonGoesToTheDeveloperLog) {
 
 TEST(TicketLibrary, PathsAsTheSystemWritesThem) {
     // Folder names with and without a code page 932 form.
-    for (const QString& folder : {QStringLiteral("簡易"), QStringLiteral("Müller"), QStringLiteral("한글"),
-                                  QStringLiteral("波〜線")}) {
+    for (const QString& folder :
+         {QStringLiteral("簡易"), QStringLiteral("Müller"), QStringLiteral("한글"), QStringLiteral("波〜線")}) {
         testsupport::TempDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
         const QString path = dir.path() + u'/' + folder + QStringLiteral("/簡易整理券.4SP");
@@ -156,8 +159,8 @@ TEST(TicketLibrary, PathsAsTheSystemWritesThem) {
 TEST(TicketDrawing, ItemsWhereTheSamplePlacesThem) {
     const QImage t = drawFull(blank(), 12, 3, 7);
     // Frame 1 px all round; the ticket number's 2 px box; the rule under the header.
-    for (const QPoint p : {QPoint(0, 0), QPoint(223, 115), QPoint(0, 60), QPoint(4, 20), QPoint(67, 67), QPoint(5, 21),
-                           QPoint(100, 17)})
+    for (const QPoint p :
+         {QPoint(0, 0), QPoint(223, 115), QPoint(0, 60), QPoint(4, 20), QPoint(67, 67), QPoint(5, 21), QPoint(100, 17)})
         EXPECT_TRUE(dark(t.pixel(p))) << p.x() << "," << p.y();
     // Texts inside their boxes: company, ticket number, stop name, date and time, route.
     for (const QRect r : {QRect(4, 2, 150, 14), QRect(8, 24, 56, 40), QRect(72, 20, 148, 16), QRect(72, 37, 148, 14),
@@ -199,9 +202,10 @@ TEST(TicketDrawing, BarcodeLeftOutWhereItCannotIdentifyTheStop) {
     testsupport::TempDir dir;
     QFile f(samplePath("full.4SP"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray narrowed = f.readAll().replace("\"RouteMax\": 99999", "\"RouteMax\": 50")
-                                    .replace("\"StopRangeLow\": 1, \"StopRangeHigh\": 301",
-                                             "\"StopRangeLow\": 2, \"StopRangeHigh\": 20");
+    const QByteArray narrowed =
+        f.readAll()
+            .replace("\"RouteMax\": 99999", "\"RouteMax\": 50")
+            .replace("\"StopRangeLow\": 1, \"StopRangeHigh\": 301", "\"StopRangeLow\": 2, \"StopRangeHigh\": 20");
     const QString path = dir.write("narrow.4SP", narrowed);
     const QRect bars(4, 72, 216, 40);
     const struct {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -48,8 +49,8 @@ TEST(Fonts, DesignNamesResolveToIpaFonts) {
 // (whose fall-back search costs a scan of the whole font list per size), and
 // are fitted to the pixel grid fully, as captions are on the design's screen.
 TEST(Fonts, DesignFontsAskForTheServingFaceFullyHinted) {
-    for (const auto& [name, face] : {std::pair{kMsGothic, "IPAGothic"}, std::pair{kMsMincho, "IPAMincho"},
-                                     std::pair{kMsPGothic, "IPAPGothic"}}) {
+    for (const auto& [name, face] :
+         {std::pair{kMsGothic, "IPAGothic"}, std::pair{kMsMincho, "IPAMincho"}, std::pair{kMsPGothic, "IPAPGothic"}}) {
         for (const QFont& f : {designFont(name, 9), platform::captionFont(name, 14.25, true)}) {
             EXPECT_EQ(f.family(), QString::fromLatin1(face));
             EXPECT_EQ(f.hintingPreference(), QFont::PreferFullHinting);
@@ -63,7 +64,8 @@ TEST(Fonts, DesignFontsAskForTheServingFaceFullyHinted) {
 // shaped text would: no kerning or ligature of theirs changes a pixel.
 TEST(Fonts, CaptionsDrawAsShapedText) {
     const QString captions[] = {QStringLiteral("データ送り"), QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ"),
-                                QStringLiteral("OFF ON1 ON2 >> AVAToWa fi 1234567890"), QStringLiteral("整理券 運賃 次は")};
+                                QStringLiteral("OFF ON1 ON2 >> AVAToWa fi 1234567890"),
+                                QStringLiteral("整理券 運賃 次は")};
     auto draw = [](const QFont& font, const QString& text) {
         QImage img(360, 40, QImage::Format_RGB32);
         img.fill(Qt::white);
@@ -81,8 +83,8 @@ TEST(Fonts, CaptionsDrawAsShapedText) {
                 QFont shaped = caption;
                 shaped.setStyleStrategy(QFont::NoFontMerging);
                 for (const QString& text : captions) {
-                    SCOPED_TRACE(testing::Message() << family.toStdString() << " " << pt << " pt " << bold << " "
-                                                    << text.toStdString());
+                    SCOPED_TRACE(testing::Message()
+                                 << family.toStdString() << " " << pt << " pt " << bold << " " << text.toStdString());
                     const QImage a = draw(caption, text);
                     EXPECT_EQ(a, draw(shaped, text));
                     EXPECT_NE(a, draw(QFont(caption), QString()));  // something was drawn

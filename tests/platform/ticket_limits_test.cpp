@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of drawing a ticket is bounded whatever the plug-in and the stop
 // name: what reaches the paint device is recorded by a paint engine of our
 // own and measured against the ticket, and the barcodes coded are counted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -56,10 +57,9 @@ TEST(TicketPluginReader, DefaultsAndEditorMarks) {
     EXPECT_EQ(p->items[0].points, 9);
     EXPECT_EQ(p->items[0].align, TicketAlign::Left);
     // Colours in either case of hex digit.
-    const std::optional<TicketPlugin> coloured =
-        parseTicketPlugin(minimal(R"("PrevWidth": 100, "PrevHeight": 50)",
-                                  R"([{"type": "line", "from": [0, 0], "to": [1, 1], "color": "#a0B1c2"}])",
-                                  R"(, "background": "#FFfe00")"));
+    const std::optional<TicketPlugin> coloured = parseTicketPlugin(minimal(
+        R"("PrevWidth": 100, "PrevHeight": 50)",
+        R"([{"type": "line", "from": [0, 0], "to": [1, 1], "color": "#a0B1c2"}])", R"(, "background": "#FFfe00")"));
     ASSERT_TRUE(coloured);
     EXPECT_EQ(coloured->items[0].color, 0xA0B1C2u);
     EXPECT_EQ(coloured->background, 0xFFFE00u);
@@ -68,7 +68,8 @@ TEST(TicketPluginReader, DefaultsAndEditorMarks) {
 TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
     const QByteArray bar = R"({"type": "barcode", "rect": [0, 0, 100, 30], "symbology": "code128", "data": "1"})";
     QByteArray manyItems = "[";
-    for (int i = 0; i <= kPluginMaxItems; ++i) manyItems += QByteArray(i ? "," : "") + R"({"type":"line","from":[0,0],"to":[1,1]})";
+    for (int i = 0; i <= kPluginMaxItems; ++i)
+        manyItems += QByteArray(i ? "," : "") + R"({"type":"line","from":[0,0],"to":[1,1]})";
     manyItems += "]";
     const QByteArray nested = QByteArray(5000, '[') + QByteArray(5000, ']');
     const struct {
@@ -91,12 +92,13 @@ TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
         {"size as text", minimal(R"("PrevWidth": "100", "PrevHeight": 50)")},
         {"flag 2", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanDate": 2)")},
         {"negative route max", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "RouteMax": -1)")},
-        {"stop range reversed", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "StopRangeLow": 9, "StopRangeHigh": 2)")},
+        {"stop range reversed",
+         minimal(R"("PrevWidth": 100, "PrevHeight": 50, "StopRangeLow": 9, "StopRangeHigh": 2)")},
         {"misspelt field", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanDaet": 1)")},
         {"company count without names", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CorpCount": 2)")},
         {"names without count", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[]", R"(, "companies": ["A"])")},
-        {"empty company", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CorpCount": 1)", "[]",
-                                  R"(, "companies": [""])")},
+        {"empty company",
+         minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CorpCount": 1)", "[]", R"(, "companies": [""])")},
         {"no items", R"({"K72TicketPlugin": 1, "info": {"PrevWidth": 100, "PrevHeight": 50}})"},
         {"too many items", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", manyItems)},
         {"item not object", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[3]")},
@@ -118,9 +120,10 @@ TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
         {"colour with a space", minimal().replace("\"{ticket}\"", "\"{ticket}\", \"color\": \"# 12345\"")},
         {"background with 0X", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[]", R"(, "background": "#0Xffff")")},
         {"barcode without capability", minimal(R"("PrevWidth": 100, "PrevHeight": 50)", "[" + bar + "]")},
-        {"barcode count wrong", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 2)",
-                                        "[" + bar + "]")},
-        {"capability without barcode", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 1)")},
+        {"barcode count wrong",
+         minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 2)", "[" + bar + "]")},
+        {"capability without barcode",
+         minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 1)")},
         {"unknown symbology", minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 1)",
                                       "[" + QByteArray(bar).replace("code128", "pdf417") + "]")},
         {"too large", minimal() + QByteArray(kPluginMaxBytes, ' ')},
@@ -130,8 +133,8 @@ TEST(TicketPluginReader, DamagedFilesAreNoPlugin) {
         EXPECT_FALSE(parseTicketPlugin(c.bytes, &error)) << c.why;
         EXPECT_FALSE(error.isEmpty()) << c.why;
     }
-    EXPECT_TRUE(parseTicketPlugin(minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 1)",
-                                          "[" + bar + "]")))
+    EXPECT_TRUE(parseTicketPlugin(
+        minimal(R"("PrevWidth": 100, "PrevHeight": 50, "CanBarcode": 1, "BarcodeCount": 1)", "[" + bar + "]")))
         << "the barcode cases are one rule away from valid";
 }
 

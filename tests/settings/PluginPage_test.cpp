@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -34,19 +35,14 @@ QStringList entries(const QComboBox* c) {
 }
 
 const QStringList kFullReport = {
-    QStringLiteral("日付の印字 ---> 可能"),
-    QStringLiteral("時刻の印字 ---> 可能"),
-    QStringLiteral("系統番号の印字 ---> 可能"),
-    QStringLiteral("停名の印字 ---> 可能"),
-    QStringLiteral("バーコード印字 ---> 可能"),
-    QStringLiteral("バーコード本数 ---> 1"),
-    QStringLiteral("バーコード系統方式 ---> 連番式"),
-    QStringLiteral("設定可能な系統範囲 ---> 1 ～ 99999"),
-    QStringLiteral("停留所認識範囲 ---> 1 ～ 301"),
-    QStringLiteral("社名切り替え:---> 可能"),
+    QStringLiteral("日付の印字 ---> 可能"),           QStringLiteral("時刻の印字 ---> 可能"),
+    QStringLiteral("系統番号の印字 ---> 可能"),       QStringLiteral("停名の印字 ---> 可能"),
+    QStringLiteral("バーコード印字 ---> 可能"),       QStringLiteral("バーコード本数 ---> 1"),
+    QStringLiteral("バーコード系統方式 ---> 連番式"), QStringLiteral("設定可能な系統範囲 ---> 1 ～ 99999"),
+    QStringLiteral("停留所認識範囲 ---> 1 ～ 301"),   QStringLiteral("社名切り替え:---> 可能"),
 };
 const QStringList kPlainReport = {
-    QStringLiteral("日付の印字 ---> 可能"),    QStringLiteral("時刻の印字 ---> 不可"),
+    QStringLiteral("日付の印字 ---> 可能"),     QStringLiteral("時刻の印字 ---> 不可"),
     QStringLiteral("系統番号の印字 ---> 不可"), QStringLiteral("停名の印字 ---> 不可"),
     QStringLiteral("バーコード印字 ---> 不可"), QStringLiteral("社名切り替え:---> 不可"),
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <random>
@@ -70,7 +71,7 @@ TEST(SettingsRecord, TheFieldTableIsTheFilesLayout) {
             EXPECT_EQ(f.entries, expected.listEntries);
         } else {
             EXPECT_EQ(f.kind, std::holds_alternative<TextField>(expected.member) ? k72::OptionKind::Text
-                                                                                  : k72::OptionKind::Color);
+                                                                                 : k72::OptionKind::Color);
         }
     }
 }

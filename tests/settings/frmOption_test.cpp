@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "elements/R_Degit.h"
 #include "platform/color.h"
 #include "settings/frmOption.h"
-#include "elements/R_Degit.h"
 
 using k72::DisplayOptions;
 
@@ -62,7 +63,8 @@ TEST_F(OptionsDialog, PageButtonsShowTheirPageOnly) {
     }
     EXPECT_EQ(dlg.Option1[0]->text(), QString::fromUtf16(u"運賃データと\u3000放送用データ"));
     EXPECT_EQ(dlg.Option1[5]->text(), QString::fromUtf16(u"\u3000\u3000整理券\u3000\u3000\u3000プレビュー"));
-    EXPECT_EQ(dlg.Frame1[4]->title(), QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
+    EXPECT_EQ(dlg.Frame1[4]->title(),
+              QStringLiteral("サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）"));
 
     dlg.show();
     auto shownPage = [&] {
@@ -99,8 +101,8 @@ TEST_F(OptionsDialog, LoadStepFillsTheLists) {
                            "「券無し」、1,2...49", "「券無し」、2,3...50", "(無地)、1,2...49", "(無地)、2,3...50"}));
     EXPECT_EQ(dlg.Combo2->currentIndex(), 0);
     // Lists of the stop-name page have no choice until one is made.
-    EXPECT_EQ(entries(dlg.Combo6), QStringList({"「次は」表示なし", "「次は」を表示（「は」が小さい）",
-                                                "「次は」を表示（同じ大きさ）"}));
+    EXPECT_EQ(entries(dlg.Combo6),
+              QStringList({"「次は」表示なし", "「次は」を表示（「は」が小さい）", "「次は」を表示（同じ大きさ）"}));
     EXPECT_EQ(dlg.Combo3->count(), 5);
     EXPECT_EQ(dlg.Combo5->count(), 4);
     for (QComboBox* c : {dlg.Combo3, dlg.Combo5, dlg.Combo6}) EXPECT_EQ(c->currentIndex(), -1);
@@ -196,8 +198,9 @@ TEST_F(OptionsDialog, ControlsSitAtTheirDesignedPlaces) {
     // The lists lie over the blanks of the captions, so they are in front of them.
     const QWidget* f = dlg.Frame5[1];
     EXPECT_GT(f->children().indexOf(dlg.Combo4[0]), f->children().indexOf(dlg.Check3[0]));
-    EXPECT_EQ(dlg.Check3[0]->text(),
-              QString::fromUtf16(u"停留所の順番（区間・個数）を、\u3000\u3000\u3000\u3000\u3000\u3000  コマ目に表示する。"));
+    EXPECT_EQ(
+        dlg.Check3[0]->text(),
+        QString::fromUtf16(u"停留所の順番（区間・個数）を、\u3000\u3000\u3000\u3000\u3000\u3000  コマ目に表示する。"));
 }
 
 // Check1 lies on Frame3's top edge as its title: beside its indicator it shows

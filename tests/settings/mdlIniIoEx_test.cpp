@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -35,8 +36,7 @@ QByteArray readAll(const QString& path) {
 // the cells' ranges and lists within theirs.
 k72::SettingsRecord storedRecord() {
     k72::SettingsRecord r = settingsfixture::distinctRecord();
-    for (int k = 0; k < k72::kDegitInfoCount; ++k)
-        r.degit[k] = {int16_t(k % 4), int16_t((k + 1) % 4), int16_t(k % 5)};
+    for (int k = 0; k < k72::kDegitInfoCount; ++k) r.degit[k] = {int16_t(k % 4), int16_t((k + 1) % 4), int16_t(k % 5)};
     r.option.DegitBackColor = 0x102030;
     r.option.DegitBaseColor = 0x405060;
     r.option.DegitLitColor = 0x7080A0;
@@ -403,7 +403,7 @@ TEST(SettingsFileErrors, TheCodeComesFromTheSystemsErrorNumber) {
         int systemError;
         int code;
     } cases[] = {
-        {QFileDevice::WriteError, ENOSPC, 61}, {QFileDevice::WriteError, EDQUOT, 61},
+        {QFileDevice::WriteError, ENOSPC, 61},  {QFileDevice::WriteError, EDQUOT, 61},
         {QFileDevice::RenameError, ENOSPC, 61}, {QFileDevice::WriteError, EIO, 57},
         {QFileDevice::WriteError, EFBIG, 57},   {QFileDevice::WriteError, 0, 57},
         {QFileDevice::OpenError, EACCES, 70},   {QFileDevice::PermissionsError, 0, 70},

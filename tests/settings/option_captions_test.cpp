@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Captions drawn whole at their designed sizes, in the design face.
 #include <gtest/gtest.h>
 

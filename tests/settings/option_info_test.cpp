@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -27,13 +28,15 @@ using k72::OptionInfo;
 QStringList fields(const OptionInfo& o) {
     QStringList out;
     for (const k72::OptionField& f : k72::optionFields()) {
-        std::visit([&](auto member) {
-            const auto& v = o.*member;
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
-                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name), v);
-            else
-                out << QStringLiteral("%1=%2").arg(QLatin1String(f.name)).arg(qint64(v), 0, 16);
-        }, f.member);
+        std::visit(
+            [&](auto member) {
+                const auto& v = o.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                    out << QStringLiteral("%1=%2").arg(QLatin1String(f.name), v);
+                else
+                    out << QStringLiteral("%1=%2").arg(QLatin1String(f.name)).arg(qint64(v), 0, 16);
+            },
+            f.member);
     }
     return out;
 }
@@ -252,13 +255,18 @@ QStringList shown(const frmOption& d) {
     OptionInfo o;
     d.GetOptionInfo(o);
     QStringList out = fields(o);
-    out << QStringLiteral("Check1=%1 Combo2=%2 Check3(4)=%3").arg(int(d.Check1->checkState())).arg(d.Combo2->currentIndex())
-                .arg(int(d.Check3[4]->checkState()));
+    out << QStringLiteral("Check1=%1 Combo2=%2 Check3(4)=%3")
+               .arg(int(d.Check1->checkState()))
+               .arg(d.Combo2->currentIndex())
+               .arg(int(d.Check3[4]->checkState()));
     for (const QWidget* w : {static_cast<const QWidget*>(d.Frame3), static_cast<const QWidget*>(d.Combo4[0]),
                              static_cast<const QWidget*>(d.Combo4[3]), static_cast<const QWidget*>(d.Check3[4])})
         out << QStringLiteral("%1 enabled=%2").arg(w->objectName()).arg(int(w->isEnabled()));
     for (const QWidget* w : {d.Frame6[0], d.Frame6[2], d.Frame10, d.Frame7})
-        out << QStringLiteral("%1 hidden=%2 enabled=%3").arg(w->objectName()).arg(int(w->isHidden())).arg(int(w->isEnabled()));
+        out << QStringLiteral("%1 hidden=%2 enabled=%3")
+                   .arg(w->objectName())
+                   .arg(int(w->isHidden()))
+                   .arg(int(w->isEnabled()));
     return out;
 }
 
@@ -277,8 +285,8 @@ TEST(OptionsWithoutADialog, RestoreAsTheDialogWouldAndADialogBuiltLaterShowsIt) 
     OptionInfo odd;
     odd.PanelAuto = 0, odd.PanelEach = 1, odd.StepSoundSync = 5;
     odd.SeiriNumOn = 2, odd.InfoOrderOn = 2, odd.UseSeiriPrev = 2;
-    const Case cases[] = {{"every field changed", changedInfo()}, {"two chosen in a group", bothChosen},
-                          {"odd values", odd}};
+    const Case cases[] = {
+        {"every field changed", changedInfo()}, {"two chosen in a group", bothChosen}, {"odd values", odd}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frmOption through;

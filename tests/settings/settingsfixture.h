@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent writer of settings files, made from the file's layout table
 // rather than from the program's encoder: the fields of OptionInfo in file
@@ -142,7 +143,8 @@ inline k72::SettingsRecord distinctRecord() {
     r.ctrlData = {1, 1999, 2998, 1, 2, 2006, -2007};  // each within its range
     r.form = {2008, -2009};
     for (int i = 0; i < k72::kCustomColorCount; ++i) r.customColors[i] = 0x00F00000u + uint32_t(i);
-    for (int k = 0; k < k72::kDegitInfoCount; ++k) r.degit[k] = {int16_t(3000 + k), int16_t(4000 + k), int16_t(5000 + k)};
+    for (int k = 0; k < k72::kDegitInfoCount; ++k)
+        r.degit[k] = {int16_t(3000 + k), int16_t(4000 + k), int16_t(5000 + k)};
     return r;
 }
 

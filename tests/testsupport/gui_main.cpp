@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtest main for every test program: a QApplication on the offscreen platform
 // (unless the environment chose another), with the program's fonts installed.
 #include <gtest/gtest.h>

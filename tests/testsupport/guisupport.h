@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the tests that drive the real windows: a left click at a
 // widget's centre, and acting on a modal dialog once it is up.

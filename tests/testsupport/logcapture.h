@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Collects the developer log's messages while alive, its categories turned on.
 #include <QLoggingCategory>

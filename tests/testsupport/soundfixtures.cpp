@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "soundfixtures.h"
 
 #include <QtEndian>
@@ -36,7 +37,8 @@ void putBe32(QByteArray& b, uint32_t v) {
 
 }  // namespace
 
-QByteArray waveFile(int formatTag, int channels, int rate, int bits, const QByteArray& data, int64_t declaredDataBytes) {
+QByteArray waveFile(int formatTag, int channels, int rate, int bits, const QByteArray& data,
+                    int64_t declaredDataBytes) {
     const int block = channels * ((bits + 7) / 8);
     QByteArray b("RIFF");
     put32(b, static_cast<uint32_t>(36 + data.size()));

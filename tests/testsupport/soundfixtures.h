@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test sounds made in the test (a sine tone as a wave file, a few MIDI notes
 // written as bytes) and a recorder of the final mix.

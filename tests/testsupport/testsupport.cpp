@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testsupport.h"
 
+#include <sys/mount.h>
 #include <QDir>
 #include <QFile>
-#include <sys/mount.h>
 
 #include "platform/events.h"
 
@@ -55,7 +56,8 @@ FullDisk::~FullDisk() {
 }
 
 QStringList FullDisk::entries() const {
-    QStringList list = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList list =
+        QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     list.removeAll(QStringLiteral(".fill"));
     return list;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared helpers for the tests: temporary folders and files, answered
 // message boxes and pauses that do not wait.

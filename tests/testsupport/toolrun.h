@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the built programs (hy3, K72) as their users run them, in a chosen language.
 #include <gtest/gtest.h>

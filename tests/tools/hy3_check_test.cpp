@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 check: what it finds in damaged and doubtful route files, and nothing in the sample.
 #include <gtest/gtest.h>
 
@@ -64,32 +65,54 @@ TEST(Hy3Check, FindsEveryFaultOfDamagedFiles) {
         {"negative count", hy3::encodeCount(-2) + two, {{"count-negative", 0, Severity::Error}}},
         {"more than 301 records", hy3::encodeCount(302) + two, {{"too-many-records", 0, Severity::Error}}},
         {"one record", hy3::encodeCount(1) + hy3::encodeRecord(one), {{"one-record", 0, Severity::Error}}},
-        {"truncated", (hy3::encodeCount(3) + two + hy3::encodeRecord(one)).chopped(1),
+        {"truncated",
+         (hy3::encodeCount(3) + two + hy3::encodeRecord(one)).chopped(1),
          {{"truncated", 3, Severity::Error}}},
-        {"name length past the end", hy3::encodeCount(3) + two + "\xFF\xFF" + QByteArray(400, '\0'),
+        {"name length past the end",
+         hy3::encodeCount(3) + two + "\xFF\xFF" + QByteArray(400, '\0'),
          {{"name-length-past-end", 3, Severity::Error}}},
-        {"bytes after the last record", hy3::encodeFile(soundRoute()) + "xyz",
+        {"bytes after the last record",
+         hy3::encodeFile(soundRoute()) + "xyz",
          {{"trailing-bytes", 0, Severity::Warning}}},
-        {"fare below the marker", routeWith([](auto& r) { r[1].cols[0] = -2; }),
+        {"fare below the marker",
+         routeWith([](auto& r) { r[1].cols[0] = -2; }),
          {{"fare-out-of-range", 2, Severity::Warning, 1}}},
         {"marker and data columns beyond the fares are no fault",
-         routeWith([](auto& r) { r[1].cols[1] = -1; r[2].cols[50] = -300; r[2].cols[149] = 3; }), {}},
-        {"fares beyond the stops", routeWith([](auto& r) { r[2].cols[9] = 200; }),
+         routeWith([](auto& r) {
+             r[1].cols[1] = -1;
+             r[2].cols[50] = -300;
+             r[2].cols[149] = 3;
+         }),
+         {}},
+        {"fares beyond the stops",
+         routeWith([](auto& r) { r[2].cols[9] = 200; }),
          {{"fares-beyond-stops", 3, Severity::Warning, 10}}},
         {"fares up to the highest ticket are no fault",
-         routeWith([](auto& r) { r[2].ticketNo = 10; r[2].cols[9] = 200; }), {}},
+         routeWith([](auto& r) {
+             r[2].ticketNo = 10;
+             r[2].cols[9] = 200;
+         }),
+         {}},
         {"fare whose night double passes 16 bits, and one too wide only at night",
-         routeWith([](auto& r) { r[1].cols[1] = 20000; r[2].cols[0] = 5000; }),
+         routeWith([](auto& r) {
+             r[1].cols[1] = 20000;
+             r[2].cols[0] = 5000;
+         }),
          {{"fare-night-overflow", 2, Severity::Warning, 2}, {"fare-night-too-wide", 3, Severity::Warning, 1}}},
-        {"ticket numbers out of order", routeWith([](auto& r) { r[1].ticketNo = 5; }),
+        {"ticket numbers out of order",
+         routeWith([](auto& r) { r[1].ticketNo = 5; }),
          {{"ticket-out-of-order", 3, Severity::Warning}}},
-        {"name bytes that are no character", routeWith([](auto& r) { r[0].name += "\xFD"; }),
+        {"name bytes that are no character",
+         routeWith([](auto& r) { r[0].name += "\xFD"; }),
          {{"name-not-cp932", 1, Severity::Warning}}},
-        {"line break in a name", routeWith([](auto& r) { r[1].name = "\x8E\x9F\r\n"; }),
+        {"line break in a name",
+         routeWith([](auto& r) { r[1].name = "\x8E\x9F\r\n"; }),
          {{"name-control-character", 2, Severity::Warning}, {"name-control-character", 2, Severity::Warning}}},
-        {"character without a glyph", routeWith([](auto& r) { r[2].name = "\x87\x94"; }),  // ∑ (U+2211)
+        {"character without a glyph",
+         routeWith([](auto& r) { r[2].name = "\x87\x94"; }),  // ∑ (U+2211)
          {{"name-cannot-draw", 3, Severity::Warning}}},
-        {"user-defined character", routeWith([](auto& r) { r[0].name = "\xF0\x40\xF0\x40"; }),  // U+E000, once
+        {"user-defined character",
+         routeWith([](auto& r) { r[0].name = "\xF0\x40\xF0\x40"; }),  // U+E000, once
          {{"name-cannot-draw", 1, Severity::Warning}}},
     };
     testsupport::TempDir dir;
@@ -110,8 +133,8 @@ TEST(Hy3Check, FindsEveryFaultOfDamagedFiles) {
 
 TEST(Hy3Check, NamesTheCharacterAndTheFacesThatLackIt) {
     testsupport::TempDir dir;
-    const QList<hy3::check::Finding> found = hy3::check::checkFile(
-        dir.write("r.hy3", routeWith([](auto& r) { r[2].name = "\x87\x94\x0A"; })), withFonts());
+    const QList<hy3::check::Finding> found =
+        hy3::check::checkFile(dir.write("r.hy3", routeWith([](auto& r) { r[2].name = "\x87\x94\x0A"; })), withFonts());
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].message, "the stop name holds \"∑\" (U+2211), which IPAGothic and IPAMincho cannot draw");
     EXPECT_EQ(found[1].message, "the stop name holds the control character U+000A, which the display cannot draw");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hy3 tool's CSV side: the reader's bounds and what it keeps of the text.
 #include <gtest/gtest.h>
 

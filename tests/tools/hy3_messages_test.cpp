@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3's messages: in the user's language, and never forged by what a file or its name holds.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ TEST(Hy3Messages, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
     const QString warned = dir.write("w.hy3", hy3::encodeFile(records));
     const QString empty = dir.write("e.hy3", QByteArray());
     const QString badCsv = dir.write("b.csv", "駅前,1\n市役所前,x\n");
-    const QString badTape = dir.write("7tp.csv", platform::toCp932(QStringLiteral("a,0,1\r\n次は、駅前,北口です,0,1\r\n")));
+    const QString badTape =
+        dir.write("7tp.csv", platform::toCp932(QStringLiteral("a,0,1\r\n次は、駅前,北口です,0,1\r\n")));
     const QString badPlugin = dir.write("p.4SP", "[]");
     const struct {
         QStringList args;
@@ -27,14 +29,18 @@ TEST(Hy3Messages, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
         const char* english;
     } cases[] = {
         {{}, "使い方: hy3 pack", "usage: hy3 pack"},
-        {{"pack", badCsv, dir.path() + "/o.hy3"}, "b.csv の 2 行目 2 列: 整理券番号「x」が整数ではありません",
+        {{"pack", badCsv, dir.path() + "/o.hy3"},
+         "b.csv の 2 行目 2 列: 整理券番号「x」が整数ではありません",
          "b.csv line 2, column 2: ticket number \"x\" is not a whole number"},
         {{"dump", empty}, "ファイルが空です", "the file is empty"},
-        {{"check", warned}, "w.hy3: 2 件目: 警告: 整理券番号 2 が 1 件目の 3 より小さくなっています",
+        {{"check", warned},
+         "w.hy3: 2 件目: 警告: 整理券番号 2 が 1 件目の 3 より小さくなっています",
          "w.hy3: row 2: warning: ticket number 2 follows 3 of record 1"},
-        {{"tp", "check", badTape}, "7tp.csv: 2 行目 2 欄: エラー: 送りマーク「北口です」が整数でないため",
+        {{"tp", "check", badTape},
+         "7tp.csv: 2 行目 2 欄: エラー: 送りマーク「北口です」が整数でないため",
          "7tp.csv: line 2, field 2: error: the step mark \"北口です\" is not a whole number"},
-        {{"tp", "pack", "--encoding=latin1", badCsv, dir.path() + "/o.csv"}, "latin1 という文字コードは扱えません",
+        {{"tp", "pack", "--encoding=latin1", badCsv, dir.path() + "/o.csv"},
+         "latin1 という文字コードは扱えません",
          "unknown encoding latin1"},
         {{"plugin", "check", badPlugin}, "K72 はこのプラグインを受け付けません", "K72 does not take this plug-in"},
     };

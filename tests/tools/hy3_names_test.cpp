@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stop names between their stored bytes and the CSV text of the hy3 tool.
 #include <gtest/gtest.h>
 
@@ -40,12 +41,12 @@ TEST(Hy3Names, TextOfStoredBytes) {
     } cases[] = {
         {"\x8E\x9F\x82\xCD", QStringLiteral("次は"), 0},
         {"a\r\r\nb", QStringLiteral("a\r\r\nb"), 0},
-        {"\xB1\xFD", QStringLiteral("ｱ⟨FD⟩"), 1},                  // an undefined byte
-        {"\x8E\x9F\x8E", QStringLiteral("次⟨8E⟩"), 1},             // a lead byte at the end
-        {"\x81\x0A", QStringLiteral("⟨81⟩\n"), 1},                 // a lead byte before LF
-        {"\xED\x40", QStringLiteral("⟨ED⟩@"), 1},                  // NEC-selected form of U+7E8A
-        {"\xFA\x5C", QString::fromUtf8("\xE7\xBA\x8A"), 0},        // its IBM form, which text turns back into
-        {"\x87\x90", QStringLiteral("⟨87⟩⟨90⟩"), 2},               // ≒ is 0x81E0 as text
+        {"\xB1\xFD", QStringLiteral("ｱ⟨FD⟩"), 1},            // an undefined byte
+        {"\x8E\x9F\x8E", QStringLiteral("次⟨8E⟩"), 1},       // a lead byte at the end
+        {"\x81\x0A", QStringLiteral("⟨81⟩\n"), 1},           // a lead byte before LF
+        {"\xED\x40", QStringLiteral("⟨ED⟩@"), 1},            // NEC-selected form of U+7E8A
+        {"\xFA\x5C", QString::fromUtf8("\xE7\xBA\x8A"), 0},  // its IBM form, which text turns back into
+        {"\x87\x90", QStringLiteral("⟨87⟩⟨90⟩"), 2},         // ≒ is 0x81E0 as text
         {"", QString(), 0},
     };
     for (const auto& c : cases) {
@@ -60,10 +61,8 @@ TEST(Hy3Names, RefusesTextWithoutCp932Form) {
         QString text;
         QString bad;
     } cases[] = {
-        {QStringLiteral("駅前한"), QStringLiteral("한")},
-        {QStringLiteral("⟨8⟩"), QStringLiteral("⟨")},
-        {QStringLiteral("⟨GG⟩"), QStringLiteral("⟨")},
-        {QStringLiteral("前⟨81"), QStringLiteral("⟨")},
+        {QStringLiteral("駅前한"), QStringLiteral("한")}, {QStringLiteral("⟨8⟩"), QStringLiteral("⟨")},
+        {QStringLiteral("⟨GG⟩"), QStringLiteral("⟨")},    {QStringLiteral("前⟨81"), QStringLiteral("⟨")},
         {QStringLiteral("⟨81⟩⟩"), QStringLiteral("⟩")},
     };
     for (const auto& c : cases) {

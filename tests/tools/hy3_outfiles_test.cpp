@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hy3 tool's output files: all or none, only over regular files.
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-QStringList entries(const QDir& dir) { return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+QStringList entries(const QDir& dir) {
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
 
 }  // namespace
 
@@ -48,9 +51,11 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
     } bad[] = {{"a FIFO", fifo}, {"a folder", folder}, {"a device node", device}};
     for (const auto& c : bad) {
         QString error;
-        EXPECT_FALSE(hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}, {c.refused, "x"}}, &error))
+        EXPECT_FALSE(
+            hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}, {c.refused, "x"}}, &error))
             << c.what;
-        EXPECT_TRUE(error.contains(c.refused) && error.contains("not a regular file")) << c.what << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(c.refused) && error.contains("not a regular file"))
+            << c.what << ": " << qPrintable(error);
         EXPECT_EQ(entries(dir), before) << c.what << ": a file was written or a temporary one left";
         EXPECT_EQ(contents(old), "old") << c.what;
     }
@@ -59,7 +64,8 @@ TEST(Hy3OutputFiles, WritesAllOrNoneAndOnlyOverRegularFiles) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 
     QString error;
-    ASSERT_TRUE(hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}}, &error)) << qPrintable(error);
+    ASSERT_TRUE(hy3::output::writeFiles({{dir.filePath("new.hy3"), "new"}, {old, "replaced"}}, &error))
+        << qPrintable(error);
     EXPECT_EQ(contents(dir.filePath("new.hy3")), "new");
     EXPECT_EQ(contents(old), "replaced");
     ASSERT_EQ(::stat(QFile::encodeName(old).constData(), &st), 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 plugin check: K72's verdict on a ticket plug-in, with the reader's own reason.
 #include <gtest/gtest.h>
 
@@ -29,9 +30,9 @@ TEST(Hy3PluginCheck, GivesTheReadersVerdictAndReason) {
     testsupport::TempDir dir;
     const QString fifo = dir.path() + "/pipe.4SP";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString files[] = {dir.write("good.4SP", good), dir.write("key.4SP", unknownKey),
+    const QString files[] = {dir.write("good.4SP", good),      dir.write("key.4SP", unknownKey),
                              dir.write("width.4SP", badWidth), dir.write("text.4SP", "{\"K72TicketPlugin\": 1,"),
-                             dir.path() + "/missing.4SP", fifo};
+                             dir.path() + "/missing.4SP",      fifo};
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         QString reason;

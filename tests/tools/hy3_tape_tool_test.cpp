@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3 tp: the announcement file through the tool and through K72's own loader.
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST_F(TapeTool, CheckQuotesAUtf8FilesFieldAsWritten) {
 
 TEST_F(TapeTool, PackTakesUtf8OrCp932AndWritesWhatK72Reads) {
     const char* text = "次は、市役所前です。ｼﾔｸｼｮﾏｴ,1,2\n\"駅前, 北口\",0,1\r\n\"say \"\"hi\"\"\",0,3";
-    const QByteArray expected = sjis("次は、市役所前です。ｼﾔｸｼｮﾏｴ,1,2\r\n\"駅前, 北口\",0,1\r\n\"say \"\"hi\"\"\",0,3\r\n");
+    const QByteArray expected =
+        sjis("次は、市役所前です。ｼﾔｸｼｮﾏｴ,1,2\r\n\"駅前, 北口\",0,1\r\n\"say \"\"hi\"\"\",0,3\r\n");
     testsupport::TempDir dir;
     const QString utf8 = dir.write("u.csv", QByteArray("\xEF\xBB\xBF") + text);
     const QString cp932 = dir.write("s.csv", sjis(text));
@@ -177,12 +179,18 @@ TEST_F(TapeTool, PackRefusesWithLineAndFieldAndWritesNothing) {
         QByteArray text;
         const char* message;
     } cases[] = {
-        {"unquoted comma", {}, "a,0,1\n次は、駅前,北口です,0,1\n",
-         "line 2, field 2: the step mark \"北口です\" is not a whole number, and K72 does not read the file (a comma in "
+        {"unquoted comma",
+         {},
+         "a,0,1\n次は、駅前,北口です,0,1\n",
+         "line 2, field 2: the step mark \"北口です\" is not a whole number, and K72 does not read the file (a comma "
+         "in "
          "the text? put the text in double quotes)"},
         {"out of range", {}, "a,0,40000\n", "line 1, field 3: the sound flag 40000 is outside -32768..32767"},
         {"no CP932 form", {}, "a,0,1\n\"한국\",0,1\n", "line 2, column 2: \"한\" (U+D55C) has no code page 932"},
-        {"forced UTF-8 on CP932", {"--encoding=utf-8"}, sjis("a,0,1\n駅前,0,1\n"), "line 2: the text is not valid UTF-8"},
+        {"forced UTF-8 on CP932",
+         {"--encoding=utf-8"},
+         sjis("a,0,1\n駅前,0,1\n"),
+         "line 2: the text is not valid UTF-8"},
         {"neither encoding", {}, "a,0,1\n\x81\x20,0,1\n", "line 2: the text is not valid code page 932"},
         {"empty", {}, "\xEF\xBB\xBF", "the file holds no line"},
     };
@@ -205,7 +213,8 @@ TEST_F(TapeTool, DumpRefusesWhatK72Refuses) {
     const toolrun::ToolRun r = hy3({"tp", "dump", dir.write("7tp.csv", sjis("a,0,1\nb,0,x\n"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.contains("7tp.csv line 2, field 3: the sound flag \"x\" is not a whole number")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("7tp.csv line 2, field 3: the sound flag \"x\" is not a whole number"))
+        << r.err.toStdString();
     EXPECT_FALSE(k72Reads(dir.path()));
     EXPECT_EQ(hy3({"tp", "dump", dir.path() + "/missing.csv"}).exitCode, 1);
 }

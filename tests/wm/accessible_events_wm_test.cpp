@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology is told while K72 runs: a fare cell whose fare
 // changes and a stop name that changes are announced. Qt sends these only to
 // an active accessibility bridge, which on X is the AT-SPI bus of a desktop
@@ -29,9 +30,9 @@ TEST(AccessibleEventsUnderWm, FareAndStopNameChangesAreAnnounced) {
     if (!qEnvironmentVariableIsSet("K72_ACCESSIBILITY_BUS")) GTEST_SKIP() << "runs as the test accessible_events";
     // Qt's bridge waits for the accessibility bus to appear, as a desktop
     // starts it; here the session bus starts it on this call.
-    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
-        QStringLiteral("GetAddress")));
+    QDBusConnection::sessionBus().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress")));
     Form1 display;
     ASSERT_TRUE(wm::waitFor([] { return QAccessible::isActive(); }, 5000)) << "the accessibility bridge did not start";
     QList<Announced> events;
@@ -44,7 +45,8 @@ TEST(AccessibleEventsUnderWm, FareAndStopNameChangesAreAnnounced) {
                                    : QVariant()});
     });
     auto count = [&](QObject* o, QAccessible::Event type) {
-        return std::count_if(events.begin(), events.end(), [&](const Announced& a) { return a.object == o && a.type == type; });
+        return std::count_if(events.begin(), events.end(),
+                             [&](const Announced& a) { return a.object == o && a.type == type; });
     };
 
     display.Degit[3]->setValue(DegitValue::integer(190));

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the screen reader Orca says for the operation panel, from Orca's own debug log
 # (every line it would speak is logged as "SPEECH OUTPUT: '…'"): a Tab walk through the
 # panel speaks the name of every control that takes focus, and a route setting and each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # K72 in a Wayland session with an X server beside it, as Debian's GNOME
 # session with XWayland: weston on its headless back end and Xvfb. With Qt's
 # Wayland plugin installed and both displays named, K72 runs on X: its windows

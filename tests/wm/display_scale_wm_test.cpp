@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scaled display and the panel keyboard under a real window manager: the
 // display at 200 % drags from its surface and passes a double-click to a fare
 // cell, its stage is never on screen, and keys typed into the focused panel
@@ -45,7 +46,8 @@ TEST_F(ScaledUnderWm, DragOnTheSurfaceMovesTheWindowAndTheStageStaysOffScreen) {
     // The elements' stage has an X window of its own that is never mapped.
     QWidget* stage = form.surface();
     ASSERT_NE(stage, &form);
-    const QString info = wm::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(wm::xWindowId(stage))});
+    const QString info =
+        wm::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(wm::xWindowId(stage))});
     EXPECT_TRUE(info.contains(QStringLiteral("IsUnMapped"))) << info.toStdString();
 }
 
@@ -72,7 +74,8 @@ TEST(PanelKeysUnderWm, KeysTypedIntoTheFocusedPanelPressItsButtons) {
     for (PanelButton* b : {panel.Command2[0], panel.Command2[1]}) b->setEnabled(true);
     QSignalSpy steps(&panel, &frmCtl::stepRequested);
     QSignalSpy routes(&panel, &frmCtl::setRouteRequested);
-    ASSERT_TRUE(wm::xdotool({"key", "--window", id, "--delay", "30", "s", "4", "2", "k", "7", "Return", "Right", "Prior"}));
+    ASSERT_TRUE(
+        wm::xdotool({"key", "--window", id, "--delay", "30", "s", "4", "2", "k", "7", "Return", "Right", "Prior"}));
     EXPECT_TRUE(wm::waitFor([&] { return steps.size() == 2; }));
     EXPECT_EQ(panel.Label2[0]->text(), QStringLiteral("42"));
     EXPECT_EQ(panel.Label2[2]->text(), QStringLiteral("7"));

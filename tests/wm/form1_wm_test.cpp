@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display window under a real window manager: a drag on its surface moves
 // it, and a double-click on a fare cell reaches the cell instead of starting a move.
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST_F(DisplayUnderWm, DragOnTheSurfaceMovesTheWindow) {
     pointer += QPoint(60, 40);
     ASSERT_TRUE(wm::xdotool({"mousemove", QString::number(pointer.x()), QString::number(pointer.y())}));
     const QPoint to = from + QPoint(60, 40);
-    EXPECT_TRUE(wm::waitFor([&] { return wm::xPosition(id) == to; })) << wm::xPosition(id).x() << "," << wm::xPosition(id).y();
+    EXPECT_TRUE(wm::waitFor([&] { return wm::xPosition(id) == to; }))
+        << wm::xPosition(id).x() << "," << wm::xPosition(id).y();
     ASSERT_TRUE(wm::xdotool({"mouseup", "1"}));
     EXPECT_TRUE(wm::waitFor([&] { return form.pos() == to; })) << form.pos().x() << "," << form.pos().y();
     // Released: further motion leaves the window where it is.

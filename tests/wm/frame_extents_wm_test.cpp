@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window manager's frame reported as it comes and changes, without polling.
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@ namespace {
 
 void setFrameExtents(unsigned long id, const QString& value) {
     bool ok = false;
-    wm::run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("-f"),
-                                      QStringLiteral("_NET_FRAME_EXTENTS"), QStringLiteral("32c"), QStringLiteral("-set"),
-                                      QStringLiteral("_NET_FRAME_EXTENTS"), value},
+    wm::run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), QString::number(id), QStringLiteral("-f"), QStringLiteral("_NET_FRAME_EXTENTS"),
+             QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_FRAME_EXTENTS"), value},
             &ok);
     ASSERT_TRUE(ok) << value.toStdString();
 }

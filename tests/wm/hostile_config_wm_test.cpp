@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program started with hostile files in the user's configuration folder: what is
 // not a regular file is passed over and both windows still appear.
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ TEST(HostileConfigUnderWm, FifosInTheConfigurationFolderDoNotStopTheStart) {
     // A copy of its own, so that the settings file beside it is not the build's, with the
     // sound module where an installed copy has it: speech is set up, and its reading table read.
     ASSERT_TRUE(QFile::copy(QStringLiteral(K72_BINARY_DIR "/K72"), root.filePath("bin/K72")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(K72_BINARY_DIR "/libk72_sound.so"), root.filePath("lib/k72/libk72_sound.so")));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(K72_BINARY_DIR "/libk72_sound.so"), root.filePath("lib/k72/libk72_sound.so")));
     for (const char* name : {"config/K72/K72.ini", "config/K72/readings.txt"})
         ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath(name)).constData(), 0600), 0) << name;
 
@@ -41,8 +43,7 @@ TEST(HostileConfigUnderWm, FifosInTheConfigurationFolderDoNotStopTheStart) {
                    wm::windowsNamed(QStringLiteral("^ミルテカ - 型番:K72$")).size() == 1;
         },
         20000);
-    EXPECT_TRUE(shown) << "running: " << (k72.state() == QProcess::Running) << "\n"
-                       << k72.readAll().toStdString();
+    EXPECT_TRUE(shown) << "running: " << (k72.state() == QProcess::Running) << "\n" << k72.readAll().toStdString();
     k72.kill();
     k72.waitForFinished();
     // Neither FIFO was replaced or removed.

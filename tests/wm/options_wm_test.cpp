@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog under a window manager that lets every window be
 // minimised: shown modally from the panel, out of the taskbar and with the
 // panel disabled behind it, it must not stay minimised.

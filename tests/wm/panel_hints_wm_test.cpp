@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operation panel tells the window manager: a fixed-size utility
 // window, transient for the program, out of the taskbar, that cannot be
 // maximised or resized.
@@ -76,7 +77,8 @@ TEST_F(StartedUnderWm, KeepsThePlaceTheOperatorMovedItTo) {
     });
     QTest::mouseClick(panel.Command4, Qt::LeftButton);  // "設定..."
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500)) << client().x() << "," << client().y();
+    EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(200, 150); }, 1500))
+        << client().x() << "," << client().y();
 }
 
 // At start-up the panel's frame, drawn by the window manager after the panel
@@ -90,8 +92,9 @@ TEST_F(StartedUnderWm, PanelIsFramedAtTheBottomRightCorner) {
         const QRect r = outer();
         return r.width() == frmCtl::kOuterWidth && r.right() == area.right() && r.bottom() == area.bottom() &&
                r.width() > panel.width();
-    })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
-        << area.width() << "x" << area.height();
+    })) << outer().x()
+        << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in " << area.width() << "x"
+        << area.height();
 }
 
 }  // namespace
@@ -120,8 +123,9 @@ TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
         const QRect r = outer();
         return r.width() > panel.width() && r.height() > panel.height() && r.right() == area.right() &&
                r.bottom() == area.bottom();
-    })) << outer().x() << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in "
-        << area.width() << "x" << area.height();
+    })) << outer().x()
+        << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in " << area.width() << "x"
+        << area.height();
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under a private X server (Xvfb, on a free display number) with
 # the openbox window manager, for tests that need what only a window manager
 # does: moving windows, double-clicks after a press, window hints.

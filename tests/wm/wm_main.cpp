@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtest main for the window-manager tests: a QApplication on the xcb platform
 // of the display run-under-wm.sh provides.
 #include <gtest/gtest.h>

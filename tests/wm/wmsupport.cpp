@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wmsupport.h"
 
 #include <QProcess>
@@ -10,8 +11,8 @@ unsigned long xWindowId(QWidget* widget) { return static_cast<unsigned long>(wid
 
 QList<unsigned long> windowsNamed(const QString& pattern) {
     QList<unsigned long> ids;
-    const QString found = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    const QString found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                          QStringLiteral("--name"), pattern});
     for (const QString& line : found.split(u'\n', Qt::SkipEmptyParts)) ids.append(line.trimmed().toULong());
     return ids;
 }
@@ -32,8 +33,8 @@ QString xprop(unsigned long window, const QStringList& names) {
 
 QPoint xPosition(unsigned long window) {
     QPoint at(-1, -1);
-    const QString shell = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                          QStringLiteral("--shell"), QString::number(window)});
     for (const QString& line : shell.split(u'\n')) {
         if (line.startsWith(QStringLiteral("X="))) at.setX(line.mid(2).toInt());
         if (line.startsWith(QStringLiteral("Y="))) at.setY(line.mid(2).toInt());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for tests that run under a real window manager (run-under-wm.sh):
 // the X window behind a widget, its properties as xprop reads them, real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "check.h"
 
 #include <algorithm>
@@ -8,12 +9,12 @@
 #include <QSet>
 
 #include "elements/ChimeiLayout.h"
-#include "operation/Hy3Format.h"
-#include "platform/cp932.h"
-#include "platform/safeopen.h"
 #include "farewidth.h"
 #include "language.h"
+#include "operation/Hy3Format.h"
 #include "output.h"
+#include "platform/cp932.h"
+#include "platform/safeopen.h"
 #include "route.h"
 
 namespace hy3::check {
@@ -21,7 +22,7 @@ namespace {
 
 using output::text;
 
-constexpr int kFareColumns = 50;     // Col(1)..Col(50) are the fares of the fifty cells
+constexpr int kFareColumns = 50;  // Col(1)..Col(50) are the fares of the fifty cells
 constexpr int kCellsWithoutScroll = 8;
 
 QString codePoint(char32_t c) { return QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper(); }
@@ -60,10 +61,12 @@ void checkRead(const route::Read& r, Collector& c) {
         c.add(Severity::Error, 0, "one-record",
               text("the file holds one record: the last record is never a starting section, so K72 refuses every "
                    "section of the route",
-                   "ファイルが 1 件だけです: 最後の件は始まりの区間にならないため、K72 はこの系統のどの区間も受け付けません"));
+                   "ファイルが 1 件だけです: 最後の件は始まりの区間にならないため、K72 "
+                   "はこの系統のどの区間も受け付けません"));
     if (r.trailing > 0)
         c.add(Severity::Warning, 0, "trailing-bytes",
-              text("%1 bytes after the last record are not read", "最後の件の後の %1 バイトは読まれません").arg(r.trailing));
+              text("%1 bytes after the last record are not read", "最後の件の後の %1 バイトは読まれません")
+                  .arg(r.trailing));
 }
 
 void checkName(int row, const QByteArray& bytes, const Options& options, Collector& c) {
@@ -87,10 +90,10 @@ void checkName(int row, const QByteArray& bytes, const Options& options, Collect
         if (!options.glyphs) continue;
         const QStringList lacking = options.glyphs(ch);
         if (!lacking.isEmpty())
-            c.add(Severity::Warning, row, "name-cannot-draw",
-                  text("the stop name holds \"%1\" (%2), which %3 cannot draw",
-                       "停留所名の「%1」(%2) は %3 で描けません")
-                      .arg(QString::fromUcs4(&ch, 1), codePoint(ch), lacking.join(text(" and ", "と"))));
+            c.add(
+                Severity::Warning, row, "name-cannot-draw",
+                text("the stop name holds \"%1\" (%2), which %3 cannot draw", "停留所名の「%1」(%2) は %3 で描けません")
+                    .arg(QString::fromUcs4(&ch, 1), codePoint(ch), lacking.join(text(" and ", "と"))));
     }
     if (options.notes) {
         // The first stop of a route is shown without "次は", every later one with it
@@ -120,11 +123,12 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
         const hy3::Record& r = records[i];
         checkName(row, r.name, options, c);
         if (i > 0 && r.ticketNo < records[i - 1].ticketNo)
-            c.add(Severity::Warning, row, "ticket-out-of-order",
-                  text("ticket number %1 follows %2 of record %3", "整理券番号 %1 が %3 件目の %2 より小さくなっています")
-                      .arg(r.ticketNo)
-                      .arg(records[i - 1].ticketNo)
-                      .arg(row - 1));
+            c.add(
+                Severity::Warning, row, "ticket-out-of-order",
+                text("ticket number %1 follows %2 of record %3", "整理券番号 %1 が %3 件目の %2 より小さくなっています")
+                    .arg(r.ticketNo)
+                    .arg(records[i - 1].ticketNo)
+                    .arg(row - 1));
         int lastFare = 0;
         for (int col = 1; col <= kFareColumns; ++col) {
             const qint16 v = r.cols[size_t(col - 1)];
@@ -142,7 +146,8 @@ void checkRecords(const QList<hy3::Record>& records, int stops, const Options& o
                   nextWide->cell);
         if (lastFare > fareColumnsUsable)
             c.add(Severity::Warning, row, "fares-beyond-stops",
-                  text("a fare in Col(%1), but the route has %2 stops%3", "Col(%1) に運賃がありますが、系統の停留所は %2 です%3")
+                  text("a fare in Col(%1), but the route has %2 stops%3",
+                       "Col(%1) に運賃がありますが、系統の停留所は %2 です%3")
                       .arg(lastFare)
                       .arg(stops)
                       .arg(highestTicket > stops
@@ -180,9 +185,12 @@ namespace {
 
 QString severityText(Severity s) {
     switch (s) {
-    case Severity::Note: return text("note", "注記");
-    case Severity::Warning: return text("warning", "警告");
-    case Severity::Error: return text("error", "エラー");
+        case Severity::Note:
+            return text("note", "注記");
+        case Severity::Warning:
+            return text("warning", "警告");
+        case Severity::Error:
+            return text("error", "エラー");
     }
     return {};
 }
@@ -191,9 +199,12 @@ QString severityText(Severity s) {
 
 QString severityName(Severity s) {
     switch (s) {
-    case Severity::Note: return QStringLiteral("note");
-    case Severity::Warning: return QStringLiteral("warning");
-    case Severity::Error: return QStringLiteral("error");
+        case Severity::Note:
+            return QStringLiteral("note");
+        case Severity::Warning:
+            return QStringLiteral("warning");
+        case Severity::Error:
+            return QStringLiteral("error");
     }
     return {};
 }
@@ -209,10 +220,7 @@ QString formatText(const Finding& f) {
 }
 
 QString formatJson(const Finding& f) {
-    QJsonObject o{{"file", f.file},
-                  {"severity", severityName(f.severity)},
-                  {"code", f.code},
-                  {"message", f.message}};
+    QJsonObject o{{"file", f.file}, {"severity", severityName(f.severity)}, {"code", f.code}, {"message", f.message}};
     o.insert("row", f.row > 0 ? QJsonValue(f.row) : QJsonValue());
     o.insert("column", f.column > 0 ? QJsonValue(f.column) : QJsonValue());
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an operator wants to know about a route file before it goes onto a bus: the
 // reasons K72 refuses to read it, and what reads but shows wrongly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert.h"
 
 #include <QBuffer>
@@ -28,9 +29,12 @@ QString where(const QString& file, const csv::Field& f) {
 QString halfWidth(const QString& number) {
     QString t = number;
     for (QChar& c : t) {
-        if (c >= u'０' && c <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
-        else if (c == u'＋') c = u'+';
-        else if (c == u'－') c = u'-';
+        if (c >= u'０' && c <= u'９')
+            c = QChar(u'0' + (c.unicode() - u'０'));
+        else if (c == u'＋')
+            c = u'+';
+        else if (c == u'－')
+            c = u'-';
     }
     return t;
 }
@@ -145,7 +149,8 @@ int pack(const QString& in, const QString& out, std::optional<encoding::Encoding
     const bool cut = !src.atEnd();
     buffer.open(QIODevice::ReadOnly);
     QList<hy3::Record> records;
-    if (!readCsv(buffer, in, &records, &error, forced.value_or(encoding::detect(buffer.data(), cut)))) return fail(error);
+    if (!readCsv(buffer, in, &records, &error, forced.value_or(encoding::detect(buffer.data(), cut))))
+        return fail(error);
 
     if (!output::writeFiles({{out, hy3::encodeFile(records)}}, &error)) return fail(error);
     for (const QString& w : farewidth::warnings(records))
@@ -168,9 +173,10 @@ int dump(const QString& in) {
         int escaped = 0;
         const QString name = names::toText(rec.name, &escaped);
         if (escaped > 0)
-            warnings << text("record %1: the stop name holds %2 bytes that are no CP932 character of their own, "
-                             "written as ⟨HH⟩",
-                             "%1 件目: 停留所名に CP932 の 1 文字にならないバイトが %2 個あり、⟨HH⟩ と書きました")
+            warnings << text(
+                            "record %1: the stop name holds %2 bytes that are no CP932 character of their own, "
+                            "written as ⟨HH⟩",
+                            "%1 件目: 停留所名に CP932 の 1 文字にならないバイトが %2 個あり、⟨HH⟩ と書きました")
                             .arg(r)
                             .arg(escaped);
         int last = hy3::kDataColumns;
@@ -184,7 +190,8 @@ int dump(const QString& in) {
                         .arg(read.trailing);
 
     output::print(stdout, csvText);
-    for (const QString& w : warnings) output::print(stderr, QStringLiteral("hy3: %1: %2\n").arg(output::fileName(in), w));
+    for (const QString& w : warnings)
+        output::print(stderr, QStringLiteral("hy3: %1: %2\n").arg(output::fileName(in), w));
     return 0;
 }
 

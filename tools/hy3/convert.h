@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool's conversions between route makers' CSV and the binary .hy3 form. Each
 // returns the exit status: 0 done, 1 refused (the reason on standard error).

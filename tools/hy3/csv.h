@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comma-separated text, the one reader of the route makers' CSV and of a GTFS feed's
 // tables (RFC 4180: fields with commas, quotes or line breaks in double quotes, a quote

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two encodings route makers' text comes in: UTF-8 from editors, code page 932
 // (Shift-JIS as Windows writes it) from Japanese spreadsheets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which characters the display's faces can draw, from the faces' character maps as
 // fontconfig reports them: IPAGothic stands in for "ＭＳ ゴシック" and IPAMincho for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gtfs_command.h"
 
 #include <QDir>
@@ -13,8 +14,8 @@
 #include "gtfs_fares.h"
 #include "gtfs_feed.h"
 #include "gtfs_patterns.h"
-#include "gtfs_trips.h"
 #include "gtfs_source.h"
+#include "gtfs_trips.h"
 #include "gtfs_writers.h"
 #include "language.h"
 #include "outfiles.h"
@@ -345,10 +346,10 @@ bool routeFiles(const QDir& out, const QString& number, const RouteData& data, c
 // The fares of the route that a fare cell cannot show whole.
 void warnFareWidths(const QString& which, const RouteData& data, Report* report) {
     for (const farewidth::Problem& p : farewidth::find(data.records))
-        report->warn(Kind::FareTooWide, QStringLiteral("%1: %2").arg(which, text("record %1: %2", "%1 件目: %2")
-                                                                                .arg(p.record)
-                                                                                .arg(farewidth::describe(
-                                                                                    p, data.records[p.record - 1].name))));
+        report->warn(Kind::FareTooWide, QStringLiteral("%1: %2").arg(
+                                            which, text("record %1: %2", "%1 件目: %2")
+                                                       .arg(p.record)
+                                                       .arg(farewidth::describe(p, data.records[p.record - 1].name))));
 }
 
 // The folder's reading table so far, which is kept: several routes share one table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // hy3 gtfs: lists the routes of a GTFS (GTFS-JP) feed, and makes one route's fare data,
 // announcements and stop-name readings for K72 from it.

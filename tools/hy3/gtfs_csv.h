@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One table of a GTFS feed, read record by record with the tool's CSV reader (csv.h): UTF-8
 // with or without a byte-order mark, the first record naming the columns. Fields are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stop pattern as K72's fare data: one record per stop in running order with its name,
 // its ticket number (整理券番号) and the fares of the fifty cells. Cell k of stop j holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of a GTFS (GTFS-JP) feed that a route of K72 is made from: stops with their
 // fare zones, routes, trips with their direction, stop times, fares and their rules, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stop patterns of a feed: the trips of one route and direction that call at the same
 // stops in the same order, boarding allowed at the same ones, make one pattern. Patterns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gtfs_source.h"
 
 #include <unistd.h>
@@ -113,7 +114,8 @@ QString damage(zip_error_t* error) {
             return text("its compressed data is damaged", "圧縮されたデータが壊れています");
         case ZIP_ER_EOF:
         case ZIP_ER_INCONS:
-            return text("the archive ends or is inconsistent there", "アーカイブがそこで終わっているか、矛盾しています");
+            return text("the archive ends or is inconsistent there",
+                        "アーカイブがそこで終わっているか、矛盾しています");
         case ZIP_ER_READ:
             return text("the archive cannot be read there", "アーカイブをそこで読めません");
         default:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a GTFS feed's tables come from: a folder of .txt files, or a zip archive holding
 // them at its root or inside one folder. Every table is read as a stream of bytes with

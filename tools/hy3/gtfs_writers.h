@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The announcement file and the reading table of a route made from a feed.
 #include <QByteArray>

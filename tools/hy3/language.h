@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of the tool's messages: Japanese when the environment asks for it, English
 // otherwise. Read from the environment as the C library and Qt read it, whether or not the

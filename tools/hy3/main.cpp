@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hy3: converts fare data between route makers' CSV and the binary .hy3 form, and checks
 // route files before they go onto a bus.
 //   hy3 pack IN.csv OUT.hy3   one row per stop: stop name, ticket number, up to 150 data
@@ -31,12 +32,12 @@ using hy3::output::print;
 using hy3::output::text;
 
 QString usageText() {
-    QStringList commands{text("hy3 pack [--encoding=utf-8|cp932] IN.csv OUT.hy3",
-                              "hy3 pack [--encoding=utf-8|cp932] 入力.csv 出力.hy3"),
-                         text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
-                         text("hy3 check [--json] [--notes] [--] FILE.hy3...",
-                              "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
-    commands << hy3::tape::usageLines() << hy3::plugin::usageLines() << hy3::gtfs::usageLines() << hy3::chart::usageLines();
+    QStringList commands{
+        text("hy3 pack [--encoding=utf-8|cp932] IN.csv OUT.hy3", "hy3 pack [--encoding=utf-8|cp932] 入力.csv 出力.hy3"),
+        text("hy3 dump IN.hy3", "hy3 dump 入力.hy3"),
+        text("hy3 check [--json] [--notes] [--] FILE.hy3...", "hy3 check [--json] [--notes] [--] ファイル.hy3...")};
+    commands << hy3::tape::usageLines() << hy3::plugin::usageLines() << hy3::gtfs::usageLines()
+             << hy3::chart::usageLines();
     return hy3::output::usage(commands) +
            text(
                "CSV (UTF-8 or CP932), one row per stop: stop name, ticket number, then up to %1 data\n"
@@ -92,7 +93,8 @@ int runCheck(const QStringList& args) {
     for (const QString& file : files) {
         const QList<hy3::check::Finding> findings = hy3::check::checkFile(file, options);
         QString out;
-        for (const hy3::check::Finding& f : findings) out += (json ? hy3::check::formatJson(f) : hy3::check::formatText(f)) + u'\n';
+        for (const hy3::check::Finding& f : findings)
+            out += (json ? hy3::check::formatJson(f) : hy3::check::formatText(f)) + u'\n';
         print(stdout, out);
         status = std::max(status, hy3::check::exitStatus(findings));
     }
@@ -120,7 +122,8 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("gtfs")) return hy3::gtfs::run(rest);
     if (command == QLatin1String("chart")) return hy3::chart::run(rest);
     return hy3::arguments::usageError(
-        command.isNull() ? QString()
-                         : text("unknown command %1", "%1 というコマンドはありません").arg(hy3::output::excerpt(command)),
+        command.isNull()
+            ? QString()
+            : text("unknown command %1", "%1 というコマンドはありません").arg(hy3::output::excerpt(command)),
         usageText());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "names.h"
 
 #include <array>
@@ -64,7 +65,7 @@ QString toText(const QByteArray& cp932, int* escaped) {
     while (pos < cp932.size()) {
         const auto a = static_cast<unsigned char>(cp932[pos]);
         const bool lead = platform::isCp932LeadByte(a);
-        const char16_t c = !lead                        ? table.single[a]
+        const char16_t c = !lead                    ? table.single[a]
                            : pos + 1 < cp932.size() ? table.pair[a << 8 | static_cast<unsigned char>(cp932[pos + 1])]
                                                     : kNoChar;
         if (c != kNoChar) {

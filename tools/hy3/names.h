@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stop name's stored bytes as CSV text and back, byte for byte. Every code page 932
 // character whose bytes come back from its text unchanged is written as itself (line

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "outfiles.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +51,12 @@ bool writeFiles(const QList<OutputFile>& files, QString* error) {
         const bool exists = ::stat(native.constData(), &st) == 0;
         if (!exists && errno != ENOENT) return abandon(cannotWrite(f.path, systemError()));
         if (exists && !S_ISREG(st.st_mode))
-            return abandon(cannotWrite(f.path, output::text("it exists and is not a regular file",
-                                                            "通常のファイルでないものが既にあります")));
+            return abandon(cannotWrite(
+                f.path, output::text("it exists and is not a regular file", "通常のファイルでないものが既にあります")));
 
         const QFileInfo target(f.path);
-        auto temp = std::make_unique<QTemporaryFile>(target.absoluteDir().filePath(
-            QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        auto temp = std::make_unique<QTemporaryFile>(
+            target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         if (!temp->open()) return abandon(cannotWrite(f.path, temp->errorString()));
         // Written straight to the descriptor, so that each failing call's own errno says why
         // (a full disk shows at a write or at the sync below).

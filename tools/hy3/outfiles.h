@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing the tool's output files: all of them or none, never through anything but a
 // regular file, and never reporting success for bytes that did not reach the disk.

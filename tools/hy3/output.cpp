@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "output.h"
 
 namespace hy3::output {
@@ -10,10 +11,14 @@ bool isControl(QChar c) {
 
 QString escaped(QChar c) {
     switch (c.unicode()) {
-    case u'\n': return QStringLiteral("\\n");
-    case u'\r': return QStringLiteral("\\r");
-    case u'\t': return QStringLiteral("\\t");
-    default: break;
+        case u'\n':
+            return QStringLiteral("\\n");
+        case u'\r':
+            return QStringLiteral("\\r");
+        case u'\t':
+            return QStringLiteral("\\t");
+        default:
+            break;
     }
     return c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'))
                                : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
@@ -43,8 +48,10 @@ QString fileName(const QString& path) {
 }
 
 QString reason(const QString& english) {
-    if (english == QLatin1String("not a regular file")) return text("not a regular file", "通常のファイルではありません");
-    if (english == QLatin1String("a folder, not a file")) return text("a folder, not a file", "ファイルではなくフォルダーです");
+    if (english == QLatin1String("not a regular file"))
+        return text("not a regular file", "通常のファイルではありません");
+    if (english == QLatin1String("a folder, not a file"))
+        return text("a folder, not a file", "ファイルではなくフォルダーです");
     return english;
 }
 

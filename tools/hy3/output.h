@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing the tool's text to standard output and standard error, in UTF-8.
 #include <cstdio>

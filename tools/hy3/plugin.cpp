@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin.h"
 
 #include "arguments.h"
@@ -30,7 +31,11 @@ int run(const QStringList& args) {
         if (QRB4Res::readTicketPlugin(file, &reason)) continue;
         // The reader's reason names the key and the byte offset; it is in English, as
         // the format's keys are.
-        const check::Finding f{file, 0, 0, check::Severity::Error, QStringLiteral("not-a-plugin"),
+        const check::Finding f{file,
+                               0,
+                               0,
+                               check::Severity::Error,
+                               QStringLiteral("not-a-plugin"),
                                text("K72 does not take this plug-in: %1", "K72 はこのプラグインを受け付けません: %1")
                                    .arg(output::escapeControls(reason))};
         out += (json ? check::formatJson(f) : check::formatText(f)) + u'\n';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // hy3 plugin check: whether K72 takes a ticket plug-in (".4SP"), and if not, why, in
 // the words of the very reader K72 loads plug-ins with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a route's .hy3 file with the bounds of K72's own reader: the count first, and
 // the records only when the count is one K72 accepts (1..301), never more bytes than
@@ -14,9 +15,9 @@ namespace hy3::route {
 struct Read {
     enum class Problem {
         None,
-        Empty,              // no byte at all
-        CountCutOff,        // one byte
-        NoRecords,          // count 0
+        Empty,        // no byte at all
+        CountCutOff,  // one byte
+        NoRecords,    // count 0
         CountNegative,
         TooManyRecords,     // count above 301: no record is read
         NameLengthPastEnd,  // a name length runs past the end of the file

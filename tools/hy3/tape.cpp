@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tape.h"
 
 #include <QFile>
@@ -32,25 +33,39 @@ constexpr qint64 kMaxTextBytes = 3 * mdlR_Tape::kMaxTapeFileBytes;
 
 QString fieldName(int field) {
     switch (field) {
-    case 1: return text("the text", "文");
-    case 2: return text("the step mark", "送りマーク");
-    case 3: return text("the sound flag", "サウンドフラグ");
-    default: return text("field %1", "%1 番目の欄").arg(field);
+        case 1:
+            return text("the text", "文");
+        case 2:
+            return text("the step mark", "送りマーク");
+        case 3:
+            return text("the sound flag", "サウンドフラグ");
+        default:
+            return text("field %1", "%1 番目の欄").arg(field);
     }
 }
 
 const char* code(Kind kind) {
     switch (kind) {
-    case Kind::NotReadable: return "not-readable";
-    case Kind::TooLarge: return "too-large";
-    case Kind::NoLines: return "no-lines";
-    case Kind::NotANumber: return "not-a-number";
-    case Kind::OutOfRange: return "out-of-range";
-    case Kind::ExtraFields: return "extra-fields";
-    case Kind::TextAfterQuote: return "text-after-quote";
-    case Kind::QuoteNotClosed: return "quote-not-closed";
-    case Kind::BlankLine: return "blank-line";
-    case Kind::NotCp932: return "not-cp932";
+        case Kind::NotReadable:
+            return "not-readable";
+        case Kind::TooLarge:
+            return "too-large";
+        case Kind::NoLines:
+            return "no-lines";
+        case Kind::NotANumber:
+            return "not-a-number";
+        case Kind::OutOfRange:
+            return "out-of-range";
+        case Kind::ExtraFields:
+            return "extra-fields";
+        case Kind::TextAfterQuote:
+            return "text-after-quote";
+        case Kind::QuoteNotClosed:
+            return "quote-not-closed";
+        case Kind::BlankLine:
+            return "blank-line";
+        case Kind::NotCp932:
+            return "not-cp932";
     }
     return "";
 }
@@ -67,38 +82,43 @@ QString message(const TapeProblem& p) {
                                    "（文に「,」があるなら、文を「\"」で囲んでください）");
     const QString digitHint = text(" (write the digits half-width)", "（数字は半角で書いてください）");
     switch (p.kind) {
-    case Kind::NotReadable: return text("cannot read: %1", "読めません: %1").arg(output::reason(p.detail));
-    case Kind::TooLarge:
-        return text("the file is larger than %1 bytes, and K72 does not read it",
-                    "ファイルが %1 バイトを超えているため、K72 は読みません")
-            .arg(mdlR_Tape::kMaxTapeFileBytes);
-    case Kind::NoLines:
-        return text("the file holds no line, and K72 does not read it", "ファイルに行が一つもないため、K72 は読みません");
-    case Kind::NotANumber:
-        return text("%1 \"%2\" is not a whole number, and K72 does not read the file%3",
-                    "%1「%2」が整数でないため、K72 はこのファイルを読みません%3")
-            .arg(fieldName(p.field), excerpt(p.detail),
-                 hasFullWidthDigit(p.detail) ? digitHint : p.field == 2 ? quoteHint : QString());
-    case Kind::OutOfRange:
-        return text("%1 %2 is outside -32768..32767, and K72 does not read the file",
-                    "%1 %2 が -32768～32767 の範囲外のため、K72 はこのファイルを読みません")
-            .arg(fieldName(p.field), excerpt(p.detail));
-    case Kind::ExtraFields:
-        return text("the fields after the third (\"%1\"…) are ignored: a comma in the text? put the text in double "
-                    "quotes",
-                    "3 番目より後の欄（「%1」…）は読まれません: 文に「,」があるなら、文を「\"」で囲んでください")
-            .arg(excerpt(p.detail));
-    case Kind::TextAfterQuote:
-        return text("\"%1\" after the closing quote is dropped", "閉じの「\"」の後の「%1」は読まれません")
-            .arg(excerpt(p.detail));
-    case Kind::QuoteNotClosed:
-        return text("the quote is not closed: the rest of the line is text, and both numbers read 0",
-                    "「\"」が閉じていません: 行の残りがすべて文になり、二つの数は 0 になります");
-    case Kind::BlankLine:
-        return text("an empty line: an announcement that says nothing", "空の行です: 何も話さない放送になります");
-    case Kind::NotCp932:
-        return text("bytes that are no code page 932 character, which are spoken wrongly",
-                    "CP932 の文字でないバイトがあり、正しく読み上げられません");
+        case Kind::NotReadable:
+            return text("cannot read: %1", "読めません: %1").arg(output::reason(p.detail));
+        case Kind::TooLarge:
+            return text("the file is larger than %1 bytes, and K72 does not read it",
+                        "ファイルが %1 バイトを超えているため、K72 は読みません")
+                .arg(mdlR_Tape::kMaxTapeFileBytes);
+        case Kind::NoLines:
+            return text("the file holds no line, and K72 does not read it",
+                        "ファイルに行が一つもないため、K72 は読みません");
+        case Kind::NotANumber:
+            return text("%1 \"%2\" is not a whole number, and K72 does not read the file%3",
+                        "%1「%2」が整数でないため、K72 はこのファイルを読みません%3")
+                .arg(fieldName(p.field), excerpt(p.detail),
+                     hasFullWidthDigit(p.detail) ? digitHint
+                     : p.field == 2              ? quoteHint
+                                                 : QString());
+        case Kind::OutOfRange:
+            return text("%1 %2 is outside -32768..32767, and K72 does not read the file",
+                        "%1 %2 が -32768～32767 の範囲外のため、K72 はこのファイルを読みません")
+                .arg(fieldName(p.field), excerpt(p.detail));
+        case Kind::ExtraFields:
+            return text(
+                       "the fields after the third (\"%1\"…) are ignored: a comma in the text? put the text in double "
+                       "quotes",
+                       "3 番目より後の欄（「%1」…）は読まれません: 文に「,」があるなら、文を「\"」で囲んでください")
+                .arg(excerpt(p.detail));
+        case Kind::TextAfterQuote:
+            return text("\"%1\" after the closing quote is dropped", "閉じの「\"」の後の「%1」は読まれません")
+                .arg(excerpt(p.detail));
+        case Kind::QuoteNotClosed:
+            return text("the quote is not closed: the rest of the line is text, and both numbers read 0",
+                        "「\"」が閉じていません: 行の残りがすべて文になり、二つの数は 0 になります");
+        case Kind::BlankLine:
+            return text("an empty line: an announcement that says nothing", "空の行です: 何も話さない放送になります");
+        case Kind::NotCp932:
+            return text("bytes that are no code page 932 character, which are spoken wrongly",
+                        "CP932 の文字でないバイトがあり、正しく読み上げられません");
     }
     return {};
 }
@@ -110,10 +130,8 @@ QString where(int line, int field) {
 }
 
 QString tapeJson(const Finding& f) {
-    QJsonObject o{{"file", f.file},
-                  {"severity", check::severityName(f.severity)},
-                  {"code", f.code},
-                  {"message", f.message}};
+    QJsonObject o{
+        {"file", f.file}, {"severity", check::severityName(f.severity)}, {"code", f.code}, {"message", f.message}};
     o.insert("line", f.row > 0 ? QJsonValue(f.row) : QJsonValue());
     o.insert("field", f.column > 0 ? QJsonValue(f.column) : QJsonValue());
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
@@ -146,7 +164,8 @@ bool decodeLines(const QString& in, const QByteArray& bytes, encoding::Encoding 
             QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             line = decoder(lines[i]);
             if (decoder.hasError()) {
-                *error = text("%1 line %2: the text is not valid UTF-8", "%1 の %2 行目: UTF-8 として正しくない文字があります")
+                *error = text("%1 line %2: the text is not valid UTF-8",
+                              "%1 の %2 行目: UTF-8 として正しくない文字があります")
                              .arg(output::fileName(in))
                              .arg(lineNo);
                 return false;
@@ -194,7 +213,8 @@ int pack(const QStringList& args) {
                         .arg(kMaxTextBytes));
     const QByteArray bytes = src.read(kMaxTextBytes + 1);
     if (src.error() != QFileDevice::NoError) return cannotRead(src.errorString());
-    if (bytes.size() > kMaxTextBytes) return cannotRead(text("the file grows while it is read", "読む間にファイルが大きくなりました"));
+    if (bytes.size() > kMaxTextBytes)
+        return cannotRead(text("the file grows while it is read", "読む間にファイルが大きくなりました"));
 
     QStringList lines;
     if (!decodeLines(in, bytes, forced.value_or(encoding::detect(bytes)), &lines, &error)) return fail(error);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // hy3 tp: the route's announcement file ("<route>tp.csv"), read by the very reader K72
 // reads it with, so that a file the tool passes is a file K72 reads.
