@@ -3,7 +3,8 @@
 # K72 developer entry point.
 #   tools/k72.sh run   install what is needed, build what running needs (K72, its sound
 #                      module, hy3), start K72 with the sample route
-#   tools/k72.sh test  install what is needed, build everything, run the whole test suite headless,
+#   tools/k72.sh test  install what is needed, check the formatting and licence lines of the sources
+#                      (tools/check-style.sh), build everything, run the whole test suite headless,
 #                      then again built with the address and undefined-behaviour sanitizers,
 #                      then each fuzz target for a few seconds (clang, libFuzzer)
 #   tools/k72.sh package  install what is needed and make the Debian package in build-package/,
@@ -47,6 +48,12 @@ if [ "$mode" = run ]; then
   # An empty fare folder means the current folder: start where the sample lives.
   cd "$top/samples"
   exec "$build/K72"
+fi
+
+# The house rules first: a file not formatted as .clang-format says, or without its licence
+# line, fails the test command before anything is built.
+if [ "$mode" = test ]; then
+  bash "$top/tools/check-style.sh"
 fi
 
 cmake --build "$build" --parallel

@@ -31,6 +31,8 @@ test_packages=(
   libzbar-dev
   # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # the style check of the test command (tools/check-style.sh)
+  clang-format
   # leak check under memcheck (tests/leak/valgrind.sh)
   valgrind
   # window-manager tests (tests/wm): a private X server, openbox, real input, xprop
