@@ -48,7 +48,10 @@ bool openTable(Source& source, const QString& name, std::unique_ptr<TableDevice>
     QString error;
     *stream = source.table(name, &error);
     if (!*stream) return report->fail(error);
-    *table = std::make_unique<Table>(**stream, source.where(name), Limits());
+    // The table's own bound on records, as the feed's reader takes it.
+    Limits limits;
+    limits.maxRecords = limits.recordLimit(name);
+    *table = std::make_unique<Table>(**stream, source.where(name), limits);
     return (*table)->open() || report->fail((*table)->error());
 }
 
