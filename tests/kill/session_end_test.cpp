@@ -67,9 +67,10 @@ struct ProgramCopy {
     }
 };
 
-// The X window of the given title, once it is shown.
+// The X window of the given title, once it is shown: within 30 s, since a sanitizer build on a
+// busy machine starts slowly.
 QString shownWindow(const QString& title) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         QString found;
         if (runTool("xdotool", {"search", "--onlyvisible", "--name", title}, &found) && !found.isEmpty())
             return found.section('\n', 0, 0);
@@ -219,7 +220,9 @@ TEST(RepeatedSignals, ASecondEndSignalDoesNotCutTheEndShort) {
             copy.writeSettings(k72::encodeSettings(before));
             Running run(copy);
             ASSERT_TRUE(run.k72.waitForStarted());
-            ASSERT_FALSE(panelWindow().isEmpty());
+            ASSERT_FALSE(panelWindow().isEmpty())
+                << "the panel did not show; K72 " << (run.k72.state() == QProcess::Running ? "runs" : "has ended")
+                << ", its standard error: " << run.k72.readAllStandardError().toStdString();
             run.signal(first);
             QThread::usleep(gapMs * 1000);
             run.signal(second);
