@@ -13,13 +13,22 @@ build=$1
 samples=$2
 
 skip() { echo "check-orca: $*: skipped" >&2; exit 77; }
-for tool in orca dbus-run-session xdotool; do
+for tool in orca dbus-run-session xdotool flock pgrep; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/setup.sh installs it)"
 done
 
 if [ -z "${CHECK_ORCA_INSIDE:-}" ]; then
     export CHECK_ORCA_INSIDE=1
     exec dbus-run-session -- "$0" "$@"
+fi
+
+# Orca runs once per user: a second one refuses to start, and "orca --replace" kills every
+# other of the user's, a screen reader in use or this test of another build. Runs of this test
+# take turns through a lock, and one skips while the user's own Orca runs.
+exec 9>"${TMPDIR:-/tmp}/k72-orca-test-$(id -u).lock"
+flock -w 600 9 || { echo "FAIL: another run of this test held the lock for 10 minutes" >&2; exit 1; }
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    skip "an Orca of this user is running (the test would have to end it)"
 fi
 
 tmp=$(mktemp -d)
@@ -56,7 +65,7 @@ panel=""
 find_panel() { panel=$(xdotool search --name '^集中操作盤$' 2>/dev/null | head -n1); [ -n "$panel" ]; }
 wait_until 200 find_panel || { echo "FAIL: the panel did not appear" >&2; cat "$tmp/k72.log" >&2; exit 1; }
 
-orca --replace --debug-file="$tmp/orca.log" >"$tmp/orca.out" 2>&1 &
+orca --debug-file="$tmp/orca.log" >"$tmp/orca.out" 2>&1 &
 pids+=($!)
 orca_ready() { grep -q "SPEECH OUTPUT" "$tmp/orca.log" 2>/dev/null; }
 wait_until 300 orca_ready || { echo "FAIL: orca did not start" >&2; cat "$tmp/orca.out" >&2; exit 1; }
