@@ -42,8 +42,9 @@ bool readTime(QStringView text, qsizetype at, qsizetype end, int* hour, int* min
 }
 
 // The number before 区間 or 系統 with its last sound cut short, or empty when it keeps it:
-// 1, 6 and 8 (いっ, ろっ, はっ), a ten (じゅっ) and a hundred (ひゃっ) before k. What stands
-// before the changed part is kept in digits ("21" "20いっ").
+// a last digit of one, six or eight becomes いっ, ろっ or はっ, a ten じゅっ and a hundred
+// ひゃっ, as they are said before a k sound. What stands before the changed part is kept in
+// digits ("21" "20いっ").
 QString shortBeforeK(int v) {
     static const QString ones[] = {{}, u"いっ"_qs, {}, {}, {}, {}, u"ろっ"_qs, {}, u"はっ"_qs, {}};
     if (v <= 0) return {};

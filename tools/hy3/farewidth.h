@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fares that a fare cell cannot show whole: more digits than the cell has, or a
-// double for the late-night switch that passes the cell's 16 bits (it is clamped to
-// 32767, whose last digits look like a real fare). Found where route data is made,
-// by hy3 check, pack and gtfs alike.
+// double for the late-night switch that passes the cell's 16 bits (it is clamped to the
+// largest 16-bit value, whose last digits look like a real fare). Found where route data
+// is made, by hy3 check, pack and gtfs alike.
 #include <QList>
 #include <QString>
 

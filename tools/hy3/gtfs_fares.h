@@ -4,11 +4,11 @@
 // its ticket number (整理券番号) and the fares of the fifty cells. Cell k of stop j holds
 // the price of the fare rule from the zone of ticket k's stop to the zone of stop j; the
 // cells after stop j's own ticket number are 0, and a ticket of a stop where nobody
-// boards on this pattern holds the marker -1. A route of more than 50 stops gives one
+// boards on this pattern holds the marker -1. A route of more than fifty stops gives one
 // ticket number to each run of stops in one fare zone; where that still needs more than
-// 50, to each run of stops from which the fares to every later stop are the same, so that
-// the cell of stop i's ticket number in the row of every later stop j is still the fare
-// from i to j.
+// fifty numbers, it gives one to each run of stops from which the fares to every later
+// stop are the same, so that the cell of stop i's ticket number in the row of every later
+// stop j is still the fare from i to j.
 #include <QList>
 #include <QPair>
 #include <QString>
