@@ -44,8 +44,9 @@ test_packages=(
   libsm-dev
   # the accessibility events test: a session bus and the AT-SPI bus it starts
   dbus-daemon at-spi2-core
-  # the screen reader test (tests/wm): what Orca speaks for the panel, from its debug log
-  orca
+  # the screen reader test (tests/wm): what Orca speaks for the panel, from its debug log;
+  # pgrep (procps) tells whether another Orca runs, which Orca's own script looks for too
+  orca procps
   # the install test, the benchmark table
   desktop-file-utils python3
   # the package test: lintian, hardening-check (devscripts), appstreamcli, man
