@@ -355,7 +355,7 @@ void cutPiece(QStringList& phrases, const QString& piece, int firstMax, const Wo
 
 }  // namespace
 
-QStringList cutPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
+QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
     static const QString ends = u"、。！？!?，．\r\n"_qs;
     QStringList phrases;
     QString current;
@@ -373,10 +373,6 @@ QStringList cutPhrases(const QString& text, int firstMax, const WordEnds& wordEn
     }
     flush();
     return phrases;
-}
-
-QStringList splitPhrases(const QString& text, int firstMax, const WordEnds& wordEnds) {
-    return cutPhrases(text, firstMax, wordEnds);
 }
 
 PhraseSource::PhraseSource(QString text, ReadingTable table, int firstMax, WordEnds wordEnds)
@@ -403,7 +399,7 @@ QStringList PhraseSource::next(Replacements* trace) {
     if (atEnd()) return {};
     const qsizetype end = pieceEnd();
     const QStringList phrases =
-        cutPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_, trace), first_ ? firstMax_ : 0, wordEnds_);
+        splitPhrases(prepareForSpeech(text_.mid(at_, end - at_), table_, trace), first_ ? firstMax_ : 0, wordEnds_);
     at_ = end;
     if (!phrases.isEmpty()) first_ = false;
     return phrases;

@@ -115,8 +115,6 @@ using WordEnds = std::function<QList<qsizetype>(const QString& text)>;
 // 0.3 s of the press whatever the text (bench/speech_bench).
 constexpr int kMaxPhrase = 30;
 constexpr int kFirstPhraseMax = 20;
-QStringList cutPhrases(const QString& text, int firstMax = 0, const WordEnds& wordEnds = {});
-// The phrases of a whole announcement: cutPhrases with its first phrase shortened.
 QStringList splitPhrases(const QString& text, int firstMax = 12, const WordEnds& wordEnds = {});
 
 // The phrases of one announcement, prepared (prepareForSpeech) and cut (splitPhrases) a
