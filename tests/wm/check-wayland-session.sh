@@ -32,17 +32,7 @@ trap 'exit 130' INT TERM
 fail=0
 problem() { echo "FAIL: $*" >&2; fail=1; }
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_until() {
-    local tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+. "$(dirname "$0")/wait_until.sh"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 pids+=($!)
