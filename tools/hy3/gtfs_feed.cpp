@@ -8,18 +8,12 @@
 #include "language.h"
 
 namespace hy3::gtfs {
-namespace {
 
 using output::text;
 
-struct Opened {
-    std::unique_ptr<TableDevice> stream;
-    std::unique_ptr<Table> table;
-};
-
-// Opens a table and checks that it has the columns named.
-bool openTable(Source& source, const QString& name, std::initializer_list<const char*> required, Opened* t,
+bool openTable(Source& source, const QString& name, std::initializer_list<const char*> required, OpenedTable* t,
                Report* report) {
+    t->table.reset();  // before the stream it reads
     QString error;
     t->stream = source.table(name, &error);
     if (!t->stream) return report->fail(error);
@@ -34,6 +28,8 @@ bool openTable(Source& source, const QString& name, std::initializer_list<const 
     }
     return true;
 }
+
+namespace {
 
 bool needTable(Source& source, const QString& name, Report* report) {
     if (source.has(name)) return true;
@@ -54,7 +50,7 @@ bool toInt(QByteArrayView v, qint32* out) {
 }
 
 bool readStops(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report* report) {
-    Opened t;
+    OpenedTable t;
     if (!openTable(source, QStringLiteral("stops.txt"), {"stop_id", "stop_name"}, &t, report)) return false;
     Table& table = *t.table;
     feed->stopFile = source.where(QStringLiteral("stops.txt"));
@@ -83,7 +79,7 @@ bool readStops(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report
 }
 
 bool readRoutes(Source& source, Feed* feed, Report* report) {
-    Opened t;
+    OpenedTable t;
     if (!openTable(source, QStringLiteral("routes.txt"), {"route_id"}, &t, report)) return false;
     Table& table = *t.table;
     const int id = table.column("route_id"), shortName = table.column("route_short_name"),
@@ -108,7 +104,7 @@ bool readRoutes(Source& source, Feed* feed, Report* report) {
 }
 
 bool readTrips(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report* report) {
-    Opened t;
+    OpenedTable t;
     if (!openTable(source, QStringLiteral("trips.txt"), {"route_id", "trip_id"}, &t, report)) return false;
     Table& table = *t.table;
     const int route = table.column("route_id"), id = table.column("trip_id"), direction = table.column("direction_id");
@@ -144,7 +140,7 @@ bool readTrips(Source& source, Feed* feed, QHash<QByteArray, int>* index, Report
 
 bool readStopTimes(Source& source, Feed* feed, const QHash<QByteArray, int>& stops, const QHash<QByteArray, int>& trips,
                    Report* report) {
-    Opened t;
+    OpenedTable t;
     if (!openTable(source, QStringLiteral("stop_times.txt"), {"trip_id", "stop_id", "stop_sequence"}, &t, report))
         return false;
     Table& table = *t.table;
@@ -214,7 +210,7 @@ bool readFares(Source& source, bool headersOnly, Feed* feed, Report* report) {
                                                             .arg(missing[0]));
         return true;
     }
-    Opened fareTable, ruleTable;
+    OpenedTable fareTable, ruleTable;
     Report opening;
     if (!openTable(source, attributes, {"fare_id", "price"}, &fareTable, &opening) ||
         !openTable(source, rules, {"fare_id"}, &ruleTable, &opening)) {
@@ -302,7 +298,7 @@ bool readFares(Source& source, bool headersOnly, Feed* feed, Report* report) {
 bool readRoutesJp(Source& source, Feed* feed, Report* report) {
     const QString name = QStringLiteral("routes_jp.txt");
     if (!source.has(name)) return true;
-    Opened t;
+    OpenedTable t;
     Report opening;
     if (!openTable(source, name, {"route_id"}, &t, &opening)) {
         report->warn(Kind::Other, opening.error);
@@ -334,7 +330,7 @@ bool isKana(QByteArrayView language) { return language.compare("ja-Hrkt", Qt::Ca
 bool readTranslations(Source& source, Feed* feed, const QHash<QByteArray, int>& stops, Report* report) {
     const QString name = QStringLiteral("translations.txt");
     if (!source.has(name)) return true;
-    Opened t;
+    OpenedTable t;
     if (!openTable(source, name, {}, &t, report)) return false;
     Table& table = *t.table;
     const int transId = table.column("trans_id"), lang = table.column("lang");

@@ -9,8 +9,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "gtfs_csv.h"
 #include "gtfs_source.h"
 
 namespace hy3::gtfs {
@@ -145,6 +148,16 @@ enum class Reading {
     Listing,  // routes_jp.txt for the routes' names; the fare tables' headers only, as a check
     Import,   // the fares, their rules and the readings
 };
+
+// A table of the feed opened for reading, bounded by its own limit on records.
+struct OpenedTable {
+    std::unique_ptr<TableDevice> stream;
+    std::unique_ptr<Table> table;
+};
+// Opens the table and checks that it has the columns named; false with the reason in
+// report->error when it cannot.
+bool openTable(Source& source, const QString& name, std::initializer_list<const char*> required, OpenedTable* t,
+               Report* report);
 
 // Reads the feed's tables. False with the reason in report->error when a table the
 // route needs is missing or damaged; what can be read around is reported as warnings.

@@ -43,18 +43,6 @@ struct Service {
     QList<QByteArray> added, removed;
 };
 
-bool openTable(Source& source, const QString& name, std::unique_ptr<TableDevice>* stream, std::unique_ptr<Table>* table,
-               Report* report) {
-    QString error;
-    *stream = source.table(name, &error);
-    if (!*stream) return report->fail(error);
-    // The table's own bound on records, as the feed's reader takes it.
-    Limits limits;
-    limits.maxRecords = limits.recordLimit(name);
-    *table = std::make_unique<Table>(**stream, source.where(name), limits);
-    return (*table)->open() || report->fail((*table)->error());
-}
-
 // H:MM:SS or HH:MM:SS, hours up to 99 (a trip that runs past midnight writes 24 and more).
 bool isTime(QByteArrayView t) {
     const qsizetype colon = t.indexOf(':');
@@ -102,9 +90,9 @@ QHash<QByteArray, int> patternTrips(const Feed& feed, const QList<const Pattern*
 }
 
 bool readTripFields(Source& source, const QHash<QByteArray, int>& byId, QList<TripTimes>* trips, Report* report) {
-    std::unique_ptr<TableDevice> stream;
-    std::unique_ptr<Table> table;
-    if (!openTable(source, QStringLiteral("trips.txt"), &stream, &table, report)) return false;
+    OpenedTable opened;
+    if (!openTable(source, QStringLiteral("trips.txt"), {}, &opened, report)) return false;
+    Table* table = opened.table.get();
     const int id = table->column("trip_id"), service = table->column("service_id"),
               headsign = table->column("trip_headsign");
     QList<bool> seen(trips->size(), false);
@@ -120,9 +108,9 @@ bool readTripFields(Source& source, const QHash<QByteArray, int>& byId, QList<Tr
 }
 
 bool readCalls(Source& source, const QHash<QByteArray, int>& byId, QList<TripTimes>* trips, Report* report) {
-    std::unique_ptr<TableDevice> stream;
-    std::unique_ptr<Table> table;
-    if (!openTable(source, QStringLiteral("stop_times.txt"), &stream, &table, report)) return false;
+    OpenedTable opened;
+    if (!openTable(source, QStringLiteral("stop_times.txt"), {}, &opened, report)) return false;
+    Table* table = opened.table.get();
     const int id = table->column("trip_id"), sequence = table->column("stop_sequence"),
               arrival = table->column("arrival_time"), departure = table->column("departure_time");
     int badTimes = 0;
@@ -161,10 +149,10 @@ QByteArray date(QByteArrayView d) {
 }
 
 bool readServices(Source& source, QHash<QByteArray, Service>* services, Report* report) {
-    std::unique_ptr<TableDevice> stream;
-    std::unique_ptr<Table> table;
+    OpenedTable opened;
     if (source.has(QStringLiteral("calendar.txt"))) {
-        if (!openTable(source, QStringLiteral("calendar.txt"), &stream, &table, report)) return false;
+        if (!openTable(source, QStringLiteral("calendar.txt"), {}, &opened, report)) return false;
+        Table* table = opened.table.get();
         const int id = table->column("service_id"), start = table->column("start_date"),
                   end = table->column("end_date");
         int day[7];
@@ -180,7 +168,8 @@ bool readServices(Source& source, QHash<QByteArray, Service>* services, Report* 
         if (!table->error().isEmpty()) return report->fail(table->error());
     }
     if (source.has(QStringLiteral("calendar_dates.txt"))) {
-        if (!openTable(source, QStringLiteral("calendar_dates.txt"), &stream, &table, report)) return false;
+        if (!openTable(source, QStringLiteral("calendar_dates.txt"), {}, &opened, report)) return false;
+        Table* table = opened.table.get();
         const int id = table->column("service_id"), dateCol = table->column("date"),
                   type = table->column("exception_type");
         int dropped = 0;
