@@ -84,7 +84,7 @@ void frmCtl::Check4_Click() {
     } else {
         setOuterWidth(kOuterWidth);
         showPreviewArea(false);
-        if (previewShift_ > 0) placeAt({pos().x() + previewShift_, pos().y()});
+        if (previewShift_ > 0) placeAt(outerRect().topLeft() + QPoint(previewShift_, 0));
         previewShift_ = 0;
         Check4->setText(QStringLiteral(">>"));
         Check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
@@ -160,8 +160,9 @@ void frmCtl::takeFocusBack() {
 }
 
 void frmCtl::GetCtrlDataInfo(k72::CtrlDataInfo& info) const {
-    info.PanelLeft = k72::pxToTwips(pos().x());
-    info.PanelTop = k72::pxToTwips(pos().y());
+    const QPoint place = outerRect().topLeft();
+    info.PanelLeft = k72::pxToTwips(place.x());
+    info.PanelTop = k72::pxToTwips(place.y());
     info.ScrollSpeed = HScroll1[0]->value();
     info.ScrollInterval = HScroll1[1]->value();
     info.EntryMode = EntryMode;

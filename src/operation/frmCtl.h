@@ -132,6 +132,11 @@ public:
     void placeBottomRight();
     // Moves the panel's outer top-left corner to pos.
     void movePanel(const QPoint& pos);
+    // The panel's outer rectangle, frame included, as the window manager has
+    // drawn it so far. QWidget's own frame geometry is brought up to date only
+    // by the next move or resize, so a frame that arrives without one is
+    // taken from the platform window.
+    QRect outerRect() const;
 
     // A dialog the panel opened has closed: the window manager may have given
     // the focus to the display window; the panel takes it back, so that its
@@ -171,8 +176,10 @@ private:
     void requestSound(int box, const QString& channel);
     void followFrame();
     void placeAt(const QPoint& place);  // every move of the panel's own
-    void dropPlaceIfMovedElsewhere(const QPoint& client);
+    void moveOuterTo(const QPoint& place);
+    void dropPlaceIfMovedElsewhere();
     void keepOnScreen();
+    QMargins frameMargins() const;
     int frameExtraWidth() const;
 
     Form1* display_;
@@ -186,7 +193,8 @@ private:
     int outerWidth_ = kOuterWidth;
     int extraHeight_ = 0;
     int knownFrameExtra_ = 0;
-    int previewShift_ = 0;  // how far the open preview moved the panel left
+    bool followingFrame_ = false;  // followFrame is running
+    int previewShift_ = 0;         // how far the open preview moved the panel left
     // A place given before the window manager framed the panel: the frame
     // goes around the client where it stands, so the place is taken again
     // once the frame is known.

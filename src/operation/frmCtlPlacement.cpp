@@ -4,7 +4,9 @@
 // start-up, and the move that lets the opened ticket preview be seen.
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "operation/ScreenFit.h"
@@ -17,16 +19,26 @@ void frmCtl::placeAt(const QPoint& place) {
     // one on its way to the last.
     if (ownPlaces_.size() == kOwnPlacesKept) ownPlaces_.removeFirst();
     ownPlaces_.append(place);
-    move(place);
+    moveOuterTo(place);
+}
+
+// The client goes where the outer corner given and the frame known now put it.
+void frmCtl::moveOuterTo(const QPoint& place) {
+    const QMargins m = frameMargins();
+    setGeometry(QRect(place + QPoint(m.left(), m.top()), size()));
 }
 
 // A move to a place the panel was not given (the operator dragged it, or the
 // window manager put it elsewhere) ends the wait for the frame: the place given
 // before it is dropped, so that a frame known only later does not move the
-// panel back.
-void frmCtl::dropPlaceIfMovedElsewhere(const QPoint& client) {
+// panel back. Where the window stands is asked of the X server: what Qt
+// reports may be a passing place of the window manager's framing, or may not
+// have caught up with a move yet.
+void frmCtl::dropPlaceIfMovedElsewhere() {
     if (!unframedPlace_ && !anchored_) return;
-    const QPoint outer = client - (geometry().topLeft() - frameGeometry().topLeft());
+    const QPoint client = platform::serverPlace(this).value_or(geometry().topLeft());
+    const QMargins m = frameMargins();
+    const QPoint outer = client - QPoint(m.left(), m.top());
     if (ownPlaces_.contains(outer) || ownPlaces_.contains(client)) return;
     qCDebug(platform::logSettings).noquote() << "panel moved to" << outer.x() << outer.y()
                                              << "by the operator or the window manager: its place at start is dropped";
@@ -34,10 +46,18 @@ void frmCtl::dropPlaceIfMovedElsewhere(const QPoint& client) {
     anchored_ = false;
 }
 
-int frmCtl::frameExtraWidth() const {
-    if (!isWindow() || !testAttribute(Qt::WA_WState_Created)) return 0;
-    return frameGeometry().width() - geometry().width();
+QMargins frmCtl::frameMargins() const {
+    const QWindow* w = windowHandle();
+    if (!isWindow() || !w || !w->handle()) return {};
+    return w->frameMargins();
 }
+
+int frmCtl::frameExtraWidth() const {
+    const QMargins m = frameMargins();
+    return m.left() + m.right();
+}
+
+QRect frmCtl::outerRect() const { return geometry().marginsAdded(frameMargins()); }
 
 void frmCtl::keepOnScreen() {
     // The preview area opens to the right; a panel at the screen's right edge
@@ -46,11 +66,11 @@ void frmCtl::keepOnScreen() {
     const QScreen* s = screen();
     if (!s || !isVisible()) return;
     const int right = s->availableGeometry().right() + 1;
-    const QRect outer = frameGeometry();
+    const QRect outer = outerRect();
     const int overhang = outer.left() + outerWidth_ - right;
     previewShift_ = std::max(0, std::min(overhang, outer.left() - s->availableGeometry().left()));
-    if (previewShift_ > 0) placeAt({pos().x() - previewShift_, pos().y()});
-    if (unframedPlace_) unframedPlace_ = pos();
+    if (previewShift_ > 0) placeAt({outer.left() - previewShift_, outer.top()});
+    if (unframedPlace_) unframedPlace_ = outerRect().topLeft();
 }
 
 void frmCtl::setOuterWidth(int w) {
@@ -71,15 +91,16 @@ void frmCtl::setExtraHeight(int h) {
         return;
     }
     const QRect area = s->availableGeometry();
-    const int below = frameGeometry().bottom() - area.bottom();
-    if (below > 0) move(pos().x(), std::max(area.top(), pos().y() - below));
+    const QRect outer = outerRect();
+    const int below = outer.bottom() - area.bottom();
+    if (below > 0) moveOuterTo({outer.left(), std::max(area.top(), outer.top() - below)});
 }
 
 void frmCtl::placeBottomRight() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect area = s->availableGeometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = outerRect().size();
     placeAt({area.x() + area.width() - outer.width(), area.y() + area.height() - outer.height()});
     anchored_ = true;
 }
@@ -94,12 +115,18 @@ void frmCtl::movePanel(const QPoint& pos) {
 // frame becomes known (or changes) the client width is set again so that the
 // outer width stays, and a panel placed at the corner is placed again.
 void frmCtl::followFrame() {
+    if (followingFrame_) return;  // the moves and resizes made here come back as events
+    const QScopedValueRollback<bool> following(followingFrame_, true);
     const int extra = frameExtraWidth();
     if (extra == knownFrameExtra_ && width() == std::max(1, outerWidth_ - extra)) return;
+    // The window manager may have moved the panel (an early drag by the
+    // operator) before Qt was told. A resize request carries a place too, so
+    // Qt takes the window's present place first: a resize sent with the older
+    // place would move the panel back.
+    dropPlaceIfMovedElsewhere();
+    if (const std::optional<QPoint> server = platform::serverPlace(this); server && *server != geometry().topLeft())
+        setGeometry(QRect(*server, size()));
     setOuterWidth(outerWidth_);
-    // The window manager may have moved the panel before the frame's arrival
-    // was seen, and Qt may not have been told yet.
-    dropPlaceIfMovedElsewhere(platform::serverPlace(this).value_or(geometry().topLeft()));
     if (anchored_) {
         placeBottomRight();
     } else if (unframedPlace_ && extra > 0) {
@@ -107,8 +134,7 @@ void frmCtl::followFrame() {
         // push a window placed whole on a screen off it moves it back on.
         QList<QRect> areas;
         for (const QScreen* s : QGuiApplication::screens()) areas << s->availableGeometry();
-        placeAt(
-            k72::placeFramed(QRect(*unframedPlace_, frameGeometry().size()), QRect(*unframedPlace_, size()), areas));
+        placeAt(k72::placeFramed(QRect(*unframedPlace_, outerRect().size()), QRect(*unframedPlace_, size()), areas));
         unframedPlace_.reset();
     }
 }
@@ -117,7 +143,7 @@ bool frmCtl::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
         case QEvent::Move:
-            dropPlaceIfMovedElsewhere(geometry().topLeft());
+            dropPlaceIfMovedElsewhere();
             followFrame();
             break;
         case QEvent::Resize:

@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "settings/SettingsRecord.h"
 #include "testsupport.h"
@@ -81,6 +84,30 @@ QString shownWindow(const QString& title) {
 
 QString panelWindow() { return shownWindow(QStringLiteral("集中操作盤")); }
 
+// A window's outer top-left on the screen: where its client area stands, less
+// the frame the window manager drew around it.
+std::optional<QPoint> outerPlace(const QString& window) {
+    QString info, extents;
+    if (!runTool("xwininfo", {"-id", window}, &info) ||
+        !runTool("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}, &extents))
+        return std::nullopt;
+    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(info);
+    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(info);
+    // left, right, top, bottom
+    const auto frame = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (!x.hasMatch() || !y.hasMatch() || !frame.hasMatch()) return std::nullopt;
+    return QPoint(x.captured(1).toInt() - frame.captured(1).toInt(), y.captured(1).toInt() - frame.captured(3).toInt());
+}
+
+// Waits up to 30 s until the window's frame stands at place.
+bool cameTo(const QString& window, const QPoint& place) {
+    for (int i = 0; i < 300; ++i) {
+        if (outerPlace(window) == place) return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 // Starts the copy on a settings file of an earlier run, makes the changes an
 // operator would (moves the panel, switches the late-night fares on with "N"),
 // ends it with end, and checks that the file holds them and the rest.
@@ -109,6 +136,11 @@ void changeThenEnd(const std::function<void(QProcess& k72)>& end, const QStringL
     ASSERT_TRUE(k72.waitForStarted());
     const QString panel = panelWindow();
     ASSERT_FALSE(panel.isEmpty()) << "the panel did not show";
+    // As an operator would, the test moves the panel once it stands at its
+    // saved place: K72 places the frame there when the window manager has drawn it.
+    ASSERT_TRUE(cameTo(panel, {900, 800}))
+        << "the panel did not come to its saved place; its frame stands at "
+        << outerPlace(panel).value_or(QPoint(-1, -1)).x() << "," << outerPlace(panel).value_or(QPoint(-1, -1)).y();
     ASSERT_TRUE(runTool("xdotool", {"windowmove", "--sync", panel, "300", "200"}));
     ASSERT_TRUE(runTool("xdotool", {"windowactivate", "--sync", panel, "key", "n"}));
     QThread::msleep(500);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -129,40 +130,82 @@ TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// The panel of a program started on a settings file that saved it at (x, y).
+struct StartedWithSavedPlace {
+    testsupport::TempDir dir;
+    testsupport::ScopedMessageBoxes boxes;
+    k72::Program program;
+    StartedWithSavedPlace(int x, int y) {
+        mdlIniIoEx::Record() = {};
+        k72::SettingsRecord saved;
+        saved.ctrlData.PanelLeft = 15 * x;
+        saved.ctrlData.PanelTop = 15 * y;
+        program.settingsFile = dir.write(QStringLiteral("K72.in4"), k72::encodeSettings(saved));
+        program.endProgram = [] {};
+        program.start();
+    }
+    frmCtl& panel() { return *program.panel(); }
+    QString id() { return QString::number(wm::xWindowId(program.panel())); }
+    // Waits, handling no event, until the window manager has mapped the panel.
+    bool waitMappedUnseen() {
+        xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+        for (int i = 0; i < 100; ++i) {
+            if (wm::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id()})
+                    .contains(QStringLiteral("IsViewable")))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    // The client area reaches (300, 200) and stays there.
+    void expectKeptAt300x200() {
+        auto client = [&] { return panel().geometry().topLeft(); };
+        ASSERT_TRUE(wm::waitFor([&] {
+            return panel().frameGeometry().width() == frmCtl::kOuterWidth && client() == QPoint(300, 200);
+        })) << client().x()
+            << "," << client().y();
+        EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(300, 200); }, 1500))
+            << client().x() << "," << client().y();
+    }
+};
+
 // A slow window manager: the operator moves the panel before K72 has seen its
 // frame. Here K72 handles no event from its start until the window manager has
 // framed, mapped and moved the panel; the place the operator chose stays and
 // the place saved in the file is not taken again.
 TEST(RestoredUnderWm, PanelMovedBeforeItsFrameIsKnownStaysWhereItWasMoved) {
-    testsupport::TempDir dir;
-    testsupport::ScopedMessageBoxes boxes;
-    mdlIniIoEx::Record() = {};
-    k72::SettingsRecord saved;
-    saved.ctrlData.PanelLeft = 15 * 900;
-    saved.ctrlData.PanelTop = 15 * 700;
-    k72::Program program;
-    program.settingsFile = dir.write(QStringLiteral("K72.in4"), k72::encodeSettings(saved));
-    program.endProgram = [] {};
-    program.start();
-    frmCtl& panel = *program.panel();
-    const QString id = QString::number(wm::xWindowId(&panel));
-    xcb_flush(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
-    bool mapped = false;
-    for (int i = 0; i < 100 && !mapped; ++i) {
-        mapped =
-            wm::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable"));
-        if (!mapped) QThread::msleep(50);
-    }
-    ASSERT_TRUE(mapped) << "the window manager did not map the panel";
-    ASSERT_TRUE(wm::xdotool({"windowmove", "--sync", id, "300", "200"}));
+    StartedWithSavedPlace started(900, 700);
+    ASSERT_TRUE(started.waitMappedUnseen()) << "the window manager did not map the panel";
+    ASSERT_TRUE(wm::xdotool({"windowmove", "--sync", started.id(), "300", "200"}));
+    started.expectKeptAt300x200();
+}
 
-    auto client = [&] { return panel.geometry().topLeft(); };
-    ASSERT_TRUE(wm::waitFor([&] {
-        return panel.frameGeometry().width() == frmCtl::kOuterWidth && client() == QPoint(300, 200);
-    })) << client().x()
-        << "," << client().y();
-    EXPECT_FALSE(wm::waitFor([&] { return client() != QPoint(300, 200); }, 1500))
-        << client().x() << "," << client().y();
+// The window manager's notice that the panel stands at (300, 200), held back
+// once: Qt handles the frame's arrival without having heard of the move.
+struct MoveNoticeHeldBack : QAbstractNativeEventFilter {
+    xcb_window_t panel;
+    bool held = false;
+    explicit MoveNoticeHeldBack(xcb_window_t w) : panel(w) { qGuiApp->installNativeEventFilter(this); }
+    ~MoveNoticeHeldBack() override { qGuiApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if (held || (e->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+        const auto* c = static_cast<const xcb_configure_notify_event_t*>(message);
+        held = c->window == panel && c->x == 300 && c->y == 200;
+        return held;
+    }
+};
+
+// The operator's move reaches the window manager before Qt is told of it, and
+// K72 handles the frame's arrival first: the resize that keeps the outer width
+// does not take the panel back to the place Qt last knew.
+TEST(RestoredUnderWm, PanelMovedBeforeQtHearsOfItIsNotTakenBackByTheResize) {
+    StartedWithSavedPlace started(900, 700);
+    ASSERT_TRUE(started.waitMappedUnseen()) << "the window manager did not map the panel";
+    const MoveNoticeHeldBack filter(xcb_window_t(wm::xWindowId(&started.panel())));
+    ASSERT_TRUE(wm::xdotool({"windowmove", "--sync", started.id(), "300", "200"}));
+    started.expectKeptAt300x200();
+    EXPECT_TRUE(filter.held) << "the move's notice never came";
 }
 
 }  // namespace
