@@ -67,6 +67,11 @@ asan="$top/build-asan"
 cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK72_SANITIZE=ON -DK72_BUILD_BENCH=OFF >/dev/null
 cmake --build "$asan" --parallel
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# With no session bus named, libdbus forks a child to launch one while K72's
+# other threads run; in a sanitizer build that child can spin for ever on a
+# sanitizer lock another thread held at the fork, and K72 never shows. A bus
+# address where none listens is refused at once, with no child.
+export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=$asan/no-session-bus}"
 (cd "$asan" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
 
 # Every fuzz target a few seconds from its seeds; tests/fuzz/run.sh runs them longer.
