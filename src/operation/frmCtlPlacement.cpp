@@ -31,15 +31,16 @@ void frmCtl::moveOuterTo(const QPoint& place) {
 // A move to a place the panel was not given (the operator dragged it, or the
 // window manager put it elsewhere) ends the wait for the frame: the place given
 // before it is dropped, so that a frame known only later does not move the
-// panel back. Where the window stands is asked of the X server: what Qt
-// reports may be a passing place of the window manager's framing, or may not
-// have caught up with a move yet.
+// panel back. Where the window stands is asked of the X server once the window
+// manager shows it: what Qt reports may be a passing place of the framing, or
+// may not have caught up with a move yet.
 void frmCtl::dropPlaceIfMovedElsewhere() {
     if (!unframedPlace_ && !anchored_) return;
-    const QPoint client = platform::serverPlace(this).value_or(geometry().topLeft());
+    const std::optional<QPoint> client = platform::shownPlace(this);
+    if (!client) return;
     const QMargins m = frameMargins();
-    const QPoint outer = client - QPoint(m.left(), m.top());
-    if (ownPlaces_.contains(outer) || ownPlaces_.contains(client)) return;
+    const QPoint outer = *client - QPoint(m.left(), m.top());
+    if (ownPlaces_.contains(outer) || ownPlaces_.contains(*client)) return;
     qCDebug(platform::logSettings).noquote() << "panel moved to" << outer.x() << outer.y()
                                              << "by the operator or the window manager: its place at start is dropped";
     unframedPlace_.reset();
@@ -124,8 +125,8 @@ void frmCtl::followFrame() {
     // Qt takes the window's present place first: a resize sent with the older
     // place would move the panel back.
     dropPlaceIfMovedElsewhere();
-    if (const std::optional<QPoint> server = platform::serverPlace(this); server && *server != geometry().topLeft())
-        setGeometry(QRect(*server, size()));
+    if (const std::optional<QPoint> shown = platform::shownPlace(this); shown && *shown != geometry().topLeft())
+        setGeometry(QRect(*shown, size()));
     setOuterWidth(outerWidth_);
     if (anchored_) {
         placeBottomRight();

@@ -116,16 +116,23 @@ void setSkipTaskbar(QWidget* window) {
     xcb_flush(c);
 }
 
-std::optional<QPoint> serverPlace(QWidget* window) {
-    xcb_connection_t* c = window && window->testAttribute(Qt::WA_WState_Created) ? x11Connection() : nullptr;
-    if (!c) return std::nullopt;
+std::optional<QPoint> shownPlace(QWidget* window) {
+    if (!window) return std::nullopt;
+    xcb_connection_t* c = x11Connection();
+    if (!c) return window->geometry().topLeft();
+    if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+    const auto w = xcb_window_t(window->winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
-    if (!reply) return std::nullopt;
-    const QPoint place(reply->dst_x, reply->dst_y);
-    free(reply);
-    return place;
+    const xcb_get_window_attributes_cookie_t state = xcb_get_window_attributes(c, w);
+    const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(c, w, screen->root, 0, 0);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, state, nullptr);
+    xcb_translate_coordinates_reply_t* translated = xcb_translate_coordinates_reply(c, place, nullptr);
+    std::optional<QPoint> shown;
+    if (attributes && translated && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+        shown = QPoint(translated->dst_x, translated->dst_y);
+    free(attributes);
+    free(translated);
+    return shown;
 }
 
 }  // namespace platform

@@ -25,10 +25,11 @@ void setSkipTaskbar(QWidget* window);
 // platforms than X11 nothing is reported.
 std::unique_ptr<QObject> watchFrameExtents(QWidget* window, std::function<void()> changed);
 
-// Where the X server has the top-left of the window's client area now, on the
-// screen: Qt learns of a move only when it handles the window manager's
-// event, which may come after other events. Nothing on other platforms than
-// X11 or when the window has no native window yet.
-std::optional<QPoint> serverPlace(QWidget* window);
+// Where the top-left of the window's client area stands on the screen. On
+// X11 it is asked of the X server, since Qt learns of a move only when it
+// handles the window manager's event, which may come after other events; and
+// nothing is returned until the window manager shows the window, since its
+// framing passes through places of its own. On other platforms, what Qt reports.
+std::optional<QPoint> shownPlace(QWidget* window);
 
 }  // namespace platform
