@@ -256,13 +256,13 @@ TEST(GtfsRefusal, ALongRouteSharesTicketNumbersWithinAZone) {
 // What a feed or an argument holds cannot add a line of its own to the list or to a message.
 TEST(GtfsRefusal, ControlCharactersAreWrittenOut) {
     Tables feed = smallFeed();
-    feed["stops.txt"].replace("C,市役所,Z2", "C,\"市役\n所\tX\",Z2");
+    feed["stops.txt"].replace("C,市役所,Z2", "C,\"市役\n所\tX\u2028\",Z2");
     testsupport::TempDir dir;
     writeFolder(dir.path() + "/f", feed);
     const ToolRun list = runGtfs({dir.path() + "/f", "--list"});
     EXPECT_EQ(list.status, 0) << list.err.toStdString();
     EXPECT_EQ(list.out.count('\n'), 5) << list.out.toStdString();
-    EXPECT_TRUE(list.out.contains("2\tR1\t7\t0\t駅前\t市役\\n所\\tX\t3\t1\t\n")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.contains("2\tR1\t7\t0\t駅前\t市役\\n所\\tX\\u2028\t3\t1\t\n")) << list.out.toStdString();
     const ToolRun forged = runGtfs({dir.path() + "/f", "--route", "9\nhy3: forged", "--out", dir.path()});
     EXPECT_EQ(forged.status, 2);
     EXPECT_EQ(forged.err.count('\n'), 1) << forged.err.toStdString();

@@ -132,7 +132,7 @@ int run(const QStringList& argsIn) {
     if (const auto answer = given.answered(usageText())) return *answer;
     Args args;
     QString error;
-    if (!parse(given, &args, &error)) return arguments::usageError(printable(error), usageText());
+    if (!parse(given, &args, &error)) return arguments::usageError(output::escapeControls(error), usageText());
     Report report;
     const std::unique_ptr<Source> source = Source::open(args.feed, Limits(), &error);
     if (!source) {

@@ -205,13 +205,13 @@ int importRoute(const ImportRequest& args, Source& source, const Feed& feed, con
     }
     QStringList paths;
     for (const auto& f : files) paths << f.path;
-    print(stdout, printable(text("wrote %1: route %2, direction_id %3, pattern %4, %5 stops, %6",
-                                 "%1 を書きました: 路線 %2、direction_id %3、パターン %4、停留所 %5、%6")
-                                .arg(paths.join(QStringLiteral(", ")), QString::fromUtf8(route.id))
-                                .arg(args.direction)
-                                .arg(chosen->number)
-                                .arg(data.records.size())
-                                .arg(readingsCount(int(data.readings.size()), data.pieces))) +
+    print(stdout, output::escapeControls(text("wrote %1: route %2, direction_id %3, pattern %4, %5 stops, %6",
+                                              "%1 を書きました: 路線 %2、direction_id %3、パターン %4、停留所 %5、%6")
+                                             .arg(paths.join(QStringLiteral(", ")), QString::fromUtf8(route.id))
+                                             .arg(args.direction)
+                                             .arg(chosen->number)
+                                             .arg(data.records.size())
+                                             .arg(readingsCount(int(data.readings.size()), data.pieces))) +
                       u'\n');
     return finish(report, 0);
 }
@@ -331,14 +331,14 @@ int importAll(const ImportRequest& args, Source& source, const Feed& feed, const
         report.fail(error);
         return finish(report, 0);
     }
-    print(stdout,
-          printable(text("wrote %1 routes, numbers %2..%3, into %4 with routes.tsv and readings.txt, %5",
-                         "%1 系統 (系統番号 %2～%3) を %4 に、routes.tsv と readings.txt とともに書きました。%5")
-                        .arg(written)
-                        .arg(first)
-                        .arg(number - 1)
-                        .arg(args.out, readingsCount(int(readings.size()), pieces))) +
-              u'\n');
+    print(stdout, output::escapeControls(
+                      text("wrote %1 routes, numbers %2..%3, into %4 with routes.tsv and readings.txt, %5",
+                           "%1 系統 (系統番号 %2～%3) を %4 に、routes.tsv と readings.txt とともに書きました。%5")
+                          .arg(written)
+                          .arg(first)
+                          .arg(number - 1)
+                          .arg(args.out, readingsCount(int(readings.size()), pieces))) +
+                      u'\n');
     return finish(report, 0);
 }
 

@@ -17,7 +17,7 @@ using output::text;
 
 namespace {
 
-QString stopName(const Feed& feed, int stop) { return printable(feed.stops[stop].name); }
+QString stopName(const Feed& feed, int stop) { return output::escapeControls(feed.stops[stop].name); }
 
 // Where patterns of one route and direction have the same first and last stop and length,
 // the stop at which each leaves the one most like it: what tells it apart.
@@ -81,7 +81,7 @@ QString patternLine(const Feed& feed, const Pattern& p) {
     const Route& r = feed.routes[p.route];
     return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8")
         .arg(p.number)
-        .arg(printable(QString::fromUtf8(r.id)), printable(r.shownName()))
+        .arg(output::escapeControls(QString::fromUtf8(r.id)), output::escapeControls(r.shownName()))
         .arg(p.direction)
         .arg(stopName(feed, p.stops.first()), stopName(feed, p.stops.last()))
         .arg(p.stops.size())

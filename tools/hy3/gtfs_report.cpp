@@ -10,23 +10,6 @@ namespace hy3::gtfs {
 using output::print;
 using output::text;
 
-QString printable(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        const ushort u = c.unicode();
-        if (u >= 0x20 && u != 0x7F) {
-            out += c;
-        } else {
-            out += u == '\n'   ? QStringLiteral("\\n")
-                   : u == '\r' ? QStringLiteral("\\r")
-                   : u == '\t' ? QStringLiteral("\\t")
-                               : QStringLiteral("\\x") + QStringLiteral("%1").arg(u, 2, 16, QChar(u'0')).toUpper();
-        }
-    }
-    return out;
-}
-
 namespace {
 
 QString kindName(Kind kind) {
@@ -69,7 +52,7 @@ QString kindName(Kind kind) {
 // The named warnings, then how many there were of each kind, then the refusal if any.
 int finish(const Report& report, int done) {
     for (const QString& w : report.warnings)
-        print(stderr, text("hy3: warning: %1\n", "hy3: 警告: %1\n").arg(printable(w)));
+        print(stderr, text("hy3: warning: %1\n", "hy3: 警告: %1\n").arg(output::escapeControls(w)));
     if (report.anyWarning()) {
         QStringList counts;
         for (int k = 0; k < int(Kind::Count); ++k) {
@@ -84,7 +67,7 @@ int finish(const Report& report, int done) {
         print(stderr, text("hy3: warnings: %1\n", "hy3: 警告の数: %1\n").arg(counts.join(text("; ", "、"))));
     }
     if (report.failed()) {
-        print(stderr, QStringLiteral("hy3: %1\n").arg(printable(report.error)));
+        print(stderr, QStringLiteral("hy3: %1\n").arg(output::escapeControls(report.error)));
         return kRefused;
     }
     return report.anyWarning() ? 1 : done;

@@ -11,10 +11,6 @@ namespace hy3::gtfs {
 // The exit status of a refusal: nothing was written.
 constexpr int kRefused = 2;
 
-// The text with its control characters written out ("\n", "\t", "\x1B"): what a feed or a
-// name holds cannot add a line or a field of its own to the output.
-QString printable(const QString& s);
-
 // Writes the report and gives the exit status: kRefused, 1 with warnings, else done.
 int finish(const Report& report, int done);
 
