@@ -177,7 +177,10 @@ private:
     void followFrame();
     void placeAt(const QPoint& place);  // every move of the panel's own
     void moveOuterTo(const QPoint& place);
-    void dropPlaceIfMovedElsewhere();
+    // Whether a place given at start still waits for the window manager's frame.
+    bool placePending() const { return unframedPlace_ || anchored_; }
+    // client: where the X server shows the client area (platform::shownPlace).
+    void dropPlaceIfMovedElsewhere(const std::optional<QPoint>& client);
     void keepOnScreen();
     QMargins frameMargins() const;
     int frameExtraWidth() const;

@@ -34,10 +34,8 @@ void frmCtl::moveOuterTo(const QPoint& place) {
 // panel back. Where the window stands is asked of the X server once the window
 // manager shows it: what Qt reports may be a passing place of the framing, or
 // may not have caught up with a move yet.
-void frmCtl::dropPlaceIfMovedElsewhere() {
-    if (!unframedPlace_ && !anchored_) return;
-    const std::optional<QPoint> client = platform::shownPlace(this);
-    if (!client) return;
+void frmCtl::dropPlaceIfMovedElsewhere(const std::optional<QPoint>& client) {
+    if (!placePending() || !client) return;
     const QMargins m = frameMargins();
     const QPoint outer = *client - QPoint(m.left(), m.top());
     if (ownPlaces_.contains(outer) || ownPlaces_.contains(*client)) return;
@@ -124,9 +122,9 @@ void frmCtl::followFrame() {
     // operator) before Qt was told. A resize request carries a place too, so
     // Qt takes the window's present place first: a resize sent with the older
     // place would move the panel back.
-    dropPlaceIfMovedElsewhere();
-    if (const std::optional<QPoint> shown = platform::shownPlace(this); shown && *shown != geometry().topLeft())
-        setGeometry(QRect(*shown, size()));
+    const std::optional<QPoint> shown = platform::shownPlace(this);
+    dropPlaceIfMovedElsewhere(shown);
+    if (shown && *shown != geometry().topLeft()) setGeometry(QRect(*shown, size()));
     setOuterWidth(outerWidth_);
     if (anchored_) {
         placeBottomRight();
@@ -144,7 +142,7 @@ bool frmCtl::event(QEvent* e) {
     const bool r = QWidget::event(e);
     switch (e->type()) {
         case QEvent::Move:
-            dropPlaceIfMovedElsewhere();
+            if (placePending()) dropPlaceIfMovedElsewhere(platform::shownPlace(this));
             followFrame();
             break;
         case QEvent::Resize:
