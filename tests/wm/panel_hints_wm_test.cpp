@@ -102,34 +102,6 @@ TEST_F(StartedUnderWm, PanelIsFramedAtTheBottomRightCorner) {
 
 namespace {
 
-// A panel saved where no screen is now (a larger screen, another scale
-// factor) comes back at the nearest corner with its whole frame on the
-// screen, though the window manager frames it only after it was placed.
-TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
-    testsupport::TempDir dir;
-    testsupport::ScopedMessageBoxes boxes;
-    mdlIniIoEx::Record() = {};
-    k72::SettingsRecord saved;
-    saved.ctrlData.PanelLeft = 15 * 5000;
-    saved.ctrlData.PanelTop = 15 * 5000;
-    k72::Program program;
-    program.settingsFile = dir.write(QStringLiteral("K72.in4"), k72::encodeSettings(saved));
-    program.endProgram = [] {};
-    program.start();
-    frmCtl& panel = *program.panel();
-    ASSERT_TRUE(wm::showManaged(&panel));
-    const QRect area = panel.screen()->availableGeometry();
-    auto outer = [&] { return panel.frameGeometry(); };
-    EXPECT_TRUE(wm::waitFor([&] {
-        const QRect r = outer();
-        return r.width() > panel.width() && r.height() > panel.height() && r.right() == area.right() &&
-               r.bottom() == area.bottom();
-    })) << outer().x()
-        << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in " << area.width() << "x"
-        << area.height();
-    EXPECT_TRUE(boxes.shown().isEmpty());
-}
-
 // The panel of a program started on a settings file that saved it at (x, y).
 struct StartedWithSavedPlace {
     testsupport::TempDir dir;
@@ -168,6 +140,25 @@ struct StartedWithSavedPlace {
             << client().x() << "," << client().y();
     }
 };
+
+// A panel saved where no screen is now (a larger screen, another scale
+// factor) comes back at the nearest corner with its whole frame on the
+// screen, though the window manager frames it only after it was placed.
+TEST(RestoredUnderWm, PanelSavedOffTheScreenComesBackWithItsWholeFrame) {
+    StartedWithSavedPlace started(5000, 5000);
+    frmCtl& panel = started.panel();
+    ASSERT_TRUE(wm::showManaged(&panel));
+    const QRect area = panel.screen()->availableGeometry();
+    auto outer = [&] { return panel.frameGeometry(); };
+    EXPECT_TRUE(wm::waitFor([&] {
+        const QRect r = outer();
+        return r.width() > panel.width() && r.height() > panel.height() && r.right() == area.right() &&
+               r.bottom() == area.bottom();
+    })) << outer().x()
+        << "," << outer().y() << " " << outer().width() << "x" << outer().height() << " in " << area.width() << "x"
+        << area.height();
+    EXPECT_TRUE(started.boxes.shown().isEmpty());
+}
 
 // A slow window manager: the operator moves the panel before K72 has seen its
 // frame. Here K72 handles no event from its start until the window manager has
